@@ -1,0 +1,291 @@
+#pragma once
+// Plain records shared by the document, its workers and the views.
+// Fixed-size arrays only; cleared with = {}.
+#include <cstdint>
+
+#include "platform/Time.h"
+
+constexpr int kMaxInverters = 512;
+constexpr int kMaxComChannels = 16;
+constexpr int kMaxTcpLinks = 16;
+constexpr int kMaxDlus = 24;
+constexpr int kMaxGroups = 16;
+constexpr int kMaxModels = 20;
+constexpr int kSampleRing = 600;
+constexpr int kMaxPortDevices = 256;
+constexpr int kMaxDluInverters = 64;
+constexpr int kGraphSlots = 3;
+constexpr int kExtraFrames = 3;
+
+// Link state of an inverter record.
+enum InvLinkState : uint8_t { kLinkOffline = 0, kLinkOnline = 1, kLinkRemoveRequested = 2, kLinkRemoved = 3 };
+// Operating mode carried by a sample.
+enum InvMode : uint16_t { kModeWait = 0, kModeNormal = 1, kModeFault = 2, kModePermanentFault = 3 };
+// History period index; also the graph scale.
+enum HistPeriod : int { kPeriodDaily = 0, kPeriodWeekly = 1, kPeriodMonthly = 2, kPeriodYearly = 3 };
+// User-interface language.
+enum LanguageIndex : int {
+    kLangEnglish = 0, kLangGerman = 1, kLangFrench = 2, kLangSpanish = 3, kLangItalian = 4, kLangChinese = 5
+};
+
+struct InvSample {
+    CTime time;
+    int16_t temperature;   // 0.1 degC
+    uint16_t Vpv;          // 0.1 V
+    uint16_t Vpv1, Vpv2, Vpv3;
+    uint16_t Iac;          // 0.1 A
+    uint16_t Vac;          // 0.1 V
+    uint16_t Fac;          // 0.01 Hz
+    uint16_t Pac;          // W
+    uint16_t warningCode;
+    uint32_t ETotal;       // 0.1 kWh
+    uint32_t hTotal;       // h
+    uint16_t mode;         // InvMode
+    uint32_t EToday;       // 0.01 kWh
+    uint32_t errorBits;
+    uint16_t Ipv1, Ipv2, Ipv3; // 0.1 A
+};
+
+// Three-phase block of a sample, phases L1..L3.
+struct InvSample3P {
+    uint16_t Iac[3];
+    uint16_t Vac[3];
+    uint16_t Fac[3];
+    uint16_t Pac[3];
+    uint32_t ETotal[3];
+};
+
+struct ParamWriteEntry {
+    uint16_t code;  // parameter index in the low 6 bits
+    uint16_t value;
+};
+
+struct ParamWriteQueue {
+    ParamWriteEntry entries[10];
+    int32_t count;
+    int32_t putIndex;
+    int32_t getIndex;
+};
+
+struct PowerFactorSetting {
+    uint32_t status;   // sends since armed; 3 = failed
+    uint32_t request;  // 1 armed; 0 acknowledged
+    uint32_t mode;     // 0 off, 1 PF, 2 reactive power, 4 P/Pn over line, 8 P/Pn controlled
+    double values[8];
+};
+
+struct PowerLimitSetting {
+    uint32_t request;
+    uint8_t percent;   // 10..100
+};
+
+// One fault or warning event; 48 bytes, also the record of the error history file.
+struct InvErrRecord {
+    char serial[16];
+    int64_t start;
+    int64_t end;
+    uint16_t code;      // fault: mode; warning: warning code
+    uint16_t pad1;
+    uint32_t errorBits;
+    uint16_t value1;
+    uint16_t value2;
+    uint16_t value3;
+    uint16_t pad2;
+};
+static_assert(sizeof(InvErrRecord) == 48);
+
+// Node id of the device tree; 0 when the record has no node.
+using TreeNodeId = intptr_t;
+
+struct InvRecord {
+    char model[16];
+    char serial[16];
+    char alias[20];
+    uint8_t dataDesc[94];
+    uint8_t paramDesc[34];
+    InvSample samples[kSampleRing];
+    int32_t sampleCount;
+    int32_t writeIndex;
+    uint16_t paramWords[10];
+    ParamWriteQueue writeQueue;
+    uint8_t overviewChannels[5];
+    int32_t overviewChannelCount;
+    int32_t lastHistIndex[4];
+    uint8_t busAddress;
+    uint8_t linkState;       // InvLinkState
+    uint8_t resetRequest;    // 1 requested, 0 done, 2 failed
+    uint32_t pendingErrorWord;
+    uint16_t lastFaultMode;
+    CTime lastHistTime[4];
+    uint16_t reportMark;
+    InvErrRecord openFault;
+    uint32_t savedFaultBits;
+    int32_t faultRecordNo;
+    InvErrRecord openWarning;
+    uint16_t lastWarningCode;
+    uint32_t answered;
+    int32_t lastStateDrawn;
+    TreeNodeId treeNode;
+    uint32_t selected;
+    uint32_t renameRequest;  // 1 start alias edit, 2 clear alias
+    uint32_t threePhase;
+    InvSample3P samples3P[kSampleRing];
+    PowerFactorSetting powerFactor;
+    PowerLimitSetting powerLimit;
+};
+
+struct ComChannel {
+    uint32_t portNo;       // 0 = entry not in use
+    uint32_t baudRate;
+    uint8_t dataBits;
+    uint8_t parity;
+    uint8_t stopBits;
+    uint32_t direct;       // 1 direct, 0 modem
+    char dialNo[20];
+    uint8_t linkStatus;    // 2 while polled
+    uint32_t enabled;
+    uint32_t online;
+    uint32_t workerRunning;
+    InvRecord* devices[kMaxPortDevices];
+    int32_t deviceCount;
+};
+
+// DLU sampling settings; six u32 on the wire.
+struct DluSampling {
+    uint32_t realTimeInterval;  // s
+    uint32_t dailyInterval;     // s
+    uint32_t weeklyInterval;    // min
+    uint32_t monthlyInterval;   // h
+    uint32_t yearlyInterval;    // h
+    uint32_t tcpPort;
+};
+static_assert(sizeof(DluSampling) == 24);
+
+// DLU network settings; 32 bytes on the wire.
+struct DluNetSettings {
+    uint32_t ip;       // first octet in the low byte
+    uint32_t mask;
+    uint32_t gateway;
+    uint32_t dns;
+    uint32_t port;
+    char mac[12];      // ASCII hex digits, no terminator
+};
+static_assert(sizeof(DluNetSettings) == 32);
+
+// Sensor sample; -9999 means no value.
+struct SensorSample {
+    CTime time;
+    int16_t irradiance1;   // W/m2
+    int16_t irradiance2;
+    int16_t temperature1;  // 0.1 degC
+    int16_t temperature2;
+};
+static_assert(sizeof(SensorSample) == 16);
+
+struct DluRecord {
+    char ipText[20];
+    char alias[20];
+    TreeNodeId treeNode;
+    uint32_t inUse;
+    char model[16];
+    char serial[16];
+    int32_t inverterCount;
+    uint32_t memoryFree;
+    uint32_t memoryUsed;
+    InvRecord* inverters[kMaxDluInverters];
+    uint32_t memoryStatusRequest;
+    uint32_t clearDataRequest;
+    uint32_t reconnectRequest;
+    uint32_t reregisterRequest;
+    uint32_t loggedIn;
+    SensorSample sensors[kSampleRing];
+    int32_t sensorCount;
+    int32_t sensorWriteIndex;
+    uint16_t firmware;
+    uint32_t setTimeRequest;
+    uint32_t samplingRequest;
+    DluSampling sampling;
+    uint32_t networkRequest;
+    DluNetSettings network;
+};
+
+struct TcpLink {
+    uint32_t ip;           // first octet in the low byte
+    uint16_t port;
+    uint32_t state;        // 0 stopped, 1 connecting, 2 logged in
+    uint32_t workerRunning;
+    DluRecord* dlu;
+};
+
+struct InvGroup {
+    char name[32];
+    int32_t memberCount;
+    char members[12][24];
+    int32_t channelCount;
+    int32_t channels[5];
+};
+
+struct GraphInverter {
+    char serial[24];
+    int32_t channel1;  // -1 none
+    int32_t channel2;
+};
+
+// An extra child frame (history graph, group graph, help).
+struct ChildFrameRecord {
+    uint8_t open;
+    uint8_t valid;
+    void* frame;       // the frame window; owned by the user interface
+    char title[24];
+};
+
+struct RecordSettings {
+    uint32_t requestInterval;  // s
+    uint32_t recordMode;       // 0 automatic, 1 manual window
+    CTime startTime;           // only hour and minute count
+    CTime stopTime;
+    uint16_t dailyInterval;
+    uint16_t weeklyInterval;
+    uint16_t monthlyInterval;
+    uint32_t yearlyInterval;
+};
+
+struct ReportConfig {
+    uint32_t routine;
+    uint32_t warn;
+    uint32_t fail;
+    CTime mailSendTime;
+    uint32_t sendSms;
+    uint32_t sendFax;
+    char smsCenter[20];
+    char phoneNo[20];
+    char fax[30];
+    char email[3][80];
+    char smtpServer[80];
+    char mailFrom[80];
+    char userName[80];
+    char password[80];
+    uint32_t smsComPort;
+    uint32_t faxComPort;
+};
+
+struct PVOutputConfig {
+    char url[80];
+    char key[80];
+    char sid[80];
+    uint32_t enable;
+    uint32_t statusInterval;  // units of 10 s
+};
+
+struct ModelPara {
+    char model[16];
+    uint16_t max[9];
+    uint16_t min[9];
+    uint16_t def[9];
+};
+
+struct ModelChannel {
+    char model[16];
+    uint16_t tableA[9];
+    uint16_t tableB[9];
+};

@@ -1,0 +1,45 @@
+#include "platform/Event.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+void Event::Set()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_set = true;
+    }
+    m_cond.notify_all();
+}
+
+void Event::Reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_set = false;
+}
+
+bool Event::IsSet() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_set;
+}
+
+bool Event::Wait(int ms) const
+{
+    std::unique_lock lock(m_mutex);
+    if (ms < 0) {
+        m_cond.wait(lock, [this] { return m_set; });
+        return true;
+    }
+    return m_cond.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_set; });
+}
+
+void Sleep(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+#include <condition_variable>
+#include <mutex>
+
+namespace platform {
+
+// Manual-reset event: stays set until Reset; Wait returns at once while set.
+class Event {
+public:
+    void Set();
+    void Reset();
+    bool IsSet() const;
+    // True when the event is (or becomes) set within ms milliseconds; ms < 0 waits forever.
+    bool Wait(int ms) const;
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_cond;
+    bool m_set = false;
+};
+
+// Sleep of the calling thread.
+void Sleep(int ms);
+
+} // namespace platform
