@@ -289,3 +289,7 @@ struct ModelChannel {
     uint16_t tableA[9];
     uint16_t tableB[9];
 };
+
+// A record's serial (16 bytes, not terminated when full) against a key, as
+// whole texts with regard to case.
+bool SerialMatches(const char (&serial)[16], const char* key);

@@ -43,3 +43,22 @@ void Sleep(int ms)
 }
 
 } // namespace platform
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+Event& NamedEvent(const char* name)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<Event>> events;
+    std::lock_guard guard(lock);
+    auto& slot = events[name ? name : ""];
+    if (!slot)
+        slot = std::make_unique<Event>();
+    return *slot;
+}
+
+} // namespace platform

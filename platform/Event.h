@@ -23,3 +23,11 @@ private:
 void Sleep(int ms);
 
 } // namespace platform
+
+namespace platform {
+
+// Process-wide named event: every call with the same name gives the same
+// event, which lives until the process ends (like a named kernel event).
+Event& NamedEvent(const char* name);
+
+} // namespace platform

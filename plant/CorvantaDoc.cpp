@@ -1,0 +1,214 @@
+#include "plant/CorvantaDoc.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+std::string g_strAppDir;
+
+bool SerialMatches(const char (&serial)[16], const char* key)
+{
+    return key && platform::FieldText(serial) == std::string_view(key);
+}
+
+namespace {
+
+// Snapshot handed to the SMS test worker; nothing reads it.
+InvRecord g_smsSnapshot;
+int g_smsTestFlag = 0;
+
+void SmsThreadProc() {}
+
+} // namespace
+
+CCorvantaDoc::CCorvantaDoc()
+    : m_profile(platform::CurrentDirectory() / "Melrix.ini")
+{
+    // Events exist process-wide; the document only takes them.
+    m_tcpStopEvent = &platform::NamedEvent(kTcpStopEventName);
+    m_comStopEvent = &platform::NamedEvent(kComStopEventName);
+    m_pvOutputEvent = &platform::NamedEvent(kPVOutputEventName);
+
+    m_rootDir = platform::CurrentDirectory();
+
+    for (auto& d : dlus)
+        d = {};
+    for (auto& inv : inverters)
+        inv = {};
+    for (auto& l : tcpLinks)
+        l = {};
+    for (auto& g : graphInverters)
+        g = {};
+    for (auto& g : groups)
+        g = {};
+    for (auto& c : comChannels)
+        c = {};
+    for (auto& f : extraFrames)
+        f = {};
+    std::memset(portInverters, 0, sizeof portInverters);
+    for (auto& m : modelParas)
+        m = {};
+    for (auto& m : modelChannels)
+        m = {};
+    recordSettings = {};
+    pvOutput = {};
+    report = {};
+    std::memset(smsTestText, 0, sizeof smsTestText);
+
+    tcpLinkCount = 0;
+    inverterCount = 0;
+    dluCount = 0;
+    treeNodeCount = 0;
+    historySource = 0;
+    comChannelCount = 0;
+
+    LoadSettings();
+
+    for (auto& n : portInverterCount)
+        n = 0;
+    for (auto& inv : inverters) {
+        inv.lastFaultMode = 0xFFFF;
+        inv.lastStateDrawn = -1;
+    }
+
+    insideRecordWindow = 1;
+    if (recordSettings.recordMode != 0) {
+        CTime now = CTime::GetCurrentTime();
+        int minute = now.GetHour() * 60 + now.GetMinute();
+        int start = recordSettings.startTime.GetHour() * 60 + recordSettings.startTime.GetMinute();
+        int stop = recordSettings.stopTime.GetHour() * 60 + recordSettings.stopTime.GetMinute();
+        insideRecordWindow = (start <= minute && minute <= stop) ? 1 : 0;
+    }
+
+    recordingOn = 1;
+    currentInverter = nullptr;
+    currentDlu = nullptr;
+    currentGroup = nullptr;
+    reportBuffer = std::make_unique<char[]>(kReportBufferSize);
+
+    m_tcpStopEvent->Reset();
+    m_comStopEvent->Reset();
+    m_pvOutputEvent->Reset();
+}
+
+CCorvantaDoc::~CCorvantaDoc()
+{
+    if (m_smsThread.joinable())
+        m_smsThread.join();
+}
+
+void CCorvantaDoc::OnCloseDocument()
+{
+    m_tcpStopEvent->Set();
+    m_comStopEvent->Set();
+    m_pvOutputEvent->Set();
+}
+
+bool CCorvantaDoc::CanCloseFrame(std::string_view frameTitle)
+{
+    std::string_view title = platform::CutUtf8(frameTitle, 23);
+    for (auto& f : extraFrames) {
+        if (platform::FieldText(f.title) == title) {
+            f = {};
+            break;
+        }
+    }
+    return true;
+}
+
+uint32_t CCorvantaDoc::IsComPortConfigured(uint32_t portNo) const
+{
+    if (portNo == 0)
+        return 0;
+    for (int i = 0; i < comChannelCount && i < kMaxComChannels; ++i)
+        if (comChannels[i].portNo == portNo)
+            return 1;
+    return 0;
+}
+
+InvRecord* CCorvantaDoc::FindDeviceBySerial(const char* serial)
+{
+    if (!serial)
+        return nullptr;
+    auto lock = Lock();
+    for (int i = 0; i < inverterCount; ++i)
+        if (SerialMatches(inverters[i].serial, serial))
+            return &inverters[i];
+    return nullptr;
+}
+
+InvRecord* CCorvantaDoc::FindOrAddDevice(const char* serial)
+{
+    if (!serial)
+        return nullptr;
+    {
+        auto lock = Lock();
+        if (InvRecord* found = FindDeviceBySerial(serial))
+            return found;
+        if (inverterCount < kMaxInverters)
+            return &inverters[inverterCount++];
+    }
+    // A full table refuses the newcomer rather than handing out a record in use.
+    TraceLog(platform::Format("inverter table full, %s refused\n", serial));
+    return nullptr;
+}
+
+InvRecord* CCorvantaDoc::FindDevice(const char* key)
+{
+    if (!key)
+        return nullptr;
+    auto lock = Lock();
+    for (int i = 0; i < inverterCount; ++i) {
+        InvRecord& inv = inverters[i];
+        if (key[0] != '\0' && platform::FieldText(inv.alias) == key)
+            return &inv;
+        if (SerialMatches(inv.serial, key))
+            return &inv;
+    }
+    return nullptr;
+}
+
+DluRecord* CCorvantaDoc::FindDluOfDevice(const char* serial)
+{
+    if (!serial)
+        return nullptr;
+    auto lock = Lock();
+    for (int d = 0; d < dluCount; ++d) {
+        DluRecord& dlu = dlus[d];
+        for (int i = 0; i < dlu.inverterCount && i < kMaxDluInverters; ++i)
+            if (dlu.inverters[i] && SerialMatches(dlu.inverters[i]->serial, serial))
+                return &dlu;
+    }
+    return nullptr;
+}
+
+void CCorvantaDoc::StartSmsThread(const InvRecord* record)
+{
+    if (record) {
+        g_smsSnapshot = *record;
+        g_smsTestFlag = 0;
+    } else {
+        g_smsTestFlag = 1;
+    }
+    if (m_smsThread.joinable())
+        m_smsThread.join();
+    m_smsThread = std::thread(SmsThreadProc);
+}
+
+void CCorvantaDoc::TraceLog(const std::string& text) const
+{
+    std::tm t = CTime::GetCurrentTime().GetLocalTm();
+    std::string line = platform::Format("%02d/%02d %02d:%02d:%02d %s", t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                                        t.tm_min, t.tm_sec, text.c_str());
+    // One append-mode write per line keeps lines of different threads whole.
+    int fd = ::open((m_rootDir / "corvanta.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    ssize_t n = ::write(fd, line.data(), line.size());
+    (void)n;
+    ::close(fd);
+}

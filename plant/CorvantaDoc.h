@@ -1,0 +1,132 @@
+#pragma once
+// The plant document: the one shared store of inverters, DLUs, channels,
+// links, groups and settings, and the owner of the worker threads.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "plant/Records.h"
+#include "platform/Event.h"
+#include "platform/IniFile.h"
+
+// Names of the three process-wide stop events.
+inline constexpr const char* kTcpStopEventName = "Corvanta_Event";
+inline constexpr const char* kComStopEventName = "Corvanta_ComPortEvent";
+inline constexpr const char* kPVOutputEventName = "Corvanta_PVOutputEvent";
+
+// Application folder with a trailing '/', set when the settings are loaded.
+extern std::string g_strAppDir;
+
+constexpr int kReportBufferSize = 262144;
+
+class CCorvantaDoc {
+public:
+    CCorvantaDoc();
+    virtual ~CCorvantaDoc();
+    CCorvantaDoc(const CCorvantaDoc&) = delete;
+    CCorvantaDoc& operator=(const CCorvantaDoc&) = delete;
+
+    // Lock for every record field that a worker and the user interface share
+    // and that is more than one word. Never held during I/O or a wait.
+    std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
+
+    // Closing: sets the three stop events, then waits for the workers.
+    void OnCloseDocument();
+    // Clears the extra-frame record whose title matches the closing frame's title.
+    bool CanCloseFrame(std::string_view frameTitle);
+
+    // Lookups (serials compared case-sensitively as texts of at most 16 characters).
+    uint32_t IsComPortConfigured(uint32_t portNo) const;
+    InvRecord* FindOrAddDevice(const char* serial);
+    InvRecord* FindDevice(const char* key);
+    InvRecord* FindDeviceBySerial(const char* serial);
+    DluRecord* FindDluOfDevice(const char* serial);
+
+    void StartSmsThread(const InvRecord* record);
+
+    // Settings (Melrix.ini and ModelParameter.txt).
+    void LoadSettings();
+    void SetLanguage(int language);
+    void SetBackgroundImage(const std::string& path);
+    void SaveTcpSettings();
+    void SaveComSettings();
+    void SaveDataSettings();
+    void SaveReportSettings();
+    void SaveGraphInverters();
+    void SaveInverterGroups();
+    void SavePVOutputSettings();
+    void LoadDeviceSettings(InvRecord* inv);
+    void SaveDeviceSettings(const InvRecord* inv);
+    void SaveAllDeviceSettings();
+    void LoadDluAlias(DluRecord* dlu);
+    void SaveDluAlias(const DluRecord* dlu);
+    ModelPara* FindModelPara(const char* model);
+
+    // Appends a time-stamped line to corvanta.log in the root folder.
+    void TraceLog(const std::string& text) const;
+
+    const std::filesystem::path& RootDir() const { return m_rootDir; }
+    platform::IniFile& Profile() { return m_profile; }
+    platform::Event& TcpStopEvent() const { return *m_tcpStopEvent; }
+    platform::Event& ComStopEvent() const { return *m_comStopEvent; }
+    platform::Event& PVOutputEvent() const { return *m_pvOutputEvent; }
+
+    // Records and settings, read and written by the workers and the user interface.
+    InvRecord inverters[kMaxInverters];
+    int32_t inverterCount = 0;
+    ComChannel comChannels[kMaxComChannels];
+    DluRecord dlus[kMaxDlus];
+    int32_t dluCount = 0;
+    InvRecord* currentInverter = nullptr;
+    DluRecord* currentDlu = nullptr;
+    int32_t groupCount = 0;
+    InvGroup groups[kMaxGroups];
+    ModelChannel modelChannels[kMaxModels];
+    int32_t modelChannelCount = 0;
+    ModelPara modelParas[kMaxModels];
+    int32_t modelParaCount = 0;
+    GraphInverter graphInverters[kGraphSlots];
+    int32_t portInverterCount[kMaxComChannels];
+    InvRecord* portInverters[kMaxComChannels][kMaxPortDevices];
+    int32_t comChannelCount = 0;
+    TcpLink tcpLinks[kMaxTcpLinks];
+    int32_t tcpLinkCount = 0;
+    RecordSettings recordSettings;
+    PVOutputConfig pvOutput;
+    ReportConfig report;
+    std::unique_ptr<char[]> reportBuffer;
+    uint32_t insideRecordWindow = 0;
+    uint32_t recordingOn = 0;
+    int32_t language = kLangEnglish;
+    std::string overviewBackground;
+    InvGroup* currentGroup = nullptr;
+    int32_t historySource = 0;
+    int32_t treeNodeCount = 0;
+    int8_t smsTestStatus = 0;
+    char smsTestText[256];
+    ChildFrameRecord extraFrames[kExtraFrames];
+
+private:
+    void LoadTcpSettings();
+    void LoadComSettings();
+    void LoadDataSettings();
+    void LoadGraphInverters();
+    void LoadModelParameters();
+    void LoadReportSettings();
+    void LoadInverterGroups();
+    void LoadPVOutputSettings();
+    // Reads an int with the 9999 "missing" sentinel; a missing key gets the
+    // default, written back when writeBack is set.
+    int ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack);
+
+    mutable std::recursive_mutex m_lock;
+    std::filesystem::path m_rootDir;
+    platform::IniFile m_profile;
+    platform::Event* m_tcpStopEvent;
+    platform::Event* m_comStopEvent;
+    platform::Event* m_pvOutputEvent;
+    std::thread m_smsThread;
+};

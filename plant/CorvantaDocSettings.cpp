@@ -1,0 +1,507 @@
+// The document's settings: Melrix.ini sections and ModelParameter.txt.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "plant/CorvantaDoc.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+using platform::CopyField;
+using platform::FieldText;
+using platform::Format;
+
+namespace {
+
+constexpr int kMissing = 9999;
+constexpr const char* kData = "Data Setting";
+constexpr const char* kReport = "Report Setting";
+constexpr const char* kGraph = "Graph Inverter";
+constexpr const char* kGroup = "Inverter Group";
+constexpr const char* kPVOutput = "PVOutput";
+
+// "hh:mm" into a time of 2005-05-25 (only hour and minute count); false when empty.
+bool ParseClock(const std::string& text, CTime& out)
+{
+    if (text.empty())
+        return false;
+    int h = 0, m = 0;
+    std::sscanf(text.c_str(), "%02d:%02d", &h, &m);
+    out = CTime(2005, 5, 25, h, m, 0);
+    return true;
+}
+
+std::string ClockText(CTime t)
+{
+    return Format("%02d:%02d", t.GetHour(), t.GetMinute());
+}
+
+std::string IpText(uint32_t ip)
+{
+    return Format("%d.%d.%d.%d", ip & 0xFF, (ip >> 8) & 0xFF, (ip >> 16) & 0xFF, (ip >> 24) & 0xFF);
+}
+
+// Overview channels are positions 0..29 of the channel names; anything else is none.
+uint8_t OverviewChannel(int value)
+{
+    if (value < 0 || value >= 30)
+        return 255;
+    return static_cast<uint8_t>(value);
+}
+
+int GraphChannel(int value)
+{
+    return (value < 0 || value >= 30) ? -1 : value;
+}
+
+std::string DeviceSection(const char (&model)[16], const char (&serial)[16])
+{
+    return std::string(FieldText(model)) + "-" + std::string(FieldText(serial));
+}
+
+} // namespace
+
+int CCorvantaDoc::ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack)
+{
+    int v = m_profile.GetInt(section, key, kMissing);
+    if (v != kMissing)
+        return v;
+    if (writeBack)
+        m_profile.WriteInt(section, key, def);
+    return def;
+}
+
+void CCorvantaDoc::LoadSettings()
+{
+    std::filesystem::path dir = platform::CurrentDirectory();
+    g_strAppDir = dir.string() + "/";
+    m_profile = platform::IniFile(dir / "Melrix.ini");
+
+    language = m_profile.GetInt("Language", "Language", 0);
+    // Text written by an older program is in the code page of its language.
+    if (language == kLangChinese)
+        m_profile.SetLegacyCodepage(platform::Codepage::Gbk);
+    overviewBackground = m_profile.GetString("Background", "Overview  Image");
+
+    LoadTcpSettings();
+    LoadComSettings();
+    LoadDataSettings();
+    LoadGraphInverters();
+    LoadModelParameters();
+    LoadReportSettings();
+    LoadInverterGroups();
+    LoadPVOutputSettings();
+}
+
+void CCorvantaDoc::LoadTcpSettings()
+{
+    for (int n = 1; n <= kMaxTcpLinks && tcpLinkCount < kMaxTcpLinks; ++n) {
+        std::string section = Format("TCPIP%d", n);
+        std::string address = m_profile.GetString(section, "Address");
+        if (address.empty())
+            break;
+        int a = 0, b = 0, c = 0, d = 0;
+        std::sscanf(address.c_str(), "%d.%d.%d.%d", &a, &b, &c, &d);
+        TcpLink& link = tcpLinks[tcpLinkCount];
+        link.ip = (a & 0xFF) | (b & 0xFF) << 8 | (c & 0xFF) << 16 | static_cast<uint32_t>(d & 0xFF) << 24;
+        int port = m_profile.GetInt(section, "Port", 8080);
+        link.port = static_cast<uint16_t>(port);
+        if (port == 8080)
+            m_profile.WriteInt(section, "Port", 8080);
+        ++tcpLinkCount;
+    }
+}
+
+void CCorvantaDoc::LoadComSettings()
+{
+    for (int n = 1; n <= kMaxComChannels; ++n) {
+        std::string section = Format("Com%d", n);
+        ComChannel& ch = comChannels[comChannelCount++];
+        ch.portNo = static_cast<uint32_t>(m_profile.GetInt(section, "port no", 0));
+        if (ch.portNo == 0)
+            continue;
+        int baud = m_profile.GetInt(section, "Baud Rate", 9600);
+        ch.baudRate = static_cast<uint32_t>(baud);
+        if (baud != 9600)
+            m_profile.WriteInt(section, "Baud Rate", baud);
+        // Each of these is written back when non-zero, so defaults of 8 data
+        // bits and direct connection appear in the file.
+        auto readByte = [&](const char* key, int def, uint8_t& field) {
+            int v = m_profile.GetInt(section, key, def);
+            field = static_cast<uint8_t>(v);
+            if (v != 0)
+                m_profile.WriteInt(section, key, v);
+        };
+        auto readWord = [&](const char* key, int def, uint32_t& field) {
+            int v = m_profile.GetInt(section, key, def);
+            field = static_cast<uint32_t>(v);
+            if (v != 0)
+                m_profile.WriteInt(section, key, v);
+        };
+        readByte("Parity", 0, ch.parity);
+        readByte("StopBits", 0, ch.stopBits);
+        readByte("ByteSize", 8, ch.dataBits);
+        readWord("Direct", 1, ch.direct);
+        readWord("Enable", 0, ch.enabled);
+    }
+}
+
+void CCorvantaDoc::LoadDataSettings()
+{
+    RecordSettings& r = recordSettings;
+    int interval = ReadWithSentinel(kData, "Request Interval", 30, true);
+    r.requestInterval = static_cast<uint32_t>(interval < 10 ? 10 : interval > 30 ? 30 : interval);
+    r.recordMode = static_cast<uint32_t>(ReadWithSentinel(kData, "Record Mode", 0, true));
+    if (!ParseClock(m_profile.GetString(kData, "Start Rectime"), r.startTime)) {
+        r.startTime = CTime(2005, 5, 25, 5, 0, 0);
+        m_profile.WriteString(kData, "Start Rectime", "05:00");
+    }
+    if (!ParseClock(m_profile.GetString(kData, "Stop Rectime"), r.stopTime)) {
+        r.stopTime = CTime(2005, 5, 25, 19, 0, 0);
+        m_profile.WriteString(kData, "Stop Rectime", "19:00");
+    }
+    r.dailyInterval = static_cast<uint16_t>(ReadWithSentinel(kData, "Daily Log Interval", 180, true));
+    r.weeklyInterval = static_cast<uint16_t>(ReadWithSentinel(kData, "Weekly Log Interval", 1260, true));
+    r.monthlyInterval = static_cast<uint16_t>(ReadWithSentinel(kData, "Monthly Log Interval", 5400, true));
+    r.yearlyInterval = static_cast<uint32_t>(ReadWithSentinel(kData, "Yearly Log Interval", 65700, true));
+}
+
+void CCorvantaDoc::LoadGraphInverters()
+{
+    for (int n = 1; n <= kGraphSlots; ++n) {
+        std::string serial = m_profile.GetString(kGraph, Format("Inverter %d serno", n));
+        if (serial.empty())
+            continue;
+        GraphInverter& slot = graphInverters[n - 1];
+        CopyField(slot.serial, serial);
+        slot.channel1 = GraphChannel(ReadWithSentinel(kGraph, Format("Inverter %d chn%d", n, 1), 0, true));
+        slot.channel2 = GraphChannel(ReadWithSentinel(kGraph, Format("Inverter %d chn%d", n, 2), 1, true));
+    }
+}
+
+void CCorvantaDoc::LoadModelParameters()
+{
+    std::ifstream file("ModelParameter.txt");
+    if (!file)
+        return;
+    modelChannelCount = 0;
+    modelParaCount = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 510)
+            line.resize(510);
+        if (line.empty() || line[0] == '/')
+            continue;
+        if (line.compare(0, 9, "[Channel]") == 0) {
+            if (line.size() < 11)
+                continue;
+            ModelChannel& mc = modelChannels[modelChannelCount];
+            char name[511] = {};
+            int v[18] = {};
+            std::sscanf(line.c_str() + 10, "%510s %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", name,
+                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
+                        &v[12], &v[13], &v[14], &v[15], &v[16], &v[17]);
+            CopyField(mc.model, name);
+            for (int i = 0; i < 9; ++i) {
+                mc.tableB[i] = static_cast<uint16_t>(v[2 * i]);
+                mc.tableA[i] = static_cast<uint16_t>(v[2 * i + 1]);
+            }
+            if (++modelChannelCount >= kMaxModels)
+                break;
+        } else if (line.compare(0, 6, "[Para]") == 0) {
+            if (line.size() < 8)
+                continue;
+            ModelPara& mp = modelParas[modelParaCount];
+            mp = {};
+            std::string rest = line.substr(7);
+            size_t blank = rest.find(' ');
+            std::string name = rest.substr(0, blank);
+            CopyField(mp.model, name);
+            CopyField(modelChannels[modelParaCount].model, name);
+            // Twenty-four numbers, each after exactly one blank; a number that
+            // is missing reads as 0.
+            size_t pos = blank;
+            unsigned values[24] = {};
+            for (int k = 0; k < 24 && pos != std::string::npos && pos + 1 < rest.size(); ++k) {
+                const char* p = rest.c_str() + pos + 1;
+                char* end = nullptr;
+                values[k] = static_cast<unsigned>(std::strtoul(p, &end, 10));
+                pos = rest.find(' ', pos + 1);
+                if (end == p)
+                    break;
+            }
+            for (int i = 0; i < 8; ++i) {
+                mp.min[i] = static_cast<uint16_t>(values[2 * i]);
+                mp.max[i] = static_cast<uint16_t>(values[2 * i + 1]);
+                mp.def[i] = static_cast<uint16_t>(values[16 + i]);
+            }
+            if (++modelParaCount >= kMaxModels)
+                break;
+        }
+    }
+    modelChannelCount = modelParaCount;
+}
+
+void CCorvantaDoc::LoadReportSettings()
+{
+    ReportConfig& r = report;
+    r.routine = static_cast<uint32_t>(ReadWithSentinel(kReport, "Routine", 1, true));
+    r.warn = static_cast<uint32_t>(ReadWithSentinel(kReport, "Warn", 1, true));
+    r.fail = static_cast<uint32_t>(ReadWithSentinel(kReport, "Fail", 1, true));
+    if (!ParseClock(m_profile.GetString(kReport, "Mail Sendtime"), r.mailSendTime)) {
+        r.mailSendTime = CTime(2005, 5, 25, 19, 0, 0);
+        m_profile.WriteString(kReport, "Mail Sendtime", "19:00");
+    }
+    r.sendSms = static_cast<uint32_t>(ReadWithSentinel(kReport, "SEND_SMS", 0, true));
+    r.sendFax = static_cast<uint32_t>(ReadWithSentinel(kReport, "SEND_FAX", 0, true));
+
+    auto always = [&](const char* key, char* field, size_t size) {
+        CopyField(field, size, m_profile.GetString(kReport, key));
+        m_profile.WriteString(kReport, key, FieldText(field, size));
+    };
+    always("SMS_Center", r.smsCenter, sizeof r.smsCenter);
+    always("Phone_No", r.phoneNo, sizeof r.phoneNo);
+    always("Fax", r.fax, sizeof r.fax);
+    always("SMTP Server", r.smtpServer, sizeof r.smtpServer);
+    always("UserName", r.userName, sizeof r.userName);
+    always("Password", r.password, sizeof r.password);
+    r.smsComPort = static_cast<uint32_t>(ReadWithSentinel(kReport, "SMS_COMM", 1, false));
+    m_profile.WriteInt(kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
+    r.faxComPort = static_cast<uint32_t>(ReadWithSentinel(kReport, "FAX_COMM", 1, false));
+    m_profile.WriteInt(kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
+    CopyField(r.mailFrom, m_profile.GetString(kReport, "Mail From"));
+    for (int i = 0; i < 3; ++i)
+        CopyField(r.email[i], m_profile.GetString(kReport, Format("Email%d", i + 1)));
+}
+
+void CCorvantaDoc::LoadInverterGroups()
+{
+    groupCount = 0;
+    for (int n = 1; n <= 12; ++n) {
+        std::string name = m_profile.GetString(kGroup, Format("Group %d name", n));
+        if (name.empty())
+            continue;
+        InvGroup& g = groups[groupCount];
+        CopyField(g.name, name);
+        g.memberCount = 0;
+        g.channelCount = 0;
+        for (int c = 1; c <= 5; ++c) {
+            int v = m_profile.GetInt(kGroup, Format("Group %d chn%d", n, c), kMissing);
+            if (v != kMissing && v >= 0)
+                g.channels[g.channelCount++] = v;
+        }
+        for (int m = 1; m <= 12; ++m) {
+            std::string member = m_profile.GetString(kGroup, Format("Group %d inv%d", n, m));
+            if (!member.empty())
+                CopyField(g.members[g.memberCount++], member);
+        }
+        ++groupCount;
+    }
+}
+
+void CCorvantaDoc::LoadPVOutputSettings()
+{
+    CopyField(pvOutput.url, m_profile.GetString(kPVOutput, "pvoutputurl"));
+    CopyField(pvOutput.key, m_profile.GetString(kPVOutput, "pvoutputkey"));
+    CopyField(pvOutput.sid, m_profile.GetString(kPVOutput, "pvoutputsid"));
+    pvOutput.statusInterval = static_cast<uint32_t>(m_profile.GetInt(kPVOutput, "StatusInterval", 10));
+    pvOutput.enable = m_profile.GetInt(kPVOutput, "enable", 0) == 1 ? 1 : 0;
+}
+
+void CCorvantaDoc::SetLanguage(int lang)
+{
+    language = lang;
+    m_profile.WriteInt("Language", "Language", lang);
+}
+
+void CCorvantaDoc::SetBackgroundImage(const std::string& path)
+{
+    overviewBackground = path;
+    m_profile.WriteString("Background", "Overview  Image", path);
+}
+
+void CCorvantaDoc::SaveTcpSettings()
+{
+    for (int n = 1; n <= kMaxTcpLinks; ++n) {
+        std::string section = Format("TCPIP%d", n);
+        if (n <= tcpLinkCount) {
+            m_profile.WriteString(section, "Address", IpText(tcpLinks[n - 1].ip));
+            m_profile.WriteInt(section, "Port", tcpLinks[n - 1].port);
+        } else {
+            m_profile.WriteString(section, "Address", "");
+            m_profile.WriteInt(section, "Port", 0);
+        }
+    }
+}
+
+void CCorvantaDoc::SaveComSettings()
+{
+    for (const ComChannel& ch : comChannels) {
+        if (ch.portNo == 0)
+            continue;
+        std::string section = Format("Com%u", ch.portNo);
+        m_profile.WriteInt(section, "port no", static_cast<int>(ch.portNo));
+        m_profile.WriteInt(section, "Baud Rate", static_cast<int>(ch.baudRate));
+        m_profile.WriteInt(section, "Parity", ch.parity);
+        m_profile.WriteInt(section, "StopBits", ch.stopBits);
+        m_profile.WriteInt(section, "ByteSize", ch.dataBits);
+        m_profile.WriteInt(section, "Direct", static_cast<int>(ch.direct));
+        m_profile.WriteInt(section, "Enable", static_cast<int>(ch.enabled));
+        m_profile.WriteString(section, "DialNo", FieldText(ch.dialNo));
+    }
+}
+
+void CCorvantaDoc::SaveDataSettings()
+{
+    const RecordSettings& r = recordSettings;
+    m_profile.WriteInt(kData, "Request Interval", static_cast<int>(r.requestInterval));
+    m_profile.WriteInt(kData, "Record Mode", static_cast<int>(r.recordMode));
+    m_profile.WriteString(kData, "Start Rectime", ClockText(r.startTime));
+    m_profile.WriteString(kData, "Stop Rectime", ClockText(r.stopTime));
+    m_profile.WriteInt(kData, "Daily Log Interval", r.dailyInterval);
+    m_profile.WriteInt(kData, "Weekly Log Interval", r.weeklyInterval);
+    m_profile.WriteInt(kData, "Monthly Log Interval", r.monthlyInterval);
+    m_profile.WriteInt(kData, "Yearly Log Interval", static_cast<int>(r.yearlyInterval));
+}
+
+void CCorvantaDoc::SaveReportSettings()
+{
+    const ReportConfig& r = report;
+    m_profile.WriteInt(kReport, "Routine", r.routine ? 1 : 0);
+    m_profile.WriteInt(kReport, "Warn", r.warn ? 1 : 0);
+    m_profile.WriteInt(kReport, "Fail", r.fail ? 1 : 0);
+    m_profile.WriteString(kReport, "Mail Sendtime", ClockText(r.mailSendTime));
+    m_profile.WriteInt(kReport, "SEND_SMS", r.sendSms ? 1 : 0);
+    m_profile.WriteInt(kReport, "SEND_FAX", r.sendFax ? 1 : 0);
+    m_profile.WriteString(kReport, "SMS_Center", FieldText(r.smsCenter));
+    m_profile.WriteString(kReport, "Phone_No", FieldText(r.phoneNo));
+    m_profile.WriteString(kReport, "Fax", FieldText(r.fax));
+    m_profile.WriteString(kReport, "SMTP Server", FieldText(r.smtpServer));
+    m_profile.WriteString(kReport, "Mail From", FieldText(r.mailFrom));
+    m_profile.WriteString(kReport, "UserName", FieldText(r.userName));
+    m_profile.WriteString(kReport, "Password", FieldText(r.password));
+    m_profile.WriteInt(kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
+    m_profile.WriteInt(kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
+    for (int i = 0; i < 3; ++i)
+        m_profile.WriteString(kReport, Format("Email%d", i + 1), FieldText(r.email[i]));
+}
+
+void CCorvantaDoc::SaveGraphInverters()
+{
+    for (int n = 1; n <= kGraphSlots; ++n) {
+        const GraphInverter& slot = graphInverters[n - 1];
+        std::string_view serial = FieldText(slot.serial);
+        m_profile.WriteString(kGraph, Format("Inverter %d serno", n), serial);
+        m_profile.WriteInt(kGraph, Format("Inverter %d chn%d", n, 1), serial.empty() ? -1 : slot.channel1);
+        m_profile.WriteInt(kGraph, Format("Inverter %d chn%d", n, 2), serial.empty() ? -1 : slot.channel2);
+    }
+}
+
+void CCorvantaDoc::SaveInverterGroups()
+{
+    for (int n = 1; n <= 12; ++n) {
+        if (n > groupCount) {
+            m_profile.WriteString(kGroup, Format("Group %d name", n), "");
+            continue;
+        }
+        const InvGroup& g = groups[n - 1];
+        m_profile.WriteString(kGroup, Format("Group %d name", n), FieldText(g.name));
+        for (int m = 1; m <= 12; ++m)
+            m_profile.WriteString(kGroup, Format("Group %d inv%d", n, m),
+                                  m <= g.memberCount ? FieldText(g.members[m - 1]) : std::string_view());
+        for (int c = 1; c <= 5; ++c)
+            m_profile.WriteString(kGroup, Format("Group %d chn%d", n, c),
+                                  c <= g.channelCount ? std::to_string(g.channels[c - 1]) : std::string());
+    }
+}
+
+void CCorvantaDoc::SavePVOutputSettings()
+{
+    m_profile.WriteString(kPVOutput, "pvoutputkey", FieldText(pvOutput.key));
+    m_profile.WriteString(kPVOutput, "pvoutputsid", FieldText(pvOutput.sid));
+    m_profile.WriteInt(kPVOutput, "Enable", static_cast<int>(pvOutput.enable));
+    m_profile.WriteInt(kPVOutput, "StatusInterval", static_cast<int>(pvOutput.statusInterval));
+}
+
+void CCorvantaDoc::LoadDeviceSettings(InvRecord* inv)
+{
+    if (!inv)
+        return;
+    const std::string section = DeviceSection(inv->model, inv->serial);
+    for (auto& c : inv->overviewChannels)
+        c = 255;
+    int total = m_profile.GetInt(section, "OverView Total", kMissing);
+    if (total == kMissing) {
+        static const uint8_t defaults[5] = {4, 2, 10, 8, 6};
+        inv->overviewChannelCount = 5;
+        m_profile.WriteInt(section, "OverView Total", 5);
+        for (int k = 1; k <= 5; ++k) {
+            inv->overviewChannels[k - 1] = defaults[k - 1];
+            m_profile.WriteInt(section, Format("Overview Channel %d", k), defaults[k - 1]);
+        }
+    } else {
+        inv->overviewChannelCount = static_cast<unsigned>(total) > 5 ? 5 : total;
+        for (int k = 1; k <= inv->overviewChannelCount; ++k) {
+            int v = ReadWithSentinel(section.c_str(), Format("Overview Channel %d", k), k - 1, true);
+            inv->overviewChannels[k - 1] = OverviewChannel(v);
+        }
+    }
+    // Channel 4 goes first.
+    for (int k = 1; k < inv->overviewChannelCount; ++k) {
+        if (inv->overviewChannels[k] == 4) {
+            std::swap(inv->overviewChannels[0], inv->overviewChannels[k]);
+            break;
+        }
+    }
+    std::string alias = m_profile.GetString(section, "Alias Name");
+    if (!alias.empty())
+        CopyField(inv->alias, alias);
+}
+
+void CCorvantaDoc::SaveDeviceSettings(const InvRecord* inv)
+{
+    if (!inv)
+        return;
+    const std::string section = DeviceSection(inv->model, inv->serial);
+    int count = inv->overviewChannelCount < 0 ? 0 : inv->overviewChannelCount > 5 ? 5 : inv->overviewChannelCount;
+    m_profile.WriteInt(section, "OverView Total", count);
+    for (int k = 1; k <= 5; ++k)
+        m_profile.WriteInt(section, Format("Overview Channel %d", k), k <= count ? inv->overviewChannels[k - 1] : -1);
+    m_profile.WriteString(section, "Alias Name", FieldText(inv->alias));
+}
+
+void CCorvantaDoc::SaveAllDeviceSettings()
+{
+    for (int i = 0; i < inverterCount; ++i)
+        SaveDeviceSettings(&inverters[i]);
+}
+
+void CCorvantaDoc::LoadDluAlias(DluRecord* dlu)
+{
+    if (!dlu)
+        return;
+    std::string alias = m_profile.GetString(DeviceSection(dlu->model, dlu->serial), "Alias Name");
+    if (!alias.empty())
+        CopyField(dlu->alias, alias);
+}
+
+void CCorvantaDoc::SaveDluAlias(const DluRecord* dlu)
+{
+    if (dlu)
+        m_profile.WriteString(DeviceSection(dlu->model, dlu->serial), "Alias Name", FieldText(dlu->alias));
+}
+
+ModelPara* CCorvantaDoc::FindModelPara(const char* model)
+{
+    if (model) {
+        for (int i = 0; i < modelParaCount; ++i) {
+            // Agree in the first six characters, or up to the end of a shorter name.
+            if (std::strncmp(modelParas[i].model, model, 6) == 0)
+                return &modelParas[i];
+        }
+    }
+    return &modelParas[0];
+}

@@ -1,0 +1,59 @@
+#include "platform/Files.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
+
+#include "platform/Text.h"
+
+namespace platform {
+
+std::filesystem::path CurrentDirectory()
+{
+    std::error_code ec;
+    return std::filesystem::current_path(ec);
+}
+
+bool MakeDir(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directory(dir, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
+
+bool FileExists(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& dir, std::string_view ext)
+{
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        std::string e = it->path().extension().string();
+        if (!ext.empty() && !(e.size() == ext.size() + 1 && EqualsNoCase(std::string_view(e).substr(1), ext)))
+            continue;
+        out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    return out;
+}
+
+char ListSeparator()
+{
+    locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (!loc)
+        return ',';
+    const char* point = nl_langinfo_l(RADIXCHAR, loc);
+    char sep = (point && point[0] == ',') ? ';' : ',';
+    freelocale(loc);
+    return sep;
+}
+
+} // namespace platform

@@ -1,0 +1,227 @@
+#include "platform/IniFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::mutex& FileLock(const std::filesystem::path& path)
+{
+    static std::mutex registryLock;
+    static std::map<std::string, std::mutex> locks;
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    std::lock_guard guard(registryLock);
+    return locks[(ec ? path : abs).lexically_normal().string()];
+}
+
+std::string_view Trim(std::string_view s)
+{
+    const char* ws = " \t\r\n";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos)
+        return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+std::string_view StripQuotes(std::string_view s)
+{
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream f(path, std::ios::binary);
+    std::string line;
+    while (std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Section name of a "[name]" line, or false.
+bool SectionOf(std::string_view line, std::string_view& name)
+{
+    std::string_view t = Trim(line);
+    if (t.empty() || t.front() != '[')
+        return false;
+    size_t close = t.find(']');
+    name = Trim(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
+    return true;
+}
+
+// Key and value of a "key=value" line, or false.
+bool KeyOf(std::string_view line, std::string_view& key, std::string_view& value)
+{
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = Trim(line.substr(0, eq));
+    value = StripQuotes(Trim(line.substr(eq + 1)));
+    return true;
+}
+
+// Positions inside the file of a section and of a key in it.
+struct Where {
+    long section = -1;   // line of the section header
+    long lastEntry = -1; // last non-blank line of the section
+    long key = -1;       // line of the key
+};
+
+Where Find(const std::vector<std::string>& lines, std::string_view section, std::string_view key)
+{
+    Where w;
+    bool inside = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (SectionOf(lines[i], name)) {
+            if (inside)
+                break; // only the first matching section counts
+            if (EqualsNoCase(name, section)) {
+                inside = true;
+                w.section = w.lastEntry = static_cast<long>(i);
+            }
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (!Trim(lines[i]).empty())
+            w.lastEntry = static_cast<long>(i);
+        std::string_view k, v;
+        if (w.key < 0 && KeyOf(lines[i], k, v) && EqualsNoCase(k, key))
+            w.key = static_cast<long>(i);
+    }
+    return w;
+}
+
+bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& l : lines) {
+        text += l;
+        text += '\n';
+    }
+    std::filesystem::path tmp = path;
+    tmp += ".tmp~";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(std::filesystem::path path, Codepage legacy) : m_path(std::move(path)), m_legacy(legacy) {}
+
+int IniFile::ParseInt(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1)
+            v = static_cast<long long>(INT_MAX) + 1; // saturate instead of overflowing
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX)
+        v = INT_MAX;
+    return static_cast<int>(v);
+}
+
+bool IniFile::Lookup(std::string_view section, std::string_view key, std::string& value) const
+{
+    std::lock_guard guard(FileLock(m_path));
+    std::vector<std::string> lines = ReadLines(m_path);
+    Where w = Find(lines, section, key);
+    if (w.key < 0)
+        return false;
+    std::string_view k, v;
+    KeyOf(lines[static_cast<size_t>(w.key)], k, v);
+    value.assign(v);
+    return true;
+}
+
+int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    std::string v;
+    if (!Lookup(section, key, v) || v.empty())
+        return defaultValue;
+    return ParseInt(v);
+}
+
+std::string IniFile::GetString(std::string_view section, std::string_view key,
+                               std::string_view defaultValue) const
+{
+    std::string v;
+    if (!Lookup(section, key, v))
+        return std::string(defaultValue);
+    return DecodeText(v, m_legacy);
+}
+
+bool IniFile::HasKey(std::string_view section, std::string_view key) const
+{
+    std::string v;
+    return Lookup(section, key, v);
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    std::lock_guard guard(FileLock(m_path));
+    std::vector<std::string> lines = ReadLines(m_path);
+    Where w = Find(lines, section, key);
+    std::string entry = std::string(key) + "=" + std::string(value);
+    if (w.key >= 0) {
+        std::string_view k, v;
+        KeyOf(lines[static_cast<size_t>(w.key)], k, v);
+        lines[static_cast<size_t>(w.key)] = std::string(k) + "=" + std::string(value);
+    } else if (w.section >= 0) {
+        lines.insert(lines.begin() + w.lastEntry + 1, entry);
+    } else {
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(entry);
+    }
+    return WriteLines(m_path, lines);
+}
+
+bool IniFile::WriteInt(std::string_view section, std::string_view key, int value)
+{
+    return WriteString(section, key, std::to_string(value));
+}
+
+} // namespace platform
