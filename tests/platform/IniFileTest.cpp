@@ -1,0 +1,94 @@
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+
+using platform::IniFile;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+const char* kSample =
+    "[General]\r\n"
+    "  Name = Plant A  \r\n"
+    "Quoted=\"  spaced  \"\r\n"
+    "Single='x'\r\n"
+    "Half=\"open\r\n"
+    "Empty=\r\n"
+    "Num=  -42abc\r\n"
+    "Plus=+7\r\n"
+    "Junk=abc\r\n"
+    "Name=second\r\n"
+    "[general]\n"
+    "Other=shadowed\n"
+    "[Second]\n"
+    "Name=two\n";
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* expected; // string read with default "dflt"
+    int number;           // int read with default 5
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.section << "." << c.key;
+}
+
+class IniRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniRead, ReadsLikeProfileFunctions)
+{
+    WriteFile("a.ini", kSample);
+    IniFile ini("a.ini");
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(ini.GetString(c.section, c.key, "dflt"), c.expected);
+    EXPECT_EQ(ini.GetInt(c.section, c.key, 5), c.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniRead, ::testing::Values(
+    ReadCase{"General", "Name", "Plant A", 0},      // trimmed; first match wins
+    ReadCase{"GENERAL", "name", "Plant A", 0},      // names without regard to case
+    ReadCase{"General", "Quoted", "  spaced  ", 0}, // matching quotes stripped
+    ReadCase{"General", "Single", "x", 0},
+    ReadCase{"General", "Half", "\"open", 0},       // unmatched quote kept
+    ReadCase{"General", "Empty", "", 5},            // empty value: int default
+    ReadCase{"General", "Num", "-42abc", -42},      // atoi
+    ReadCase{"General", "Plus", "+7", 7},
+    ReadCase{"General", "Junk", "abc", 0},
+    ReadCase{"General", "Other", "dflt", 5},        // only the first [general] counts
+    ReadCase{"Second", "Name", "two", 0},
+    ReadCase{"Missing", "Name", "dflt", 5}));
+
+TEST(IniFile, MissingFileGivesDefaultsAndFirstWriteCreatesIt)
+{
+    IniFile ini("new.ini");
+    EXPECT_EQ(ini.GetInt("S", "K", 9999), 9999);
+    EXPECT_EQ(ini.GetString("S", "K"), "");
+    EXPECT_TRUE(ini.WriteInt("S", "K", -1));
+    EXPECT_EQ(ReadFile("new.ini"), "[S]\nK=-1\n");
+}
+
+TEST(IniFile, WritesReplaceInPlaceOrAppend)
+{
+    WriteFile("a.ini", "[One]\r\nA=1\r\nB=2\r\n\r\n[Two]\r\nC=3\r\n");
+    IniFile ini("a.ini");
+    ini.WriteString("one", "b", "20");      // replaced in place, key spelling kept
+    ini.WriteString("One", "New", "x");     // appended after the section's last entry
+    ini.WriteString("Three", "D", "4");     // new section at the end
+    EXPECT_EQ(ReadFile("a.ini"), "[One]\nA=1\nB=20\nNew=x\n\n[Two]\nC=3\n[Three]\nD=4\n");
+    EXPECT_FALSE(std::filesystem::exists("a.ini.tmp~"));
+}
+
+TEST(IniFile, LegacyTextIsConvertedToUtf8)
+{
+    WriteFile("a.ini", "[S]\nW=M\xFC" "nchen\nU=M\xC3\xBC" "nchen\nC=\xD6\xD0\xCE\xC4\n");
+    EXPECT_EQ(IniFile("a.ini").GetString("S", "W"), "M\xC3\xBC" "nchen");
+    EXPECT_EQ(IniFile("a.ini").GetString("S", "U"), "M\xC3\xBC" "nchen");
+    EXPECT_EQ(IniFile("a.ini", platform::Codepage::Gbk).GetString("S", "C"), "\xE4\xB8\xAD\xE6\x96\x87");
+}
+
+} // namespace

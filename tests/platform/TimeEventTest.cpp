@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/Event.h"
+#include "platform/Files.h"
+#include "platform/Time.h"
+#include "tests/support/TempDir.h"
+
+TEST(Time, LocalCalendarUnderPinnedZone)
+{
+    // TZ is pinned to Central European rules by the test main.
+    CTime never = CTime::Never();
+    EXPECT_EQ(never.GetTime(), 315529200); // 1980-01-01 00:00 CET
+    EXPECT_EQ(never.GetYear(), 1980);
+    EXPECT_EQ(never.GetHour(), 0);
+
+    CTime summer(2024, 7, 1, 12, 30, 15);
+    EXPECT_EQ(summer.GetTime(), 1719829815); // CEST, UTC+2
+    EXPECT_EQ(summer.GetDayOfWeek(), 2);     // Monday
+    EXPECT_EQ(summer.GetMinute(), 30);
+    EXPECT_EQ(summer.GetSecond(), 15);
+}
+
+TEST(EventThreads, ManualResetStaysSetUntilReset)
+{
+    platform::Event e;
+    EXPECT_FALSE(e.Wait(10));
+    std::thread t([&] { e.Set(); });
+    EXPECT_TRUE(e.Wait(5000));
+    t.join();
+    EXPECT_TRUE(e.Wait(0));
+    e.Reset();
+    EXPECT_FALSE(e.IsSet());
+    EXPECT_EQ(&platform::NamedEvent("x"), &platform::NamedEvent("x"));
+}
+
+TEST(Files, FindFilesSortedWithCaseFreeExtension)
+{
+    testing_support::WriteFile("b.DAT", "");
+    testing_support::WriteFile("a.dat", "");
+    testing_support::WriteFile("c.idx", "");
+    platform::MakeDir("d.dat");
+    auto found = platform::FindFiles(".", "dat");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].filename(), "a.dat");
+    EXPECT_EQ(found[1].filename(), "b.DAT");
+}
