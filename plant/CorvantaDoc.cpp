@@ -97,6 +97,7 @@ CCorvantaDoc::CCorvantaDoc()
 
 CCorvantaDoc::~CCorvantaDoc()
 {
+    OnCloseDocument();
     if (m_smsThread.joinable())
         m_smsThread.join();
 }
@@ -106,6 +107,25 @@ void CCorvantaDoc::OnCloseDocument()
     m_tcpStopEvent->Set();
     m_comStopEvent->Set();
     m_pvOutputEvent->Set();
+    JoinWorkers();
+}
+
+void CCorvantaDoc::StartWorker(std::function<void()> body)
+{
+    std::lock_guard guard(m_workersLock);
+    m_workers.emplace_back(std::move(body));
+}
+
+void CCorvantaDoc::JoinWorkers()
+{
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard guard(m_workersLock);
+        workers.swap(m_workers);
+    }
+    for (auto& t : workers)
+        if (t.joinable())
+            t.join();
 }
 
 bool CCorvantaDoc::CanCloseFrame(std::string_view frameTitle)

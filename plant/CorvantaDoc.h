@@ -6,9 +6,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "plant/Records.h"
+#include "plant/Timing.h"
 #include "platform/Event.h"
 #include "platform/IniFile.h"
 
@@ -33,7 +36,7 @@ public:
     // and that is more than one word. Never held during I/O or a wait.
     std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(m_lock); }
 
-    // Closing: sets the three stop events, then waits for the workers.
+    // Closing: sets the three stop events, then joins every worker.
     void OnCloseDocument();
     // Clears the extra-frame record whose title matches the closing frame's title.
     bool CanCloseFrame(std::string_view frameTitle);
@@ -46,6 +49,11 @@ public:
     DluRecord* FindDluOfDevice(const char* serial);
 
     void StartSmsThread(const InvRecord* record);
+
+    // Starts a worker thread owned by the document; every worker ends on one
+    // of the stop events and is joined when the document closes.
+    void StartWorker(std::function<void()> body);
+    void JoinWorkers();
 
     // Settings (Melrix.ini and ModelParameter.txt).
     void LoadSettings();
@@ -108,6 +116,7 @@ public:
     int8_t smsTestStatus = 0;
     char smsTestText[256];
     ChildFrameRecord extraFrames[kExtraFrames];
+    Timing timing;
 
 private:
     void LoadTcpSettings();
@@ -129,4 +138,6 @@ private:
     platform::Event* m_comStopEvent;
     platform::Event* m_pvOutputEvent;
     std::thread m_smsThread;
+    std::mutex m_workersLock;
+    std::vector<std::thread> m_workers;
 };

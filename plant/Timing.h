@@ -1,0 +1,9 @@
+#pragma once
+// Durations of the workers and waits, in milliseconds. Tests shorten them.
+struct Timing {
+    int workerStartPause = 1500;  // between two worker starts
+    int workerSleep = 100;        // sleep after each worker step
+    int comStopWait = 30;         // COM worker's wait on its stop event per pass
+    int tcpStopWait = 100;        // TCP worker's wait on its stop event per pass
+    int maintenancePeriod = 60000;
+};
