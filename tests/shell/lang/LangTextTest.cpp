@@ -3,8 +3,8 @@
 // placeholders of the English text in every translation).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,22 +166,25 @@ TEST(LangMessages, GoldenTexts)
     EXPECT_EQ(GetSendMailResultText(-1, En), "Send mail FAIL!!");
 }
 
-std::vector<std::string> Placeholders(const std::string& text)
+// The printf conversions of a text, such as "%s" or "%d".
+std::vector<std::string> Placeholders(std::string_view text)
 {
-    static const std::regex spec("%[-+ #0]*[0-9]*(\\.[0-9]+)?[diouxXcsfFeEgG%]");
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), spec); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    for (size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i + 1)) {
+        const size_t end = text.find_first_not_of("-+ #0123456789.", i + 1);
+        if (end != std::string_view::npos && std::isalpha(static_cast<unsigned char>(text[end])))
+            found.emplace_back(text.substr(i, end + 1 - i));
+    }
     return found;
 }
 
 TEST(LangMessages, TranslationsKeepThePlaceholdersOfTheEnglishText)
 {
     for (const lang::MessageTexts& texts : lang::kMessages) {
-        const auto english = Placeholders(std::string(texts[En]));
+        const auto english = Placeholders(texts[En]);
         for (int language = 1; language < lang::kLanguageCount; ++language) {
             if (!texts[language].empty()) {
-                EXPECT_EQ(Placeholders(std::string(texts[language])), english) << texts[language];
+                EXPECT_EQ(Placeholders(texts[language]), english) << texts[language];
             }
         }
     }
