@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "plant/store/HistoryMaint.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -83,6 +84,7 @@ CCorvantaDoc::CCorvantaDoc()
     currentDlu = nullptr;
     currentGroup = nullptr;
     reportBuffer = std::make_unique<char[]>(kReportBufferSize);
+    DeleteHistoryIndexes(m_rootDir);
 
     m_tcpStopEvent->Reset();
     m_comStopEvent->Reset();
@@ -101,6 +103,7 @@ void CCorvantaDoc::OnCloseDocument()
     m_tcpStopEvent->Set();
     m_comStopEvent->Set();
     m_pvOutputEvent->Set();
+    StopStoreWorkers();
     JoinWorkers();
 }
 
