@@ -9,19 +9,34 @@ using platform::PutLE;
 
 uint32_t IsSamePeriod(int period, CTime a, CTime b)
 {
-    std::tm ta = a.GetLocalTm();
-    std::tm tb = b.GetLocalTm();
+    CTime start, end;
+    return CHistoryIndex::PeriodBounds(period, a, &start, &end) && start <= b && b < end ? 1 : 0;
+}
+
+bool CHistoryIndex::PeriodBounds(int period, CTime t, CTime* start, CTime* end)
+{
+    // By date, so that days of 23 or 25 hours keep their place.
+    std::tm tm = t.GetLocalTm();
+    const int y = tm.tm_year + 1900, m = tm.tm_mon + 1, d = tm.tm_mday;
     switch (period) {
     case kPeriodDaily:
-        return ta.tm_year == tb.tm_year && ta.tm_mon == tb.tm_mon && ta.tm_mday == tb.tm_mday;
+        *start = CTime(y, m, d, 0, 0, 0);
+        *end = CTime(y, m, d + 1, 0, 0, 0);
+        return true;
     case kPeriodWeekly:
-        return CHistoryIndex::WeekStart(a) == CHistoryIndex::WeekStart(b);
+        *start = CTime(y, m, d - tm.tm_wday, 0, 0, 0);
+        *end = CTime(y, m, d - tm.tm_wday + 7, 0, 0, 0);
+        return true;
     case kPeriodMonthly:
-        return ta.tm_year == tb.tm_year && ta.tm_mon == tb.tm_mon;
+        *start = CTime(y, m, 1, 0, 0, 0);
+        *end = CTime(y, m + 1, 1, 0, 0, 0);
+        return true;
     case kPeriodYearly:
-        return ta.tm_year == tb.tm_year;
+        *start = CTime(y, 1, 1, 0, 0, 0);
+        *end = CTime(y + 1, 1, 1, 0, 0, 0);
+        return true;
     default:
-        return 0;
+        return false;
     }
 }
 
@@ -29,13 +44,6 @@ CTime CHistoryIndex::Midnight(CTime t)
 {
     std::tm tm = t.GetLocalTm();
     return CTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, 0, 0, 0);
-}
-
-CTime CHistoryIndex::WeekStart(CTime t)
-{
-    // By date, so that a day of 23 or 25 hours stays in its week.
-    std::tm tm = t.GetLocalTm();
-    return CTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday - tm.tm_wday, 0, 0, 0);
 }
 
 bool CHistoryIndex::Read(const std::filesystem::path& indexPath, std::vector<HistIndexEntry>* entries)
@@ -87,9 +95,12 @@ bool CHistoryIndex::RecordTime(const platform::BinaryFile& data, int64_t headerS
 bool CHistoryIndex::Scan(int period, const platform::BinaryFile& data, int64_t headerSize, int recordSize,
                          int32_t from, int32_t to, std::vector<HistIndexEntry>* entries)
 {
-    // Records are read in blocks; only their times are looked at.
+    // Records are read in blocks; only their times are looked at. The last
+    // entry's period is worked out once, not per record.
     constexpr int32_t kBlockRecords = 4096;
     std::string block;
+    CTime start, end;
+    bool known = !entries->empty() && PeriodBounds(period, CTime(entries->back().start), &start, &end);
     for (int32_t i = from; i < to;) {
         int32_t n = std::min(kBlockRecords, to - i);
         block.resize(static_cast<std::size_t>(n) * recordSize);
@@ -97,10 +108,12 @@ bool CHistoryIndex::Scan(int period, const platform::BinaryFile& data, int64_t h
             return false;
         for (int32_t k = 0; k < n; ++k, ++i) {
             CTime r(GetLE<int64_t>(reinterpret_cast<const uint8_t*>(block.data()) + int64_t{k} * recordSize));
-            if (!entries->empty() && IsSamePeriod(period, CTime(entries->back().start), r))
+            if (known && start <= r && r < end) {
                 ++entries->back().count;
-            else
-                entries->push_back({Midnight(r).GetTime(), i, 1});
+                continue;
+            }
+            entries->push_back({Midnight(r).GetTime(), i, 1});
+            known = PeriodBounds(period, CTime(entries->back().start), &start, &end);
         }
     }
     return true;

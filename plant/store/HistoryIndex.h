@@ -19,8 +19,9 @@ public:
 
     // Local midnight of t's date.
     static CTime Midnight(CTime t);
-    // Local midnight of the Sunday that begins t's week, found by date.
-    static CTime WeekStart(CTime t);
+    // The period holding t as [start, end), its ends found by date; false
+    // for an unknown period.
+    static bool PeriodBounds(int period, CTime t, CTime* start, CTime* end);
 
     // Every whole entry of an index file; false when it does not open or ends
     // in a part of an entry.
