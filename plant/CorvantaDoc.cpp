@@ -125,6 +125,11 @@ void CCorvantaDoc::JoinWorkers()
             t.join();
 }
 
+void CCorvantaDoc::StartPollingThreads()
+{
+    StartStoreWorkers();
+}
+
 bool CCorvantaDoc::CanCloseFrame(std::string_view frameTitle)
 {
     std::string_view title = platform::CutUtf8(frameTitle, 23);

@@ -95,6 +95,7 @@ public:
     static int NewestRingIndex(int32_t writeIndex);
 
     // ---- History upkeep, sensor files, PVOutput upload ----
+    void StartPollingThreads();
     // The last step of starting the workers: the history upkeep and spare
     // workers (once per document) and the PVOutput uploader when Melrix.ini
     // enables it.
