@@ -7,4 +7,13 @@ struct Timing {
     int tcpStopWait = 100;        // TCP worker's wait on its stop event per pass
     int maintenancePeriod = 60000;
     int pvOutputUnit = 10000;     // one step of the PVOutput status interval
+
+    // DLU links over TCP.
+    int tcpConnectLimit = 5000;       // a connection attempt gives up after this
+    int tcpReceiveLimit = 5000;       // no whole reply within this: the connection counts as lost
+    int tcpConnectSettle = 500;       // pause after a connection stands
+    int tcpRetryPause = 1000;         // extra pause after a failed connection
+    int dluEnumeratePeriod = 25000;   // look for inverters added to a DLU
+    int dluParamPeriod = 250000;      // read every inverter's parameter words
+    int dluRequestBackoff = 30000;    // a request that failed waits this long before it is offered again
 };

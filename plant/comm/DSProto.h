@@ -1,0 +1,120 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "plant/Records.h"
+#include "plant/Timing.h"
+#include "plant/comm/Tcpip.h"
+
+// What a DLU tells about itself in its hello reply.
+struct DluHelloInfo {
+    char model[16];
+    char serial[16];
+    int32_t inverterCount;
+    uint32_t memoryUsed;
+    uint32_t memoryFree;
+    uint16_t firmware;
+    DluSampling sampling;
+    DluNetSettings network;
+};
+
+// The program's side of the DLU protocol: frames of AA 55, command, length,
+// data and CRC-16/XMODEM; one reply (command + 1, status first) per request.
+// Also the scheduler that tells the DLU worker what to do next.
+class CDSProto {
+public:
+    // Actions of the DLU worker, as the scheduler answers them.
+    enum Action {
+        kConnect = 0, kHello = 1, kEnumerate = 2, kRealtime = 3, kParamWords = 4, kMemoryStatus = 5,
+        kClearData = 6, kParamWrite = 7, kReset = 8, kRemove = 9, kReconnect = 10, kReregister = 11,
+        kSetTime = 12, kSampling = 13, kNetwork = 14, kSchedule = 128
+    };
+    // How the last request ended.
+    enum class Outcome { Ok, Refused, NoReply };
+
+    static constexpr int kDataMax = 4096;
+    static constexpr int kTimeBlockSize = 188;
+
+    CDSProto(const platform::Event& stop, const Timing& timing);
+    virtual ~CDSProto();
+
+    // Commands: 1 on success, 0 otherwise (at once while not connected).
+    int Hello(DluHelloInfo& out);
+    int GetInverterInfo(uint8_t index, InvRecord* target);
+    int GetRealtimeData(const char* serial, InvSample* sample, uint8_t* linkState);
+    int GetRealtimeDataEx(const char* serial, InvSample* sample, InvSample3P* block, uint8_t* linkState);
+    // Copies the parameter words of the reply into words, at most capacity bytes.
+    int QueryInverter21(const char* serial, uint8_t* words, size_t capacity);
+    int WriteParams(const char* serial, const uint16_t words[10]);
+    int RemoveInverter(const char* serial);
+    int Reconnect();
+    int Reregister();
+    int SendResetTotals(const char* serial, uint8_t value);
+    int ResetTotals();
+    int GetMemoryStatus(uint32_t* used, uint32_t* free);
+    int SetTime();
+    int SetSampling(const DluSampling* sampling);
+    int SetNet(const DluNetSettings* network);
+
+    int Connect(uint32_t address, uint16_t port);
+    void Close();
+    bool IsConnected() const { return m_connected != 0; }
+    Outcome LastOutcome() const { return m_outcome; }
+
+    // The scheduler. Reads the request fields of the DLU's inverters and of the
+    // DLU (and answers a clear-data request itself); the caller holds the
+    // document's lock. dlu may be null.
+    int NextAction(int intervalSeconds, DluRecord* dlu, CTime now);
+    int NextAction(int intervalSeconds, DluRecord* dlu) { return NextAction(intervalSeconds, dlu, CTime::GetCurrentTime()); }
+    InvRecord* CurrentInverter() const { return m_current; }
+    // A request of the last answer that failed is not offered again before the back-off.
+    void BackOff(int action, CTime now);
+
+    // The inverter's parameter words with its pending writes applied; pending
+    // receives the number of writes taken. The caller holds the document's lock.
+    static void BuildParamWords(const InvRecord& inv, uint16_t words[10], int* pending);
+    // Applies and drops the oldest count pending writes.
+    static void ApplyParamWrites(InvRecord& inv, int count);
+
+    // CRC-16/XMODEM; crc carries on from an earlier part.
+    static uint16_t Crc16(const uint8_t* data, size_t length, uint16_t crc = 0);
+    // Writes the frame into out (length + 7 bytes) and returns its size.
+    static size_t EncodeFrame(uint8_t command, const uint8_t* data, uint16_t length, uint8_t* out);
+    // Time-zone rules of this PC followed by the UTC time.
+    static void BuildTimeBlock(uint8_t out[kTimeBlockSize], int64_t utcSeconds, int milliseconds);
+
+private:
+    // One exchange; minReply is the least data a successful reply carries.
+    bool Request(uint8_t command, const uint8_t* data, uint16_t length, uint16_t minReply);
+    bool SendFrame();
+    bool ReceiveFrame();
+    void Lost();
+    bool Due(CTime clock, CTime now, int64_t periodMs) const;
+    bool Waiting(int64_t retryAt, CTime now) const;
+    int Pick(InvRecord* inv, int index, int action);
+
+    const platform::Event& m_stop;
+    const Timing& m_timing;
+    InvRecord* m_current = nullptr;
+    int m_currentIndex = -1;
+    int m_receiveState = 1;
+    int m_receivedCount = 0;
+    uint8_t m_replyCommand = 0;
+    uint16_t m_replyLength = 0;
+    uint8_t m_replyData[kDataMax];
+    uint8_t m_requestCommand = 0;
+    uint16_t m_requestLength = 0;
+    uint8_t m_requestData[kDataMax];
+    uint16_t m_crc = 0;
+    CTime m_realtimeClock;
+    CTime m_enumerateClock;
+    CTime m_paramClock;
+    // Back-off ends (seconds) of the inverter requests 7, 8, 9 by list entry,
+    // and of the DLU requests by action.
+    int64_t m_inverterRetryAt[kMaxDluInverters][3] = {};
+    int64_t m_dluRetryAt[kNetwork + 1] = {};
+    CTcpip m_transport;
+    uint32_t m_connected = 0;
+    uint32_t m_hasConnected = 0;
+    Outcome m_outcome = Outcome::NoReply;
+};

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+#include "plant/Timing.h"
+
+namespace platform {
+class Event;
+}
+
+// TCP transport of the DLU protocol: one client connection. Every wait
+// watches the stop event as well, so closing the document cuts it short.
+class CTcpip {
+public:
+    static constexpr int kLost = -94;     // peer closed, or the connection failed
+    static constexpr int kNoData = -10;   // nothing came within the limit
+    static constexpr int kStopped = -1;   // the stop event was set
+
+    CTcpip(const platform::Event& stop, const Timing& timing);
+    virtual ~CTcpip();
+    CTcpip(const CTcpip&) = delete;
+    CTcpip& operator=(const CTcpip&) = delete;
+
+    // address: IPv4, first octet in the low byte. 1 connected, 0 not. The
+    // socket of an earlier attempt is closed first.
+    int Connect(uint32_t address, uint16_t port);
+    // The whole buffer, or kLost / kStopped; 0 for an empty buffer.
+    int Send(const void* buffer, int length);
+    // Waits up to limitMs for data: bytes received (1..capacity), kLost,
+    // kNoData or kStopped.
+    int Recv(void* buffer, int capacity, int limitMs);
+    void Close();
+
+private:
+    const platform::Event& m_stop;
+    const Timing& m_timing;
+    int m_socket = -1;
+};
