@@ -127,6 +127,8 @@ void CCorvantaDoc::JoinWorkers()
 
 void CCorvantaDoc::StartPollingThreads()
 {
+    // 2. One worker per TCP link without one.
+    StartTcpWorkers();
     StartStoreWorkers();
 }
 

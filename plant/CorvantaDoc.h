@@ -166,6 +166,18 @@ public:
     ChildFrameRecord extraFrames[kExtraFrames];
     Timing timing;
 
+    // --- DLU links over TCP ---
+    // Step of StartPollingThreads: a worker for each TCP link without one.
+    void StartTcpWorkers();
+    // The worker of a TCP link; returns when the worker ends.
+    void TcpPollLoop(int linkIndex, uint32_t address);
+    uint32_t IsTcpLinkConfigured(uint32_t address) const;
+    // Index of the DLU with this serial below the DLU count, or -1.
+    int FindDluBySerial(const char* serial) const;
+    // Raise the reconnect or re-register request of every DLU.
+    void ReconnectAllDevices();
+    void ReregisterAllDevices();
+
 private:
     void LoadTcpSettings();
     void LoadComSettings();

@@ -102,9 +102,13 @@ void CCorvantaDoc::LoadTcpSettings()
         if (address.empty())
             break;
         int a = 0, b = 0, c = 0, d = 0;
-        std::sscanf(address.c_str(), "%d.%d.%d.%d", &a, &b, &c, &d);
+        char rest = 0;
+        int fields = std::sscanf(address.c_str(), "%d.%d.%d.%d%c", &a, &b, &c, &d, &rest);
         TcpLink& link = tcpLinks[tcpLinkCount];
         link.ip = (a & 0xFF) | (b & 0xFF) << 8 | (c & 0xFF) << 16 | static_cast<uint32_t>(d & 0xFF) << 24;
+        // An address that does not parse is kept as 0.0.0.0, which is never connected to.
+        if (fields != 4 || ((a | b | c | d) & ~0xFF) != 0)
+            link.ip = 0;
         int port = m_profile.GetInt(section, "Port", 8080);
         link.port = static_cast<uint16_t>(port);
         if (port == 8080)

@@ -198,7 +198,7 @@ void CDSProto::Close()
     m_transport.Close();
 }
 
-void CDSProto::Lost()
+void CDSProto::Disconnect()
 {
     m_connected = 0;
     m_transport.Close();
@@ -209,7 +209,7 @@ bool CDSProto::SendFrame()
     uint8_t frame[kDataMax + 7];
     size_t size = EncodeFrame(m_requestCommand, m_requestData, m_requestLength, frame);
     if (m_transport.Send(frame, static_cast<int>(size)) != static_cast<int>(size)) {
-        Lost();
+        Disconnect();
         return false;
     }
     return true;
@@ -228,7 +228,7 @@ bool CDSProto::ReceiveFrame()
             return false;
         if (n <= 0) {
             // Closed, failed, or silent for too long: the connection is gone.
-            Lost();
+            Disconnect();
             return false;
         }
         // A finished frame ends the receive; the rest of its chunk is dropped.

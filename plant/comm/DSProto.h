@@ -58,6 +58,8 @@ public:
 
     int Connect(uint32_t address, uint16_t port);
     void Close();
+    // The connection counts as lost: closed, and the scheduler answers connect.
+    void Disconnect();
     bool IsConnected() const { return m_connected != 0; }
     Outcome LastOutcome() const { return m_outcome; }
 
@@ -88,7 +90,6 @@ private:
     bool Request(uint8_t command, const uint8_t* data, uint16_t length, uint16_t minReply);
     bool SendFrame();
     bool ReceiveFrame();
-    void Lost();
     bool Due(CTime clock, CTime now, int64_t periodMs) const;
     bool Waiting(int64_t retryAt, CTime now) const;
     int Pick(InvRecord* inv, int index, int action);

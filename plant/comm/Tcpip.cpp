@@ -40,8 +40,7 @@ void CTcpip::Close()
 int CTcpip::Connect(uint32_t address, uint16_t port)
 {
     Close();
-    // 0.0.0.0 and the broadcast address are never a DLU.
-    if (address == 0 || address == 0xFFFFFFFFu)
+    if (!IsUsableAddress(address))
         return 0;
 
     sockaddr_in sa{};

@@ -15,6 +15,9 @@ public:
     static constexpr int kNoData = -10;   // nothing came within the limit
     static constexpr int kStopped = -1;   // the stop event was set
 
+    // 0.0.0.0 and the broadcast address are never a DLU.
+    static bool IsUsableAddress(uint32_t address) { return address != 0 && address != 0xFFFFFFFFu; }
+
     CTcpip(const platform::Event& stop, const Timing& timing);
     virtual ~CTcpip();
     CTcpip(const CTcpip&) = delete;

@@ -1,0 +1,80 @@
+// The document's side of the DLU links: starting the TCP workers, link and
+// DLU lookups, and the requests that act on every DLU.
+#include <memory>
+
+#include "plant/CorvantaDoc.h"
+#include "plant/comm/Tcpip.h"
+#include "plant/comm/TcpWorker.h"
+#include "platform/Shared.h"
+#include "platform/Text.h"
+
+using platform::LoadShared;
+using platform::StoreShared;
+
+void CCorvantaDoc::StartTcpWorkers()
+{
+    for (int i = 0; i < kMaxTcpLinks; ++i) {
+        uint32_t address = 0;
+        bool start = false;
+        {
+            auto lock = Lock();
+            if (i >= tcpLinkCount)
+                break;
+            TcpLink& link = tcpLinks[i];
+            if (LoadShared(link.workerRunning) != 0)
+                continue;
+            address = link.ip;
+            start = CTcpip::IsUsableAddress(address);
+            if (start)
+                StoreShared(link.workerRunning, 1);
+        }
+        if (!start) {
+            TraceLog(platform::Format("TCP link %d has no usable address, not connected\n", i + 1));
+            continue;
+        }
+        StartWorker([this, i, address] { TcpThreadProc(this, i, address); });
+        platform::Sleep(timing.workerStartPause);
+    }
+}
+
+void CCorvantaDoc::TcpPollLoop(int linkIndex, uint32_t address)
+{
+    if (!CTcpip::IsUsableAddress(address))
+        return;
+    auto worker = std::make_unique<CTcpWorker>(*this, linkIndex, address);
+    worker->Run();
+}
+
+uint32_t CCorvantaDoc::IsTcpLinkConfigured(uint32_t address) const
+{
+    auto lock = Lock();
+    for (int i = 0; i < tcpLinkCount && i < kMaxTcpLinks; ++i)
+        if (tcpLinks[i].ip == address)
+            return 1;
+    return 0;
+}
+
+int CCorvantaDoc::FindDluBySerial(const char* serial) const
+{
+    if (!serial)
+        return -1;
+    auto lock = Lock();
+    for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
+        if (SerialMatches(dlus[d].serial, serial))
+            return d;
+    return -1;
+}
+
+void CCorvantaDoc::ReconnectAllDevices()
+{
+    auto lock = Lock();
+    for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
+        StoreShared(dlus[d].reconnectRequest, 1);
+}
+
+void CCorvantaDoc::ReregisterAllDevices()
+{
+    auto lock = Lock();
+    for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
+        StoreShared(dlus[d].reregisterRequest, 1);
+}

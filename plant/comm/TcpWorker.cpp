@@ -1,0 +1,510 @@
+#include "plant/comm/TcpWorker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "plant/CorvantaDoc.h"
+#include "platform/Event.h"
+#include "platform/Shared.h"
+#include "platform/Text.h"
+
+using platform::FieldText;
+using platform::LoadShared;
+using platform::StoreShared;
+
+namespace {
+
+// A link state from the DLU or the worker never overrides a removal that the
+// user asked for or that the DLU confirmed.
+void SetInverterLinkState(InvRecord* inv, uint8_t state)
+{
+    std::atomic_ref<uint8_t> field(inv->linkState);
+    uint8_t cur = field.load();
+    while (cur != kLinkRemoveRequested && cur != kLinkRemoved && !field.compare_exchange_weak(cur, state)) {
+    }
+}
+
+int ListCount(const DluRecord* dlu)
+{
+    return std::clamp(LoadShared(dlu->inverterCount), 0, kMaxDluInverters);
+}
+
+std::string SerialText(const char (&serial)[16])
+{
+    return std::string(FieldText(serial));
+}
+
+std::string AddressText(uint32_t address)
+{
+    return platform::Format("%u.%u.%u.%u", address & 0xFF, (address >> 8) & 0xFF, (address >> 16) & 0xFF,
+                            address >> 24);
+}
+
+} // namespace
+
+CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address)
+    : m_doc(doc), m_linkIndex(linkIndex), m_address(address), m_enumRecord(std::make_unique<InvRecord>()),
+      m_proto(doc.TcpStopEvent(), doc.timing)
+{
+    auto lock = m_doc.Lock();
+    if (TcpLink* link = Link()) {
+        StoreShared(link->workerRunning, 1);
+        StoreShared(link->state, 0);
+        StoreShared(link->dlu, static_cast<DluRecord*>(nullptr));
+    }
+}
+
+void CTcpWorker::Run()
+{
+    while (Pass()) {
+    }
+}
+
+bool CTcpWorker::Pass()
+{
+    const platform::Event& stop = m_doc.TcpStopEvent();
+    if (stop.Wait(m_doc.timing.tcpStopWait))
+        return false;
+    if (++m_passCounter >= 10) {
+        m_passCounter = 0;
+        if (!m_doc.IsTcpLinkConfigured(m_address)) {
+            End();
+            return false;
+        }
+    }
+    m_connectFailed = false;
+    Step();
+    if (m_ended)
+        return false;
+    stop.Wait(m_doc.timing.workerSleep + (m_connectFailed ? m_doc.timing.tcpRetryPause : 0));
+    return true;
+}
+
+void CTcpWorker::Step()
+{
+    switch (m_action) {
+    case CDSProto::kConnect: Connect(); break;
+    case CDSProto::kHello: Hello(); break;
+    case CDSProto::kEnumerate: Enumerate(); break;
+    case CDSProto::kRealtime: Realtime(); break;
+    case CDSProto::kParamWords: ParamWords(); break;
+    case CDSProto::kParamWrite: ParamWrite(); break;
+    case CDSProto::kReset: Reset(); break;
+    case CDSProto::kRemove: Remove(); break;
+    case CDSProto::kMemoryStatus:
+    case CDSProto::kReconnect:
+    case CDSProto::kReregister:
+    case CDSProto::kSetTime:
+    case CDSProto::kSampling:
+    case CDSProto::kNetwork: DluRequest(m_action); break;
+    case CDSProto::kSchedule: Schedule(); break;
+    default:
+        // The scheduler has already answered a clear-data request itself.
+        m_action = CDSProto::kSchedule;
+        break;
+    }
+}
+
+TcpLink* CTcpWorker::Link()
+{
+    int count = std::clamp(m_doc.tcpLinkCount, 0, kMaxTcpLinks);
+    if (m_linkIndex >= 0 && m_linkIndex < count && m_doc.tcpLinks[m_linkIndex].ip == m_address)
+        return &m_doc.tcpLinks[m_linkIndex];
+    // The settings dialog may have moved the entry.
+    for (int i = 0; i < count; ++i) {
+        if (m_doc.tcpLinks[i].ip == m_address) {
+            m_linkIndex = i;
+            return &m_doc.tcpLinks[i];
+        }
+    }
+    return nullptr;
+}
+
+void CTcpWorker::SetLinkState(uint32_t state)
+{
+    auto lock = m_doc.Lock();
+    if (TcpLink* link = Link())
+        StoreShared(link->state, state);
+}
+
+DluRecord* CTcpWorker::Dlu()
+{
+    return m_dluIndex >= 0 ? &m_doc.dlus[m_dluIndex] : nullptr;
+}
+
+void CTcpWorker::InvertersOffline()
+{
+    DluRecord* dlu = Dlu();
+    if (!dlu)
+        return;
+    auto lock = m_doc.Lock();
+    for (int i = 0; i < ListCount(dlu); ++i)
+        if (InvRecord* inv = dlu->inverters[i])
+            SetInverterLinkState(inv, kLinkOffline);
+}
+
+void CTcpWorker::Failed(int action)
+{
+    // A lost connection is handled by connecting again; only a request that the
+    // DLU refused or answered badly waits before it is tried again.
+    if (m_proto.IsConnected())
+        m_proto.BackOff(action, CTime::GetCurrentTime());
+}
+
+void CTcpWorker::Connect()
+{
+    SetLinkState(1);
+    DluRecord* dlu = Dlu();
+    if (dlu && LoadShared(dlu->loggedIn) == 1)
+        InvertersOffline();
+    uint16_t port = 0;
+    {
+        auto lock = m_doc.Lock();
+        if (TcpLink* link = Link())
+            port = link->port;
+    }
+    if (m_proto.Connect(m_address, port)) {
+        m_action = CDSProto::kHello;
+    } else {
+        // The configured test runs in the next pass.
+        m_passCounter = 9;
+        m_connectFailed = true;
+    }
+}
+
+void CTcpWorker::Hello()
+{
+    DluHelloInfo info{};
+    if (!m_proto.Hello(info)) {
+        // Without a login there is nothing to poll: start again.
+        m_proto.Disconnect();
+        m_action = CDSProto::kConnect;
+        m_connectFailed = true;
+        return;
+    }
+    SetLinkState(2);
+    if (!Login(info)) {
+        End();
+        m_ended = true;
+        return;
+    }
+    m_action = CDSProto::kEnumerate;
+    m_inverterIndex = 0;
+}
+
+bool CTcpWorker::Login(const DluHelloInfo& info)
+{
+    const std::string model(FieldText(info.model));
+    const std::string serial(FieldText(info.serial));
+    {
+        auto lock = m_doc.Lock();
+        int index = m_doc.FindDluBySerial(serial.c_str());
+        if (index < 0 && m_doc.dluCount < kMaxDlus) {
+            index = m_doc.dluCount;
+            DluRecord& dlu = m_doc.dlus[index];
+            std::memcpy(dlu.model, info.model, sizeof dlu.model);
+            std::memcpy(dlu.serial, info.serial, sizeof dlu.serial);
+            dlu.inverterCount = std::min(info.inverterCount, kMaxDluInverters);
+            dlu.memoryFree = info.memoryFree;
+            dlu.memoryUsed = info.memoryUsed;
+            dlu.firmware = info.firmware;
+            dlu.sampling = info.sampling;
+            dlu.network = info.network;
+            dlu.inUse = 1;
+            m_doc.LoadDluAlias(&dlu);
+            platform::CopyField(dlu.ipText, AddressText(m_address));
+            StoreShared(m_doc.dluCount, index + 1);
+            m_newDlu = true;
+        }
+        if (index >= 0) {
+            DluRecord& dlu = m_doc.dlus[index];
+            m_dluIndex = index;
+            StoreShared(dlu.loggedIn, 1);
+            if (TcpLink* link = Link())
+                StoreShared(link->dlu, &dlu);
+        }
+    }
+    if (m_dluIndex < 0) {
+        m_doc.TraceLog(platform::Format("DLU table full: %s-%s at %s refused\n", model.c_str(), serial.c_str(),
+                                        AddressText(m_address).c_str()));
+        return false;
+    }
+    m_doc.TraceLog(platform::Format("login : %s-%s invtl = %d\n", model.c_str(), serial.c_str(), info.inverterCount));
+    return true;
+}
+
+void CTcpWorker::Enumerate()
+{
+    DluRecord* dlu = Dlu();
+    bool found = false;
+    if (dlu && m_inverterIndex < kMaxDluInverters) {
+        *m_enumRecord = {};
+        found = m_proto.GetInverterInfo(static_cast<uint8_t>(m_inverterIndex), m_enumRecord.get()) != 0;
+    }
+    if (!found) {
+        m_inverterIndex = 0;
+        if (m_newDlu) {
+            // The first real-time cycle of a new DLU starts at once.
+            m_newDlu = false;
+            m_action = CDSProto::kRealtime;
+        } else {
+            m_action = CDSProto::kSchedule;
+        }
+        return;
+    }
+    const std::string serial = SerialText(m_enumRecord->serial);
+    InvRecord* inv = m_doc.FindDevice(serial.c_str()) ? nullptr : m_doc.FindOrAddDevice(serial.c_str());
+    if (!inv) {
+        // Known already (on a bus or another DLU), or no room: the entry stays empty.
+        ++m_inverterIndex;
+        return;
+    }
+    {
+        auto lock = m_doc.Lock();
+        *inv = *m_enumRecord;
+        inv->answered = 1;
+        m_doc.LoadDeviceSettings(inv);
+        dlu->inverters[m_inverterIndex] = inv;
+        // Entries passed over stay empty below the count, so none lies beyond it.
+        if (m_inverterIndex >= dlu->inverterCount)
+            StoreShared(dlu->inverterCount, m_inverterIndex + 1);
+    }
+    m_returnToEnumerate = true;
+    m_action = CDSProto::kParamWords;
+}
+
+void CTcpWorker::ParamWords()
+{
+    DluRecord* dlu = Dlu();
+    if (!dlu || m_inverterIndex >= ListCount(dlu)) {
+        m_inverterIndex = 0;
+        m_action = CDSProto::kSchedule;
+        return;
+    }
+    InvRecord* inv;
+    std::string serial;
+    {
+        auto lock = m_doc.Lock();
+        inv = dlu->inverters[m_inverterIndex];
+        if (inv)
+            serial = SerialText(inv->serial);
+    }
+    if (inv) {
+        uint8_t words[20] = {};
+        if (m_proto.QueryInverter21(serial.c_str(), words, sizeof words)) {
+            if (InvRecord* target = m_doc.FindDeviceBySerial(serial.c_str())) {
+                auto lock = m_doc.Lock();
+                for (int i = 0; i < 10; ++i)
+                    StoreShared(target->paramWords[i], words[2 * i] | words[2 * i + 1] << 8);
+            }
+        }
+    }
+    ++m_inverterIndex;
+    if (m_returnToEnumerate) {
+        m_returnToEnumerate = false;
+        m_action = CDSProto::kEnumerate;
+    }
+}
+
+void CTcpWorker::Realtime()
+{
+    DluRecord* dlu = Dlu();
+    InvRecord* inv = nullptr;
+    std::string serial;
+    bool threePhase = false;
+    if (dlu) {
+        auto lock = m_doc.Lock();
+        // Empty entries and removed inverters are passed over.
+        for (; m_inverterIndex < ListCount(dlu); ++m_inverterIndex) {
+            inv = dlu->inverters[m_inverterIndex];
+            if (inv && LoadShared(inv->linkState) != kLinkRemoved)
+                break;
+            inv = nullptr;
+        }
+        if (inv) {
+            serial = SerialText(inv->serial);
+            threePhase = inv->threePhase != 0;
+        }
+    }
+    if (!inv) {
+        m_action = CDSProto::kSchedule;
+        return;
+    }
+
+    InvSample sample{};
+    InvSample3P block{};
+    uint8_t state = kLinkOffline;
+    int ok = threePhase ? m_proto.GetRealtimeDataEx(serial.c_str(), &sample, &block, &state)
+                        : m_proto.GetRealtimeData(serial.c_str(), &sample, &state);
+    if (ok) {
+        SetInverterLinkState(inv, state);
+        StoreShared(dlu->loggedIn, 1);
+        m_doc.StoreSample(inv, &sample, threePhase ? &block : nullptr);
+    } else {
+        SetInverterLinkState(inv, kLinkOffline);
+        // One inverter that does not answer does not hold up the others;
+        // a lost connection ends the cycle.
+        if (!m_proto.IsConnected()) {
+            m_action = CDSProto::kSchedule;
+            return;
+        }
+    }
+    ++m_inverterIndex;
+}
+
+void CTcpWorker::ParamWrite()
+{
+    m_action = CDSProto::kSchedule;
+    InvRecord* inv = m_proto.CurrentInverter();
+    if (!inv)
+        return;
+    uint16_t words[10];
+    int pending = 0;
+    std::string serial;
+    {
+        auto lock = m_doc.Lock();
+        CDSProto::BuildParamWords(*inv, words, &pending);
+        serial = SerialText(inv->serial);
+    }
+    if (pending == 0)
+        return;
+    if (m_proto.WriteParams(serial.c_str(), words)) {
+        // Only the writes that went out leave the queue; later ones stay.
+        auto lock = m_doc.Lock();
+        CDSProto::ApplyParamWrites(*inv, pending);
+    } else {
+        Failed(CDSProto::kParamWrite);
+    }
+}
+
+void CTcpWorker::Reset()
+{
+    m_action = CDSProto::kSchedule;
+    InvRecord* inv = m_proto.CurrentInverter();
+    if (!inv)
+        return;
+    if (m_proto.ResetTotals())
+        StoreShared(inv->resetRequest, 0);
+    else if (m_proto.LastOutcome() == CDSProto::Outcome::Refused)
+        StoreShared(inv->resetRequest, 2);
+    else
+        Failed(CDSProto::kReset);  // no answer: the request stays
+}
+
+void CTcpWorker::Remove()
+{
+    m_action = CDSProto::kSchedule;
+    InvRecord* inv = m_proto.CurrentInverter();
+    if (!inv)
+        return;
+    std::string serial;
+    {
+        auto lock = m_doc.Lock();
+        serial = SerialText(inv->serial);
+    }
+    if (m_proto.RemoveInverter(serial.c_str()))
+        StoreShared(inv->linkState, kLinkRemoved);
+    else
+        Failed(CDSProto::kRemove);
+}
+
+void CTcpWorker::DluRequest(int action)
+{
+    m_action = CDSProto::kSchedule;
+    DluRecord* dlu = Dlu();
+    if (!dlu)
+        return;
+    int ok = 0;
+    uint32_t DluRecord::*request = nullptr;
+    switch (action) {
+    case CDSProto::kMemoryStatus: {
+        uint32_t used = 0, free = 0;
+        if (m_proto.GetMemoryStatus(&used, &free)) {
+            auto lock = m_doc.Lock();
+            dlu->memoryUsed = used;
+            dlu->memoryFree = free;
+        }
+        // Asked once, whatever the answer.
+        StoreShared(dlu->memoryStatusRequest, 0);
+        return;
+    }
+    case CDSProto::kReconnect:
+        request = &DluRecord::reconnectRequest;
+        ok = m_proto.Reconnect();
+        break;
+    case CDSProto::kReregister:
+        request = &DluRecord::reregisterRequest;
+        ok = m_proto.Reregister();
+        break;
+    case CDSProto::kSetTime:
+        request = &DluRecord::setTimeRequest;
+        ok = m_proto.SetTime();
+        break;
+    case CDSProto::kSampling: {
+        request = &DluRecord::samplingRequest;
+        DluSampling sampling;
+        {
+            auto lock = m_doc.Lock();
+            sampling = dlu->sampling;
+        }
+        ok = m_proto.SetSampling(&sampling);
+        break;
+    }
+    case CDSProto::kNetwork: {
+        request = &DluRecord::networkRequest;
+        DluNetSettings network;
+        {
+            auto lock = m_doc.Lock();
+            network = dlu->network;
+        }
+        ok = m_proto.SetNet(&network);
+        break;
+    }
+    default:
+        return;
+    }
+    if (ok)
+        StoreShared(dlu->*request, 0);
+    else
+        Failed(action);
+}
+
+void CTcpWorker::Schedule()
+{
+    DluRecord* dlu = Dlu();
+    int interval = static_cast<int>(LoadShared(m_doc.recordSettings.requestInterval));
+    int action;
+    {
+        auto lock = m_doc.Lock();
+        action = m_proto.NextAction(interval, dlu);
+    }
+    if (action == CDSProto::kRealtime || action == CDSProto::kParamWords)
+        m_inverterIndex = 0;
+    else if (action == CDSProto::kEnumerate)
+        m_inverterIndex = dlu ? ListCount(dlu) : 0;  // only inverters beyond the known ones
+    m_action = action;
+}
+
+void CTcpWorker::End()
+{
+    InvertersOffline();
+    SetLinkState(0);
+    m_proto.Close();
+    if (DluRecord* dlu = Dlu())
+        StoreShared(dlu->loggedIn, 1);
+}
+
+uint32_t TcpThreadProc(CCorvantaDoc* doc, int linkIndex, uint32_t address)
+{
+    if (!doc)
+        return 1;
+    try {
+        doc->TcpPollLoop(linkIndex, address);
+    } catch (const std::exception& e) {
+        doc->TraceLog(platform::Format("TCP worker %d ended: %s\n", linkIndex, e.what()));
+    }
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "plant/Records.h"
+#include "plant/comm/DSProto.h"
+
+class CCorvantaDoc;
+
+// The worker of one TCP link: connects to the DLU behind it, logs in,
+// registers the DLU and its inverters, reads their data and parameter words
+// and carries out the requests that the user interface leaves in the records.
+class CTcpWorker {
+public:
+    CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address);
+
+    // Passes until the stop event is set or the link is no longer configured.
+    void Run();
+    // One pass; false when the worker ends.
+    bool Pass();
+
+    int Action() const { return m_action; }
+    int DluIndex() const { return m_dluIndex; }
+    CDSProto& Proto() { return m_proto; }
+
+private:
+    void Step();
+    void Connect();
+    void Hello();
+    bool Login(const DluHelloInfo& info);
+    void Enumerate();
+    void ParamWords();
+    void Realtime();
+    void ParamWrite();
+    void Reset();
+    void Remove();
+    void DluRequest(int action);
+    void Schedule();
+    void End();
+
+    // The link with this worker's address; null when it is gone. Caller holds the lock.
+    TcpLink* Link();
+    void SetLinkState(uint32_t state);
+    DluRecord* Dlu();
+    // The DLU's inverters go offline, except those being or already removed.
+    void InvertersOffline();
+    // Back-off of a failed request while the connection stands.
+    void Failed(int action);
+
+    CCorvantaDoc& m_doc;
+    int m_linkIndex;
+    uint32_t m_address;
+    int m_action = 0;
+    int m_passCounter = 0;
+    int m_dluIndex = -1;
+    int m_inverterIndex = 0;
+    bool m_newDlu = false;
+    bool m_returnToEnumerate = false;
+    bool m_connectFailed = false;
+    bool m_ended = false;
+    std::unique_ptr<InvRecord> m_enumRecord;
+    CDSProto m_proto;
+};
+
+// Thread body of a TCP worker: runs the link's worker and ends with it.
+uint32_t TcpThreadProc(CCorvantaDoc* doc, int linkIndex, uint32_t address);

@@ -1,0 +1,109 @@
+#pragma once
+// A data-logger unit on a loopback TCP port, built from the wire format
+// alone: AA 55, command, 16-bit big-endian length, data, CRC-16/XMODEM
+// big-endian; each request gets one reply with command + 1 and a status byte.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+struct SimRequest {
+    uint8_t command;
+    std::vector<uint8_t> data;
+};
+
+// Values the DLU reports about itself.
+struct DluIdentity {
+    std::string model = "DLU-4000";
+    std::string serial = "DL20240001";
+    uint32_t memoryFree = 1048576;
+    uint32_t memoryUsed = 4096;
+    uint16_t firmware = 0x3231;
+    uint32_t sampling[6] = {30, 300, 60, 24, 168, 8080};
+    uint32_t network[5] = {0x3201A8C0, 0x00FFFFFF, 0x0101A8C0, 0x08080808, 8080};
+    std::string mac = "0011223344AB";
+};
+
+class DluSimulator {
+public:
+    explicit DluSimulator(DluIdentity identity = {});
+    ~DluSimulator();
+    DluSimulator(const DluSimulator&) = delete;
+    DluSimulator& operator=(const DluSimulator&) = delete;
+
+    uint16_t Port() const { return m_port; }
+    // Attaches an inverter; may be called while a client is connected.
+    void AddInverter(const std::string& model, const std::string& serial, bool threePhase);
+    // Link state the DLU reports for an inverter (0 offline, anything else online).
+    void SetLinkState(const std::string& serial, uint8_t state);
+
+    // Faults to show: the connection is closed without a reply once that
+    // many more requests came; each reply waits ms first; replies go out in
+    // pieces of that many bytes; the next n replies carry a wrong CRC; the
+    // next n requests of a command are refused (status 1).
+    void DropAfter(int requests);
+    void SetReplyDelay(int ms);
+    void SetSplit(int pieceBytes);
+    void CorruptCrc(int replies);
+    void Refuse(uint8_t command, int times);
+    // Raw bytes sent ahead of the next reply.
+    void Prefix(std::vector<uint8_t> bytes);
+
+    std::vector<SimRequest> Requests() const;
+    int Count(uint8_t command) const;
+    // Data of the last request with that command; empty when none came.
+    std::vector<uint8_t> LastData(uint8_t command) const;
+    int Connections() const;
+    int BadFrames() const;
+    std::vector<uint16_t> Params(const std::string& serial) const;
+    bool Removed(const std::string& serial) const;
+    // Time stamp of the n-th sample the DLU hands out for any inverter.
+    static int64_t SampleTime(int n) { return 1700000000 + n; }
+
+    // CRC-16/XMODEM, bit by bit.
+    static uint16_t Crc(const uint8_t* data, size_t length);
+    static std::vector<uint8_t> Frame(uint8_t command, const std::vector<uint8_t>& data);
+
+private:
+    struct Inverter {
+        std::string model;
+        std::string serial;
+        bool threePhase;
+        uint8_t linkState = 1;
+        bool removed = false;
+        uint16_t params[10];
+    };
+
+    void Serve();
+    void ServeClient(int fd);
+    // Reply data for one request; false when the request gets no reply.
+    bool Answer(const SimRequest& request, std::vector<uint8_t>& reply);
+    Inverter* Find(const uint8_t* serial16);
+    void Send(int fd, std::vector<uint8_t> frame);
+
+    mutable std::mutex m_mutex;
+    DluIdentity m_id;
+    std::vector<Inverter> m_inverters;
+    std::vector<SimRequest> m_requests;
+    std::map<uint8_t, int> m_refuse;
+    std::vector<uint8_t> m_prefix;
+    int m_dropAfter = -1;
+    int m_delayMs = 0;
+    int m_split = 0;
+    int m_corrupt = 0;
+    int m_connections = 0;
+    int m_badFrames = 0;
+    int m_samples = 0;
+
+    int m_listen = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace sim
