@@ -290,6 +290,8 @@ bool CDSProto::Request(uint8_t command, const uint8_t* data, uint16_t length, ui
     m_requestLength = length;
     if (length)
         std::memcpy(m_requestData, data, length);
+    // Bytes still waiting belong to no request of ours.
+    m_transport.Discard();
     if (!SendFrame())
         return false;
     if (command == 0x55) {

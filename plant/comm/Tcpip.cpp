@@ -37,6 +37,15 @@ void CTcpip::Close()
     m_socket = -1;
 }
 
+void CTcpip::Discard()
+{
+    if (m_socket < 0)
+        return;
+    char buf[512];
+    while (::recv(m_socket, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+    }
+}
+
 int CTcpip::Connect(uint32_t address, uint16_t port)
 {
     Close();

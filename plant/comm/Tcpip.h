@@ -31,6 +31,8 @@ public:
     // Waits up to limitMs for data: bytes received (1..capacity), kLost,
     // kNoData or kStopped.
     int Recv(void* buffer, int capacity, int limitMs);
+    // Drops whatever has arrived and not been read (left over from a bad reply).
+    void Discard();
     void Close();
 
 private:

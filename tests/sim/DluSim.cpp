@@ -137,6 +137,12 @@ void DluSimulator::Refuse(uint8_t command, int times)
     m_refuse[command] = times;
 }
 
+void DluSimulator::Reshape(uint8_t command, size_t size)
+{
+    std::lock_guard lock(m_mutex);
+    m_reshape[command] = size;
+}
+
 void DluSimulator::Prefix(std::vector<uint8_t> bytes)
 {
     std::lock_guard lock(m_mutex);
@@ -253,6 +259,9 @@ void DluSimulator::ServeClient(int fd)
                     drop = true;
                 else
                     answer = Answer(request, reply);
+                auto shape = m_reshape.find(static_cast<uint8_t>(request.command + 1));
+                if (answer && shape != m_reshape.end())
+                    reply.resize(shape->second, 0x77);
             }
             if (drop)
                 return;

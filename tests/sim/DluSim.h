@@ -53,6 +53,8 @@ public:
     void Refuse(uint8_t command, int times);
     // Raw bytes sent ahead of the next reply.
     void Prefix(std::vector<uint8_t> bytes);
+    // Replies with that command get exactly size data bytes (cut, or padded with 0x77).
+    void Reshape(uint8_t command, size_t size);
 
     std::vector<SimRequest> Requests() const;
     int Count(uint8_t command) const;
@@ -91,6 +93,7 @@ private:
     std::vector<Inverter> m_inverters;
     std::vector<SimRequest> m_requests;
     std::map<uint8_t, int> m_refuse;
+    std::map<uint8_t, size_t> m_reshape;
     std::vector<uint8_t> m_prefix;
     int m_dropAfter = -1;
     int m_delayMs = 0;
