@@ -99,6 +99,14 @@ void DluSimulator::AddInverter(const std::string& model, const std::string& seri
     m_inverters.push_back(inv);
 }
 
+void DluSimulator::Forget(const std::string& serial)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto& inv : m_inverters)
+        if (inv.serial == serial)
+            inv.removed = true;
+}
+
 void DluSimulator::SetLinkState(const std::string& serial, uint8_t state)
 {
     std::lock_guard lock(m_mutex);

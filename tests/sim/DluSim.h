@@ -39,6 +39,8 @@ public:
     uint16_t Port() const { return m_port; }
     // Attaches an inverter; may be called while a client is connected.
     void AddInverter(const std::string& model, const std::string& serial, bool threePhase);
+    // The DLU refuses every further read of this inverter's data.
+    void Forget(const std::string& serial);
     // Link state the DLU reports for an inverter (0 offline, anything else online).
     void SetLinkState(const std::string& serial, uint8_t state);
 

@@ -1,0 +1,412 @@
+// The DLU worker against the simulated DLU: step by step on the test thread,
+// and end to end on the document's own worker thread.
+#include "plant/comm/TcpWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "plant/CorvantaDoc.h"
+#include "platform/Shared.h"
+#include "platform/Text.h"
+#include "tests/sim/DluSim.h"
+#include "tests/support/TempDir.h"
+
+using platform::LoadShared;
+
+namespace {
+
+constexpr uint32_t kLoopback = 0x0100007F;
+
+class TcpWorkerThreads : public ::testing::Test {
+protected:
+    TcpWorkerThreads()
+    {
+        dlu.AddInverter("PV-5000", "INV-A", false);
+        dlu.AddInverter("PV-5000", "INV-B", false);
+        dlu.AddInverter("PV-12K3", "INV-C", true);
+        doc = std::make_unique<CCorvantaDoc>();
+        Timing& t = doc->timing;
+        t.workerStartPause = 0;
+        t.tcpStopWait = 0;
+        t.workerSleep = 0;
+        t.tcpRetryPause = 0;
+        t.tcpConnectSettle = 0;
+        t.tcpReceiveLimit = 2000;
+        doc->recordSettings.requestInterval = 0;  // a real-time cycle whenever nothing else is due
+        doc->tcpLinks[0] = {kLoopback, dlu.Port(), 0, 0, nullptr};
+        doc->tcpLinkCount = 1;
+    }
+
+    // Runs passes until the condition holds (checked under the document's lock).
+    bool RunUntil(CTcpWorker& w, const std::function<bool()>& done, int seconds = 10)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                auto lock = doc->Lock();
+                if (done())
+                    return true;
+            }
+            if (!w.Pass())
+                break;
+        }
+        auto lock = doc->Lock();
+        return done();
+    }
+
+    // Waits while the document's worker runs.
+    bool WaitUntil(const std::function<bool()>& done, int seconds = 20)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            {
+                auto lock = doc->Lock();
+                if (done())
+                    return true;
+            }
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    InvRecord* Inv(const char* serial) { return doc->FindDeviceBySerial(serial); }
+    int Samples(const char* serial)
+    {
+        InvRecord* inv = Inv(serial);
+        return inv ? LoadShared(inv->sampleCount) : 0;
+    }
+    bool AllSampled(int n) { return Samples("INV-A") >= n && Samples("INV-B") >= n && Samples("INV-C") >= n; }
+    // Time of an inverter's newest sample (the ring may be full, so counts stop growing).
+    int64_t Newest(const char* serial)
+    {
+        InvRecord* inv = Inv(serial);
+        if (!inv || inv->sampleCount == 0)
+            return 0;
+        return inv->samples[(inv->writeIndex + kSampleRing - 1) % kSampleRing].time.GetTime();
+    }
+    int64_t Latest() { return std::max({Newest("INV-A"), Newest("INV-B"), Newest("INV-C")}); }
+    // Every inverter has a sample newer than t.
+    bool AllNewerThan(int64_t t) { return Newest("INV-A") > t && Newest("INV-B") > t && Newest("INV-C") > t; }
+
+    // Requests as "cmd" or "cmd/first data byte" for inverter information.
+    std::vector<std::string> Log(size_t from = 0)
+    {
+        std::vector<std::string> out;
+        auto requests = dlu.Requests();
+        for (size_t i = from; i < requests.size(); ++i) {
+            const auto& r = requests[i];
+            std::string s = platform::Format("%02X", r.command);
+            if (r.command == 0x11 && !r.data.empty())
+                s += platform::Format("/%d", r.data[0]);
+            out.push_back(s);
+        }
+        return out;
+    }
+
+    int RealtimeReadsOf(const std::string& serial)
+    {
+        int n = 0;
+        for (const auto& r : dlu.Requests())
+            if (r.command == 0x13 && std::string(reinterpret_cast<const char*>(r.data.data())) == serial)
+                ++n;
+        return n;
+    }
+
+    sim::DluSimulator dlu;
+    std::unique_ptr<CCorvantaDoc> doc;
+};
+
+TEST_F(TcpWorkerThreads, FirstLoginEnumeratesEachInverterThenReadsThemAll)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= 3; }));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"01", "11/0", "15", "11/1", "15", "11/2", "15", "11/3", "13", "13", "13"}));
+
+    auto lock = doc->Lock();
+    ASSERT_EQ(doc->dluCount, 1);
+    const DluRecord& d = doc->dlus[0];
+    EXPECT_EQ(platform::FieldText(d.model), "DLU-4000");
+    EXPECT_EQ(platform::FieldText(d.serial), "DL20240001");
+    EXPECT_EQ(platform::FieldText(d.ipText), "127.0.0.1");
+    EXPECT_EQ(d.inUse, 1u);
+    EXPECT_EQ(d.loggedIn, 1u);
+    EXPECT_EQ(d.inverterCount, 3);
+    EXPECT_EQ(d.memoryFree, 1048576u);
+    EXPECT_EQ(d.firmware, 0x3231);
+    EXPECT_EQ(d.sampling.dailyInterval, 300u);
+    EXPECT_EQ(std::string(d.network.mac, 12), "0011223344AB");
+    EXPECT_EQ(doc->tcpLinks[0].state, 2u);
+    EXPECT_EQ(doc->tcpLinks[0].workerRunning, 1u);
+    EXPECT_EQ(doc->tcpLinks[0].dlu, &doc->dlus[0]);
+    EXPECT_NE(testing_support::ReadFile("corvanta.log").find("login : DLU-4000-DL20240001 invtl = 3\n"),
+              std::string::npos);
+
+    ASSERT_EQ(doc->inverterCount, 3);
+    const char* serials[] = {"INV-A", "INV-B", "INV-C"};
+    for (int i = 0; i < 3; ++i) {
+        InvRecord* inv = d.inverters[i];
+        ASSERT_NE(inv, nullptr);
+        SCOPED_TRACE(serials[i]);
+        EXPECT_EQ(platform::FieldText(inv->serial), serials[i]);
+        EXPECT_EQ(inv->threePhase, i == 2 ? 1u : 0u);
+        EXPECT_EQ(inv->answered, 1u);
+        EXPECT_EQ(inv->linkState, kLinkOnline);
+        EXPECT_EQ(inv->paramWords[0], 1000 + 10 * i);
+        EXPECT_EQ(inv->paramWords[9], 1009 + 10 * i);
+        EXPECT_EQ(inv->sampleCount, 1);
+        EXPECT_EQ(inv->samples[0].time.GetTime(), sim::DluSimulator::SampleTime(i + 1));
+        EXPECT_EQ(inv->samples[0].Pac, 1001 + i);
+        EXPECT_EQ(inv->overviewChannelCount, 5);
+    }
+    EXPECT_EQ(d.inverters[2]->samples3P[0].Pac[1], 502);
+}
+
+TEST_F(TcpWorkerThreads, FindsLateInvertersAndSurvivesLostConnectionsAndCorruptReplies)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    {
+        auto lock = doc->Lock();
+        doc->dlus[0].firmware = 0x0101;  // a later login must not refill the record
+    }
+
+    // An inverter added to the DLU is found by the next enumeration, which asks
+    // only beyond the known ones.
+    const size_t before = dlu.Requests().size();
+    dlu.AddInverter("PV-5000", "INV-D", false);
+    doc->timing.dluEnumeratePeriod = 1000;
+    ASSERT_TRUE(RunUntil(w, [&] { return Samples("INV-D") >= 1; }));
+    for (const auto& r : Log(before)) {
+        if (r.rfind("11/", 0) == 0) {
+            EXPECT_TRUE(r == "11/3" || r == "11/4") << r;
+        }
+    }
+    doc->timing.dluEnumeratePeriod = 25000;
+
+    // The DLU drops the connection: the worker connects and logs in again.
+    dlu.DropAfter(0);
+    int64_t t = Latest();
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x01) == 2 && AllNewerThan(t); }));
+    EXPECT_EQ(dlu.Connections(), 2);
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(doc->dluCount, 1);
+        EXPECT_EQ(doc->dlus[0].firmware, 0x0101);
+        EXPECT_EQ(doc->dlus[0].inverterCount, 4);
+    }
+
+    // Replies with a bad CRC are no replies; the link carries on without reconnecting.
+    dlu.CorruptCrc(3);
+    const int reads = RealtimeReadsOf("INV-A");
+    t = Latest();
+    ASSERT_TRUE(RunUntil(w, [&] { return RealtimeReadsOf("INV-A") >= reads + 4 && AllNewerThan(t); }));
+    EXPECT_EQ(dlu.Connections(), 2);
+    auto lock = doc->Lock();
+    EXPECT_EQ(Inv("INV-A")->linkState, kLinkOnline);
+}
+
+TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    InvRecord* a = Inv("INV-A");
+    InvRecord* b = Inv("INV-B");
+    InvRecord* c = Inv("INV-C");
+    DluRecord& d = doc->dlus[0];
+    const DluSampling sampling{15, 120, 30, 12, 96, 8088};
+    DluNetSettings network{0x0A01A8C0, 0x00FFFFFF, 0x0101A8C0, 0x01010101, 8088, {}};
+    std::memcpy(network.mac, "A1B2C3D4E5F6", 12);
+    {
+        auto lock = doc->Lock();
+        a->writeQueue.entries[0] = {2, 4321};
+        a->writeQueue.count = 1;
+        a->writeQueue.putIndex = 1;
+        b->resetRequest = 1;
+        c->resetRequest = 1;
+        d.setTimeRequest = 1;
+        d.sampling = sampling;
+        d.samplingRequest = 1;
+        d.network = network;
+        d.networkRequest = 1;
+        d.memoryStatusRequest = 1;
+    }
+    dlu.Refuse(0x37, 1);  // the first reset (B's) is refused
+    doc->ReconnectAllDevices();
+    doc->ReregisterAllDevices();
+    ASSERT_TRUE(RunUntil(w, [&] {
+        return a->writeQueue.count == 0 && b->resetRequest != 1 && c->resetRequest != 1 && !d.setTimeRequest &&
+               !d.samplingRequest && !d.networkRequest && !d.memoryStatusRequest && !d.reconnectRequest &&
+               !d.reregisterRequest;
+    }));
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(a->paramWords[2], 4321);
+        EXPECT_EQ(b->resetRequest, 2);
+        EXPECT_EQ(c->resetRequest, 0);
+    }
+    std::vector<uint16_t> params = dlu.Params("INV-A");
+    EXPECT_EQ(params[2], 4321);
+    EXPECT_EQ(params[3], 1003);
+    EXPECT_EQ(dlu.LastData(0x53), std::vector<uint8_t>({15, 0, 0, 0, 120, 0, 0, 0, 30, 0, 0, 0, 12, 0, 0, 0,
+                                                        96, 0, 0, 0, 0x98, 0x1F, 0, 0}));
+    std::vector<uint8_t> net = dlu.LastData(0x55);
+    ASSERT_EQ(net.size(), 32u);
+    EXPECT_EQ(std::string(net.begin() + 20, net.end()), "A1B2C3D4E5F6");
+    EXPECT_EQ(net[0], 0xC0);
+    EXPECT_EQ(dlu.LastData(0x51).size(), 188u);
+    EXPECT_EQ(dlu.Count(0x33), 1);
+    EXPECT_EQ(dlu.Count(0x35), 1);
+    EXPECT_EQ(dlu.Count(0x41), 1);
+
+    // A reset without a reply stays requested and is sent again later.
+    doc->timing.dluRequestBackoff = 500;
+    dlu.CorruptCrc(1);
+    platform::StoreShared(a->resetRequest, 1);
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x37) == 3; }));
+    EXPECT_EQ(LoadShared(a->resetRequest), 1);
+    ASSERT_TRUE(RunUntil(w, [&] { return a->resetRequest == 0; }));
+    EXPECT_EQ(dlu.Count(0x37), 4);
+
+    // A refused request waits for its back-off instead of being sent again at once.
+    dlu.Refuse(0x53, 1);
+    platform::StoreShared(d.samplingRequest, 1);
+    ASSERT_TRUE(RunUntil(w, [&] { return d.samplingRequest == 0; }));
+    EXPECT_EQ(dlu.Count(0x53), 3);
+
+    // Removal: sent once, confirmed, and the removed inverter is no longer read.
+    platform::StoreShared(b->linkState, kLinkRemoveRequested);
+    ASSERT_TRUE(RunUntil(w, [&] { return b->linkState == kLinkRemoved; }));
+    EXPECT_EQ(dlu.Count(0x31), 1);
+    EXPECT_TRUE(dlu.Removed("INV-B"));
+    const int readsOfB = RealtimeReadsOf("INV-B");
+    const int c0 = RealtimeReadsOf("INV-C");
+    ASSERT_TRUE(RunUntil(w, [&] { return RealtimeReadsOf("INV-C") >= c0 + 3; }));
+    EXPECT_EQ(RealtimeReadsOf("INV-B"), readsOfB);
+    EXPECT_EQ(LoadShared(b->linkState), kLinkRemoved);
+}
+
+TEST_F(TcpWorkerThreads, AnInverterThatDoesNotAnswerHoldsUpNoOther)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    // The DLU no longer answers for B; A and C are still read in every cycle.
+    dlu.Forget("INV-B");
+    const int a0 = RealtimeReadsOf("INV-A"), c0 = RealtimeReadsOf("INV-C");
+    ASSERT_TRUE(RunUntil(w, [&] { return RealtimeReadsOf("INV-B") >= 4; }));
+    EXPECT_GE(RealtimeReadsOf("INV-A") - a0, 2);
+    EXPECT_GE(RealtimeReadsOf("INV-C") - c0, 2);
+    auto lock = doc->Lock();
+    EXPECT_EQ(Inv("INV-B")->linkState, kLinkOffline);
+    EXPECT_EQ(Inv("INV-C")->linkState, kLinkOnline);
+    EXPECT_EQ(dlu.Connections(), 1);
+}
+
+TEST_F(TcpWorkerThreads, EndsWhenItsLinkIsRemoved)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    {
+        auto lock = doc->Lock();
+        doc->tcpLinkCount = 0;
+    }
+    int passes = 0;
+    while (w.Pass() && passes < 100)
+        ++passes;
+    EXPECT_LE(passes, 10);
+    auto lock = doc->Lock();
+    EXPECT_EQ(Inv("INV-A")->linkState, kLinkOffline);
+    EXPECT_EQ(Inv("INV-C")->linkState, kLinkOffline);
+    EXPECT_EQ(doc->tcpLinks[0].workerRunning, 1u);
+}
+
+TEST_F(TcpWorkerThreads, ATwentyFifthDluIsRefused)
+{
+    for (int i = 0; i < kMaxDlus; ++i)
+        platform::CopyField(doc->dlus[i].serial, platform::Format("OTHER%02d", i));
+    doc->dluCount = kMaxDlus;
+    CTcpWorker w(*doc, 0, kLoopback);
+    int passes = 0;
+    while (w.Pass() && passes < 100)
+        ++passes;
+    EXPECT_LT(passes, 100);
+    EXPECT_EQ(doc->dluCount, kMaxDlus);
+    EXPECT_EQ(doc->inverterCount, 0);
+    EXPECT_EQ(doc->tcpLinks[0].state, 0u);
+    EXPECT_NE(testing_support::ReadFile("corvanta.log").find("DLU table full: DLU-4000-DL20240001 at 127.0.0.1 refused"),
+              std::string::npos);
+}
+
+TEST(TcpLinkThreads, AnAddressThatDoesNotParseOrIsZeroIsNeverConnectedTo)
+{
+    sim::DluSimulator dlu;
+    testing_support::WriteFile("Melrix.ini", platform::Format("[TCPIP1]\nAddress=dlu.local\nPort=%u\n"
+                                                              "[TCPIP2]\nAddress=0.0.0.0\nPort=%u\n"
+                                                              "[TCPIP3]\nAddress=127.0.0.1.5\nPort=%u\n",
+                                                              dlu.Port(), dlu.Port(), dlu.Port()));
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->timing.workerStartPause = 0;
+    ASSERT_EQ(doc->tcpLinkCount, 3);
+    doc->StartPollingThreads();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc->tcpLinks[i].ip, 0u);
+        EXPECT_EQ(doc->tcpLinks[i].workerRunning, 0u);
+    }
+    doc.reset();
+    EXPECT_EQ(dlu.Connections(), 0);
+    EXPECT_NE(testing_support::ReadFile("corvanta.log").find("TCP link 1 has no usable address"), std::string::npos);
+}
+
+TEST_F(TcpWorkerThreads, EndToEndOnTheDocumentsWorker)
+{
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitUntil([&] { return AllSampled(2); }));
+
+    InvRecord* a = Inv("INV-A");
+    InvRecord* c = Inv("INV-C");
+    DluRecord& d = doc->dlus[0];
+    // As the user interface would: a parameter write and a reset.
+    {
+        auto lock = doc->Lock();
+        a->writeQueue.entries[0] = {1, 777};
+        a->writeQueue.count = 1;
+        a->writeQueue.putIndex = 1;
+    }
+    platform::StoreShared(c->resetRequest, 1);
+    ASSERT_TRUE(WaitUntil([&] { return a->paramWords[1] == 777 && c->resetRequest == 0; }));
+    EXPECT_EQ(dlu.Params("INV-A")[1], 777);
+
+    // A dropped connection and corrupt replies on the way.
+    dlu.DropAfter(2);
+    int64_t t = Latest();
+    ASSERT_TRUE(WaitUntil([&] { return dlu.Count(0x01) >= 2 && AllNewerThan(t); }));
+    dlu.CorruptCrc(2);
+    t = Latest();
+    ASSERT_TRUE(WaitUntil([&] { return AllNewerThan(t); }));
+
+    // DLU time, sampling and network settings.
+    {
+        auto lock = doc->Lock();
+        d.sampling.realTimeInterval = 20;
+        d.network.port = 9000;
+        platform::StoreShared(d.setTimeRequest, 1);
+        platform::StoreShared(d.samplingRequest, 1);
+        platform::StoreShared(d.networkRequest, 1);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !d.setTimeRequest && !d.samplingRequest && !d.networkRequest; }));
+    EXPECT_EQ(dlu.LastData(0x53)[0], 20);
+    EXPECT_EQ(dlu.LastData(0x55)[16], 9000 & 0xFF);
+    EXPECT_EQ(dlu.Count(0x51), 1);
+
+    // Closing the document ends and joins the worker.
+    doc.reset();
+}
+
+} // namespace
