@@ -244,7 +244,7 @@ TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
     ASSERT_TRUE(RunUntil(w, [&] {
         return a->writeQueue.count == 0 && b->resetRequest != 1 && c->resetRequest != 1 && !d.setTimeRequest &&
                !d.samplingRequest && !d.networkRequest && !d.memoryStatusRequest && !d.reconnectRequest &&
-               !d.reregisterRequest;
+               !d.reregisterRequest && dlu.Count(0x55) == 1;  // the network frame has no reply to wait for
     }));
     {
         auto lock = doc->Lock();
@@ -400,7 +400,8 @@ TEST_F(TcpWorkerThreads, EndToEndOnTheDocumentsWorker)
         platform::StoreShared(d.samplingRequest, 1);
         platform::StoreShared(d.networkRequest, 1);
     }
-    ASSERT_TRUE(WaitUntil([&] { return !d.setTimeRequest && !d.samplingRequest && !d.networkRequest; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !d.setTimeRequest && !d.samplingRequest && !d.networkRequest && dlu.Count(0x55) == 1; }));
     EXPECT_EQ(dlu.LastData(0x53)[0], 20);
     EXPECT_EQ(dlu.LastData(0x55)[16], 9000 & 0xFF);
     EXPECT_EQ(dlu.Count(0x51), 1);
