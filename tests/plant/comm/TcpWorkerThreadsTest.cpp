@@ -268,6 +268,7 @@ TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 
     // A reset without a reply stays requested and is sent again later.
     doc->timing.dluRequestBackoff = 500;
+    ASSERT_TRUE(RunUntil(w, [&] { return w.Action() == CDSProto::kSchedule; }));  // between two cycles
     dlu.CorruptCrc(1);
     platform::StoreShared(a->resetRequest, 1);
     ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x37) == 3; }));
@@ -380,7 +381,7 @@ TEST_F(TcpWorkerThreads, EndToEndOnTheDocumentsWorker)
         a->writeQueue.putIndex = 1;
     }
     platform::StoreShared(c->resetRequest, 1);
-    ASSERT_TRUE(WaitUntil([&] { return a->paramWords[1] == 777 && c->resetRequest == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return a->paramWords[1] == 777 && LoadShared(c->resetRequest) == 0; }));
     EXPECT_EQ(dlu.Params("INV-A")[1], 777);
 
     // A dropped connection and corrupt replies on the way.
@@ -401,7 +402,10 @@ TEST_F(TcpWorkerThreads, EndToEndOnTheDocumentsWorker)
         platform::StoreShared(d.networkRequest, 1);
     }
     ASSERT_TRUE(WaitUntil(
-        [&] { return !d.setTimeRequest && !d.samplingRequest && !d.networkRequest && dlu.Count(0x55) == 1; }));
+        [&] {
+            return !LoadShared(d.setTimeRequest) && !LoadShared(d.samplingRequest) && !LoadShared(d.networkRequest) &&
+                   dlu.Count(0x55) == 1;
+        }));
     EXPECT_EQ(dlu.LastData(0x53)[0], 20);
     EXPECT_EQ(dlu.LastData(0x55)[16], 9000 & 0xFF);
     EXPECT_EQ(dlu.Count(0x51), 1);
