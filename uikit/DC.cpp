@@ -59,7 +59,7 @@ void CDC::SetPen(COLORREF color, int width, Qt::PenStyle style)
     if (width <= 1) {
         pen.setWidth(0);
         pen.setCosmetic(true);
-        pen.setCapStyle(Qt::FlatCap);
+        pen.setCapStyle(Qt::SquareCap);  // both end points drawn; LineTo leaves out the last
     } else {
         pen.setWidth(width);
         pen.setCapStyle(Qt::RoundCap);
@@ -117,8 +117,9 @@ void CDC::LineTo(int x, int y)
         return;
     if (m_painter.pen().isCosmetic()) {
         // One step short along the longer axis: the end point is left out.
-        const QPointF last(to.x() - double(dx) / steps, to.y() - double(dy) / steps);
-        m_painter.drawLine(QPointF(from), last);
+        const QPoint last(int(std::lround(to.x() - double(dx) / steps)),
+                          int(std::lround(to.y() - double(dy) / steps)));
+        m_painter.drawLine(from, last);
     } else {
         m_painter.drawLine(from, to);
     }
