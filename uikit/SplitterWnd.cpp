@@ -1,7 +1,9 @@
 #include "uikit/SplitterWnd.h"
 
 #include <QSplitter>
+#include <QEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "uikit/FrameWnd.h"
 #include "uikit/RuntimeClass.h"
@@ -24,12 +26,22 @@ bool CSplitterWnd::CreateStatic(QWidget* parent, int rows, int cols, unsigned id
     layout->setContentsMargins(0, 0, 0, 0);
     m_outer = new QSplitter(Qt::Vertical, this);
     m_outer->setChildrenCollapsible(false);
+    m_outer->installEventFilter(this);
+    connect(m_outer, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = m_outer->sizes();
+        m_rowHeights.assign(sizes.begin(), sizes.end());
+    });
     layout->addWidget(m_outer);
     for (int r = 0; r < rows; ++r) {
         auto* row = new QSplitter(Qt::Horizontal, m_outer);
         row->setChildrenCollapsible(false);
         for (int c = 0; c < cols; ++c)
             row->addWidget(new QWidget);  // stands in until a pane is created
+        row->installEventFilter(this);
+        connect(row, &QSplitter::splitterMoved, this, [this, row] {
+            const QList<int> sizes = row->sizes();
+            m_colWidths.assign(sizes.begin(), sizes.end());
+        });
         m_rowSplitters.push_back(row);
     }
 
@@ -50,18 +62,14 @@ bool CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* viewClass, 
     if (!m_outer || row < 0 || row >= m_rows || col < 0 || col >= m_cols || !viewClass)
         return false;
     CWnd* wnd = viewClass->CreateObject();
-    if (!wnd->Create(m_rowSplitters[size_t(row)], QRect(QPoint(), initialSize), IdFromRowCol(row, col),
-                     context)) {
+    // Created here, not in the row's splitter, which would take it as a pane of its own.
+    if (!wnd->Create(this, QRect(QPoint(), initialSize), IdFromRowCol(row, col), context)) {
         delete wnd;
         return false;
     }
     m_colWidths[size_t(col)] = initialSize.width();
     m_rowHeights[size_t(row)] = initialSize.height();
     SetPaneWidget(row, col, wnd);
-    // Panes keep their sizes; the last row and column take the change.
-    m_outer->setSizes(QList<int>(m_rowHeights.begin(), m_rowHeights.end()));
-    for (QSplitter* r : m_rowSplitters)
-        r->setSizes(QList<int>(m_colWidths.begin(), m_colWidths.end()));
     return true;
 }
 
@@ -79,6 +87,7 @@ void CSplitterWnd::SetPaneWidget(int row, int col, QWidget* w)
 {
     QSplitter* s = m_rowSplitters[size_t(row)];
     delete s->replaceWidget(col, w);
+    // Later resizing goes to the last row and column.
     s->setStretchFactor(m_cols - 1, 1);
     m_outer->setStretchFactor(m_rows - 1, 1);
     w->show();
@@ -119,4 +128,28 @@ CSplitterWnd* CSplitterWnd::FromPane(const QWidget* w)
         if (auto* s = qobject_cast<CSplitterWnd*>(p))
             return s->IsChildPane(w) ? s : nullptr;
     return nullptr;
+}
+
+bool CSplitterWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_outer)
+            ApplySizes(m_outer, m_rowHeights);
+        else if (auto* row = qobject_cast<QSplitter*>(watched))
+            ApplySizes(row, m_colWidths);
+    }
+    return CWnd::eventFilter(watched, event);
+}
+
+void CSplitterWnd::ApplySizes(QSplitter* s, const std::vector<int>& ideal)
+{
+    // Every pane keeps its size and the last one takes the rest, as long as
+    // the user leaves the bars where they are.
+    const int total = s->orientation() == Qt::Vertical ? s->height() : s->width();
+    QList<int> sizes(ideal.begin(), ideal.end());
+    int used = s->handleWidth() * int(sizes.size() - 1);
+    for (int i = 0; i + 1 < sizes.size(); ++i)
+        used += sizes[i];
+    sizes.back() = std::max(0, total - used);
+    s->setSizes(sizes);
 }

@@ -9,9 +9,9 @@
 class QSplitter;
 struct CRuntimeClass;
 
-// A static splitter of rows x columns panes. Each pane starts at the size its
-// view was created with; the last row and column take what is left, and
-// keep taking the change when the splitter is resized.
+// A static splitter of rows x columns panes. Each pane keeps the size its
+// view was created with, or the user dragged it to; the last row and column
+// take what is left.
 class CSplitterWnd : public CWnd {
     Q_OBJECT
 public:
@@ -36,10 +36,14 @@ public:
     // The splitter that w is a pane of, or null.
     static CSplitterWnd* FromPane(const QWidget* w);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Puts a created window into the pane of id.
     void AttachPane(QWidget* w, unsigned id);
     void SetPaneWidget(int row, int col, QWidget* w);
+    void ApplySizes(QSplitter* s, const std::vector<int>& ideal);
 
     int m_rows = 0;
     int m_cols = 0;
