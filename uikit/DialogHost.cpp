@@ -172,14 +172,18 @@ DialogHost::DialogHost(CDialog& dialog, QWidget* parent) : QDialog(parent), m_di
         Connect(i);
     }
     PushCaption();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         const int i = IndexOfWidget(now);
         if (i >= 0)
             m_dialog.m_focusId = m_dialog.m_items[size_t(i)].control.id;
     });
 }
 
-DialogHost::~DialogHost() = default;
+DialogHost::~DialogHost()
+{
+    // The controls go after this part of the window, moving the focus as they go.
+    disconnect(m_focusWatch);
+}
 
 int DialogHost::IndexOfWidget(const QWidget* w) const
 {

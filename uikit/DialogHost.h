@@ -36,4 +36,5 @@ private:
 
     CDialog& m_dialog;
     std::vector<QWidget*> m_widgets;
+    QMetaObject::Connection m_focusWatch;
 };

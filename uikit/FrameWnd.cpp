@@ -11,11 +11,15 @@
 CFrameWnd::CFrameWnd(QWidget* self) : m_self(self)
 {
     // A view becomes active when it, or a control inside it, takes the focus.
-    QObject::connect(qApp, &QApplication::focusChanged, m_self,
-                     [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    m_focusWatch = QObject::connect(qApp, &QApplication::focusChanged, m_self,
+                                    [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd()
+{
+    // The window's children go after this part of it, moving the focus as they go.
+    QObject::disconnect(m_focusWatch);
+}
 
 void CFrameWnd::OnFocusChanged(QWidget* now)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 
@@ -65,6 +66,7 @@ private:
     void OnFocusChanged(QWidget* now);
 
     QWidget* const m_self;
+    QMetaObject::Connection m_focusWatch;
     QPointer<CView> m_pViewActive;
     TimerSet m_timers;
 };

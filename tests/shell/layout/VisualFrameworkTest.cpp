@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"
+#include "shell/layout/VisualFormView.h"
 #include "shell/layout/VisualFramework.h"
 #include "shell/layout/VisualObject.h"
 #include "uikit/CreateContext.h"
+#include "uikit/DC.h"
 #include "uikit/Document.h"
 #include "uikit/MDIChildWnd.h"
 #include "uikit/MDIFrameWnd.h"
@@ -109,6 +113,14 @@ TEST_F(Layout, TabsAreBroughtForwardAndRenamedThroughTheirNodes)
     EXPECT_EQ(Tabs()->GetActiveTab(), 0);
     EXPECT_EQ(child->GetActiveView(), overview->GetWnd());
     EXPECT_FALSE(framework.ActivateObject(tabPane));  // not a view
+
+    // Keys: Ctrl+Tab is off in a child frame; Alt with a hot key activates the node.
+    QWidget* page = graph->GetWnd();
+    EXPECT_FALSE(framework.ProcessMessage(page, QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier)));
+    graph->SetHotKey('G');
+    EXPECT_TRUE(framework.ProcessMessage(page, QKeyEvent(QEvent::KeyPress, Qt::Key_G, Qt::AltModifier)));
+    EXPECT_EQ(Tabs()->GetActiveTab(), 2);
+    EXPECT_EQ(child->GetActiveView(), graph->GetWnd());
 }
 
 TEST_F(Layout, ADuplicateIdIsRefused)
@@ -145,6 +157,23 @@ TEST(LayoutLifetime, FrameworkOutlivingItsFrameKeepsOnlyTheNodes)
         EXPECT_NE(splitter->GetWnd(), nullptr);
     }
     EXPECT_EQ(splitter->GetWnd(), nullptr);
+}
+
+TEST(VisualFormView, EnablingTheViewEnablesEveryControlAlike)
+{
+    TVisualFormView form({0, "", 100, 50, "Arial", 8,
+                          {{1001, ControlKind::Edit, "", 5, 5, 40, 12},
+                           {1002, ControlKind::PushButton, "OK", 50, 5, 30, 12, WS_DISABLED}}});
+    form.Create(nullptr, QRect(0, 0, 200, 100), 1, nullptr);
+    EXPECT_FALSE(form.GetDlgItem(1002)->isEnabled());
+    form.setEnabled(false);
+    form.setEnabled(true);
+    EXPECT_TRUE(form.GetDlgItem(1001)->isEnabled());
+    EXPECT_TRUE(form.GetDlgItem(1002)->isEnabled());
+
+    const QFont big = MakeFont("Arial", 30);
+    form.SetFont(&big);
+    EXPECT_EQ(form.GetDlgItem(1001)->font().pixelSize(), big.pixelSize());
 }
 
 } // namespace
