@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <vector>
 
+#include "uikit/AfxRes.h"
 #include "uikit/CmdTarget.h"
 #include "uikit/DialogTemplate.h"
 #include "uikit/TimerSet.h"
@@ -114,8 +114,8 @@ public:
 protected:
     // Returns true to let the dialog put the focus on its first control.
     virtual bool OnInitDialog() { return true; }
-    virtual void OnOK() { EndDialog(1); }
-    virtual void OnCancel() { EndDialog(2); }
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
     virtual void OnTimer(unsigned id) {}
 
     const CommandMap* GetCommandMap() const override;

@@ -35,6 +35,7 @@ public:
     void SetToolBar(QToolBar* bar);
     void SetStatusBar(QStatusBar* bar);
 
+    // The client area is the MDI area, always.
     void SetPane(QWidget*) override {}
     QWidget* GetPane() const override;
 
