@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "uikit/AfxRes.h"
+#include "uikit/Dialog.h"
+#include "uikit/Wnd.h"
+
+namespace {
+
+DialogTemplate PasswordTemplate()
+{
+    DialogTemplate t;
+    t.idd = 161;
+    t.caption = "Input password";
+    t.cx = 158;
+    t.cy = 90;
+    t.fontName = "Arial";
+    t.controls = {
+        {1156, ControlKind::Static, "Please input password :", 10, 8, 118, 10},
+        {0xFFFF, ControlKind::Static, "left", 10, 20, 20, 8},
+        {0xFFFF, ControlKind::Static, "right", 40, 20, 20, 8},
+        {1079, ControlKind::Edit, "", 23, 23, 117, 12, ES_PASSWORD},
+        {1040, ControlKind::RadioButton, "A1", 10, 38, 30, 10},
+        {1041, ControlKind::RadioButton, "A2", 40, 38, 30, 10},
+        {1042, ControlKind::RadioButton, "B1", 70, 38, 30, 10, WS_GROUP},
+        {1043, ControlKind::RadioButton, "B2", 100, 38, 30, 10},
+        {1048, ControlKind::Spin, "", 130, 38, 11, 12},
+        {1080, ControlKind::PushButton, "Locked", 10, 52, 40, 12, WS_DISABLED},
+        {1331, ControlKind::PushButton, "Cancel", 64, 70, 41, 12},
+        {1332, ControlKind::DefPushButton, "OK", 110, 70, 30, 12},
+    };
+    return t;
+}
+
+class PasswordDialog : public CDialog {
+public:
+    explicit PasswordDialog(QWidget* parent = nullptr) : CDialog(PasswordTemplate(), parent) {}
+
+    QString buffer = "untouched";
+    int changes = 0;
+    std::vector<int> spins;
+    int lockedClicks = 0;
+
+protected:
+    bool OnInitDialog() override
+    {
+        GotoDlgCtrl(1079);
+        return false;
+    }
+    void OnOK() override
+    {
+        buffer = GetDlgItemText(1079).left(127);
+        EndDialog(IDOK);
+    }
+    const CommandMap* GetCommandMap() const override
+    {
+        static const CommandMap map(CDialog::GetCommandMap(), {
+            ON_COMMAND(1332, &PasswordDialog::OnOK),
+            ON_COMMAND(1331, &PasswordDialog::OnCancel),
+            ON_COMMAND(1080, &PasswordDialog::OnLocked),
+            ON_NOTIFY(EN_CHANGE, 1079, &PasswordDialog::OnChange),
+            ON_NOTIFY(UDN_DELTAPOS, 1048, &PasswordDialog::OnSpin),
+        });
+        return &map;
+    }
+
+private:
+    void OnChange() { ++changes; }
+    void OnSpin(int delta) { spins.push_back(delta); }
+    void OnLocked() { ++lockedClicks; }
+};
+
+QWidget* Control(const CDialog& dlg, unsigned id)
+{
+    for (QWidget* w : dlg.GetWindow()->findChildren<QWidget*>())
+        if (CWnd::GetDlgCtrlID(w) == id)
+            return w;
+    return nullptr;
+}
+
+TEST(Dialog, TranslatesCaptionAndEveryControlByIdThroughTheLookup)
+{
+    const QMap<QString, QString> texts = {
+        {"IDD161_Title", "Passwort"},
+        {"IDD161_1156", "Bitte Passwort eingeben:"},
+        {"IDD161_65535", "beide"},
+        {"IDD161_1332", ""},
+    };
+    QStringList asked;
+    PasswordDialog dlg;
+    dlg.InitDialog();
+    dlg.TranslateTexts(161, [&](const QString& key) {
+        asked.append(key);
+        return texts.value(key);
+    });
+
+    EXPECT_EQ(dlg.GetWindowText(), "Passwort");
+    EXPECT_EQ(dlg.GetDlgItemText(1156), "Bitte Passwort eingeben:");
+    EXPECT_EQ(dlg.GetItems()[1].text, "beide");  // controls sharing an id share the key
+    EXPECT_EQ(dlg.GetItems()[2].text, "beide");
+    EXPECT_EQ(dlg.GetDlgItemText(1332), "OK");  // an empty text keeps the template's
+    EXPECT_EQ(dlg.GetDlgItemText(1331), "Cancel");
+    ASSERT_EQ(asked.size(), 13);  // the caption, then the controls in template order
+    EXPECT_EQ(asked[0], "IDD161_Title");
+    EXPECT_EQ(asked[1], "IDD161_1156");
+    EXPECT_EQ(asked[12], "IDD161_1332");
+}
+
+TEST(Dialog, EnterRunsOnOkOrTheFocusedButtonAndEscCancels)
+{
+    PasswordDialog ok;
+    ok.InitDialog();
+    EXPECT_EQ(ok.GetFocusId(), 1079u);
+    ok.TypeText(1079, "580274");
+    ok.PressEnter();
+    EXPECT_TRUE(ok.IsEnded());
+    EXPECT_EQ(ok.GetResult(), int(IDOK));
+    EXPECT_EQ(ok.buffer, "580274");
+
+    PasswordDialog esc;
+    esc.InitDialog();
+    esc.TypeText(1079, "580274");
+    esc.PressEscape();
+    EXPECT_EQ(esc.GetResult(), int(IDCANCEL));
+    EXPECT_EQ(esc.buffer, "untouched");
+
+    PasswordDialog onCancel;
+    onCancel.InitDialog();
+    onCancel.GotoDlgCtrl(1331);
+    onCancel.PressEnter();
+    EXPECT_EQ(onCancel.GetResult(), int(IDCANCEL));
+}
+
+TEST(Dialog, ControlsBehaveAsTheUserSeesThem)
+{
+    PasswordDialog dlg;
+    dlg.InitDialog();
+
+    dlg.Click(1041);
+    dlg.Click(1042);
+    dlg.Click(1040);  // its own group only
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1040), 1);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1041), 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1042), 1);
+
+    dlg.Click(1080);  // disabled
+    EXPECT_EQ(dlg.lockedClicks, 0);
+    dlg.EnableDlgItem(1080, true);
+    dlg.Click(1080);
+    EXPECT_EQ(dlg.lockedClicks, 1);
+
+    dlg.SetDlgItemText(1079, "1");  // the program's change is reported too
+    dlg.TypeText(1079, "12");
+    EXPECT_EQ(dlg.changes, 2);
+
+    dlg.Spin(1048, -1);
+    dlg.Spin(1048, +1);
+    EXPECT_EQ(dlg.spins, (std::vector<int>{-1, +1}));
+    EXPECT_FALSE(dlg.IsEnded());
+}
+
+TEST(Dialog, WindowMirrorsTheControlsAndFeedsInputBack)
+{
+    PasswordDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    auto* edit = qobject_cast<QLineEdit*>(Control(dlg, 1079));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(Control(dlg, 1080)->isEnabled());
+
+    QTest::keyClicks(edit, "58");
+    EXPECT_EQ(dlg.GetDlgItemText(1079), "58");
+    EXPECT_EQ(dlg.changes, 2);
+
+    dlg.SetDlgItemText(1156, "Passwort:");
+    EXPECT_EQ(qobject_cast<QLabel*>(Control(dlg, 1156))->text(), "Passwort:");
+
+    QTest::mouseClick(Control(dlg, 1043), Qt::LeftButton);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1043), 1);
+    dlg.CheckRadioButton(1042, 1043, 1042);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(Control(dlg, 1042))->isChecked());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(Control(dlg, 1043))->isChecked());
+
+    QTest::keyClick(dlg.GetWindow(), Qt::Key_Escape);
+    EXPECT_EQ(dlg.GetResult(), int(IDCANCEL));
+    EXPECT_FALSE(dlg.GetWindow()->isVisible());
+}
+
+TEST(Dialog, DoModalReturnsWhatEndedIt)
+{
+    PasswordDialog dlg;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClicks(Control(dlg, 1079), "580274");
+        QTest::mouseClick(Control(dlg, 1332), Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.DoModal(), int(IDOK));
+    EXPECT_EQ(dlg.buffer, "580274");
+    EXPECT_EQ(dlg.GetWindow(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include "uikit/DC.h"
+#include "uikit/PrintJob.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+COLORREF At(const QImage& image, int x, int y)
+{
+    const QColor c = image.pixelColor(x, y);
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+QImage Draw(const std::function<void(CDC&)>& draw)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc(painter);
+    draw(dc);
+    return image;
+}
+
+TEST(Drawing, ColorRefIsBlueGreenRed)
+{
+    EXPECT_EQ(ColorFromRef(0x808040), QColor(64, 128, 128));
+    EXPECT_EQ(RGB(64, 128, 128), 0x808040u);
+}
+
+TEST(Drawing, RectanglesAndLinesLeaveOutTheirLastEdge)
+{
+    const QImage fill = Draw([](CDC& dc) { dc.FillRect(2, 3, 6, 8, kRed); });
+    EXPECT_EQ(At(fill, 2, 3), kRed);
+    EXPECT_EQ(At(fill, 5, 7), kRed);
+    EXPECT_EQ(At(fill, 6, 7), kWhite);
+    EXPECT_EQ(At(fill, 5, 8), kWhite);
+
+    const QImage lines = Draw([](CDC& dc) {
+        dc.SetPen(kBlue);
+        dc.MoveTo(1, 1);
+        dc.LineTo(10, 1);
+        dc.LineTo(10, 10);
+    });
+    EXPECT_EQ(At(lines, 1, 1), kBlue);
+    EXPECT_EQ(At(lines, 9, 1), kBlue);
+    EXPECT_EQ(At(lines, 10, 1), kBlue);   // drawn by the second line's start
+    EXPECT_EQ(At(lines, 10, 9), kBlue);
+    EXPECT_EQ(At(lines, 10, 10), kWhite);  // the end point is left out
+
+    const QImage box = Draw([](CDC& dc) {
+        dc.SetPen(kBlue);
+        dc.SetBrush(kRed);
+        dc.Rectangle(5, 5, 15, 12);
+        dc.Draw3dRect(20, 20, 10, 8, kRed, kBlue);
+    });
+    EXPECT_EQ(At(box, 5, 5), kBlue);
+    EXPECT_EQ(At(box, 14, 11), kBlue);
+    EXPECT_EQ(At(box, 15, 11), kWhite);
+    EXPECT_EQ(At(box, 10, 8), kRed);
+    EXPECT_EQ(At(box, 20, 20), kRed);    // top-left
+    EXPECT_EQ(At(box, 29, 20), kBlue);   // top-right corner belongs to the right edge
+    EXPECT_EQ(At(box, 20, 27), kBlue);   // bottom-left corner belongs to the bottom edge
+    EXPECT_EQ(At(box, 30, 27), kWhite);
+}
+
+TEST(Drawing, OpaqueTextBackgroundStartsAtTheTopLeftCorner)
+{
+    QSize extent;
+    const QImage image = Draw([&](CDC& dc) {
+        dc.SetFont(MakeFont("Arial", 14));
+        dc.SetBkColor(kRed);
+        dc.TextOut(5, 6, "Ww");
+        extent = dc.GetTextExtent("Ww");
+    });
+    EXPECT_EQ(At(image, 4, 6), kWhite);
+    EXPECT_EQ(At(image, 5, 5), kWhite);
+    EXPECT_EQ(At(image, 5 + extent.width(), 6 + extent.height()), kWhite);
+    // The corner cell lies above any glyph: the background shows there.
+    EXPECT_EQ(At(image, 5, 6), kRed);
+}
+
+TEST(Drawing, FontsAreMadeByCellOrCharacterHeight)
+{
+    for (int height : {14, 16, 18, 24})
+        EXPECT_NEAR(QFontMetrics(MakeFont("Arial", height)).height(), height, 1) << height;
+    EXPECT_EQ(MakeFont("Arial", -13).pixelSize(), 13);
+    EXPECT_EQ(MakeFont("Arial", 16, 700).weight(), QFont::Bold);
+}
+
+TEST(Drawing, PrintingScalesTheLogicalPageToTheDevice)
+{
+    const auto leftHalf = [](CDC& dc, int) {
+        dc.FillRect(0, 0, PrintJob::kPageWidth / 2, PrintJob::kPageHeight, kRed);
+        return false;
+    };
+    const QImage page = PrintJob::RenderPage(QSize(480, 667), 0, leftHalf);
+    EXPECT_EQ(At(page, 0, 0), kRed);
+    EXPECT_EQ(At(page, 239, 666), kRed);
+    EXPECT_EQ(At(page, 241, 0), kWhite);
+
+    std::vector<int> pages;
+    ASSERT_TRUE(PrintJob::PrintToPdf("out.pdf", [&](CDC& dc, int page) {
+        pages.push_back(page);
+        dc.TextOut(100, 100, "TARX");
+        return page < 1;
+    }));
+    EXPECT_EQ(pages, (std::vector<int>{0, 1}));
+    QFile pdf("out.pdf");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    // The document name is the PDF's title, written in UTF-16.
+    EXPECT_TRUE(bytes.contains(QByteArray("\0T\0A\0R\0X", 8)));
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include "uikit/DialogHost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "uikit/Dialog.h"
+#include "uikit/Wnd.h"
+
+namespace {
+
+// Up and down arrows without a buddy: each press reports a position change
+// (-1 up, +1 down), as do the arrow keys while it has the focus.
+class SpinArrows : public QWidget {
+public:
+    explicit SpinArrows(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (int delta : {-1, +1}) {
+            auto* b = new QToolButton(this);
+            b->setArrowType(delta < 0 ? Qt::UpArrow : Qt::DownArrow);
+            b->setAutoRepeat(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            connect(b, &QToolButton::clicked, this, [this, delta] { Report(delta); });
+            layout->addWidget(b);
+        }
+    }
+    std::function<void(int)> onDelta;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)
+            Report(e->key() == Qt::Key_Up ? -1 : +1);
+        else
+            QWidget::keyPressEvent(e);
+    }
+
+private:
+    void Report(int delta)
+    {
+        if (onDelta)
+            onDelta(delta);
+    }
+};
+
+int MulDiv(int a, int b, int c)
+{
+    return int((long long)a * b / c);
+}
+
+// Refills a list only when its strings changed, so that a refresh keeps the
+// user's scroll position.
+template <class List, class TextAt>
+void SetStrings(List* list, const QStringList& strings, TextAt textAt)
+{
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown.append(textAt(i));
+    if (shown != strings) {
+        list->clear();
+        list->addItems(strings);
+    }
+}
+
+} // namespace
+
+QRect DialogHost::DialogUnitsToPixels(const QFont& font, const QRect& units)
+{
+    const QFontMetrics fm(font);
+    const int baseX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseY = fm.height();
+    return QRect(MulDiv(units.x(), baseX, 4), MulDiv(units.y(), baseY, 8), MulDiv(units.width(), baseX, 4),
+                 MulDiv(units.height(), baseY, 8));
+}
+
+QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QWidget* parent)
+{
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case ControlKind::Static: {
+        auto* label = new QLabel(c.text, parent);
+        const Qt::Alignment h = (c.style & SS_CENTER) ? Qt::AlignHCenter
+                                : (c.style & SS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+        label->setAlignment(h | Qt::AlignTop);
+        label->setWordWrap(true);
+        w = label;
+        break;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(c.text, parent);
+        if (c.style & ES_PASSWORD)
+            edit->setEchoMode(QLineEdit::Password);
+        if (c.style & ES_READONLY)
+            edit->setReadOnly(true);
+        if (c.style & ES_NUMBER)
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+        w = edit;
+        break;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(c.text, parent);
+        // Enter is the dialog's to handle, not the buttons'.
+        button->setAutoDefault(false);
+        button->setDefault(c.kind == ControlKind::DefPushButton);
+        w = button;
+        break;
+    }
+    case ControlKind::CheckBox: w = new QCheckBox(c.text, parent); break;
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(c.text, parent);
+        radio->setAutoExclusive(false);  // the dialog keeps the groups
+        w = radio;
+        break;
+    }
+    case ControlKind::GroupBox: w = new QGroupBox(c.text, parent); break;
+    case ControlKind::ListBox: w = new QListWidget(parent); break;
+    case ControlKind::ComboBox:
+    case ControlKind::DropList: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(c.kind == ControlKind::ComboBox);
+        w = combo;
+        break;
+    }
+    case ControlKind::Spin: w = new SpinArrows(parent); break;
+    case ControlKind::Progress: {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        w = bar;
+        break;
+    }
+    }
+    CWnd::SetDlgCtrlID(w, c.id);
+    w->setFont(font);
+    QRect r = DialogUnitsToPixels(font, QRect(c.x, c.y, c.cx, c.cy));
+    // A combo box's template height is that of its open list.
+    if (c.kind == ControlKind::ComboBox || c.kind == ControlKind::DropList)
+        r.setHeight(std::min(r.height(), w->sizeHint().height()));
+    w->setGeometry(r);
+    return w;
+}
+
+DialogHost::DialogHost(CDialog& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog)
+{
+    const DialogTemplate& t = dialog.GetTemplate();
+    QFont font(t.fontName);
+    font.setPointSize(t.pointSize);
+    setFont(font);
+    setFixedSize(DialogUnitsToPixels(font, QRect(0, 0, t.cx, t.cy)).size());
+    for (const CDialog::Item& item : dialog.GetItems())
+        m_widgets.push_back(CreateControl(item.control, font, this));
+    for (int i = 0; i < int(m_widgets.size()); ++i) {
+        Push(i);
+        Connect(i);
+    }
+    PushCaption();
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const int i = IndexOfWidget(now);
+        if (i >= 0)
+            m_dialog.m_focusId = m_dialog.m_items[size_t(i)].control.id;
+    });
+}
+
+DialogHost::~DialogHost()
+{
+    // The controls go after this part of the window, moving the focus as they go.
+    disconnect(m_focusWatch);
+}
+
+int DialogHost::IndexOfWidget(const QWidget* w) const
+{
+    for (; w && w != this; w = w->parentWidget())
+        for (int i = 0; i < int(m_widgets.size()); ++i)
+            if (m_widgets[size_t(i)] == w)
+                return i;
+    return -1;
+}
+
+void DialogHost::Connect(int index)
+{
+    QWidget* w = m_widgets[size_t(index)];
+    // Input goes back by position, so controls that share an id stay apart.
+    auto item = [this, index]() -> CDialog::Item& { return m_dialog.m_items[size_t(index)]; };
+    const unsigned id = item().control.id;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { m_dialog.TypeText(id, text); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, item](bool checked) { m_dialog.ButtonClicked(item(), checked); });
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        connect(list, &QListWidget::currentRowChanged, this, [this, id](int row) { m_dialog.Select(id, row); });
+        connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { m_dialog.SendNotify(id, LBN_DBLCLK); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        connect(combo, &QComboBox::activated, this, [this, id](int i) { m_dialog.Select(id, i); });
+        if (QLineEdit* edit = combo->lineEdit())
+            connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { m_dialog.TypeText(id, text); });
+    } else if (auto* spin = dynamic_cast<SpinArrows*>(w)) {
+        spin->onDelta = [this, id](int delta) { m_dialog.Spin(id, delta); };
+    }
+}
+
+void DialogHost::Push(int index)
+{
+    QWidget* w = m_widgets[size_t(index)];
+    const CDialog::Item& item = m_dialog.m_items[size_t(index)];
+    const QSignalBlocker block(w);
+    w->setEnabled(item.enabled);
+    w->setVisible(item.visible);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(item.text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->text() != item.text)
+            edit->setText(item.text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(item.text);
+        button->setChecked(item.check != 0);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(item.text);
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        SetStrings(list, item.strings, [list](int i) { return list->item(i)->text(); });
+        list->setCurrentRow(item.curSel);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const QSignalBlocker blockEdit(combo->lineEdit());
+        SetStrings(combo, item.strings, [combo](int i) { return combo->itemText(i); });
+        combo->setCurrentIndex(item.curSel);
+        if (combo->isEditable() && combo->currentText() != item.text)
+            combo->setEditText(item.text);
+    } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
+        bar->setRange(std::min(item.lower, item.upper), std::max(item.lower, item.upper));
+        bar->setValue(item.pos);
+    }
+}
+
+void DialogHost::PushCaption()
+{
+    setWindowTitle(m_dialog.m_caption);
+}
+
+void DialogHost::PushFocus()
+{
+    if (const CDialog::Item* item = m_dialog.Find(m_dialog.m_focusId))
+        m_widgets[size_t(m_dialog.IndexOf(item))]->setFocus();
+}
+
+void DialogHost::reject()
+{
+    m_dialog.OnCancel();
+}
+
+void DialogHost::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: m_dialog.PressEnter(); break;
+    case Qt::Key_Escape: m_dialog.PressEscape(); break;
+    default: QDialog::keyPressEvent(event); break;
+    }
+}

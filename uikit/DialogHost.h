@@ -1,0 +1,40 @@
+#pragma once
+#include <QDialog>
+#include <vector>
+
+#include "uikit/DialogTemplate.h"
+
+class CDialog;
+
+// The window of a CDialog while it is on screen: one widget per template
+// control, placed in dialog units of the template's font. It shows the
+// dialog's control state and hands the user's input back to the dialog.
+class DialogHost : public QDialog {
+    Q_OBJECT
+public:
+    DialogHost(CDialog& dialog, QWidget* parent);
+    ~DialogHost() override;
+
+    // Shows the state of the control at index.
+    void Push(int index);
+    void PushCaption();
+    void PushFocus();
+
+    // Dialog units to pixels for a font, as the window system reckons them.
+    static QRect DialogUnitsToPixels(const QFont& font, const QRect& units);
+    // A widget for a control, placed in parent.
+    static QWidget* CreateControl(const DialogControl& control, const QFont& font, QWidget* parent);
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Connect(int index);
+    int IndexOfWidget(const QWidget* w) const;
+
+    CDialog& m_dialog;
+    std::vector<QWidget*> m_widgets;
+    QMetaObject::Connection m_focusWatch;
+};
