@@ -1,0 +1,306 @@
+#include "uikit/TreeCtrl.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+#include "uikit/ImageList.h"
+
+namespace {
+const int kHandleRole = Qt::UserRole + 1;
+const int kImageRole = Qt::UserRole + 2;
+const int kSelectedImageRole = Qt::UserRole + 3;
+} // namespace
+
+// Reports the start and end of a label edit to the control, and lets the end
+// handler decide whether the node takes the text.
+class CTreeCtrl::LabelDelegate : public QStyledItemDelegate {
+public:
+    explicit LabelDelegate(CTreeCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_tree->m_editor = qobject_cast<QLineEdit*>(editor);
+        if (m_tree->onBeginLabelEdit)
+            m_tree->onBeginLabelEdit(m_tree->Handle(m_tree->itemFromIndex(index)));
+        return editor;
+    }
+
+    // The end is reported once the edit is over, outside the item view's own
+    // handling, so the handler may rebuild the whole tree.
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        const HTREEITEM item = m_tree->Handle(m_tree->itemFromIndex(index));
+        if (!edit || !item)
+            return;
+        QMetaObject::invokeMethod(
+            m_tree, [tree = m_tree, item, text = edit->text()] { tree->EndLabelEdit(item, text); },
+            Qt::QueuedConnection);
+    }
+
+    void Option(QStyleOptionViewItem* option, const QModelIndex& index) const { initStyleOption(option, index); }
+
+private:
+    CTreeCtrl* m_tree;
+};
+
+CTreeCtrl::CTreeCtrl(QWidget* parent) : QTreeWidget(parent), m_delegate(new LabelDelegate(this))
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(m_delegate);
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this] { m_editor = nullptr; });
+    SetStyle(0);
+}
+
+CTreeCtrl::~CTreeCtrl() = default;
+
+void CTreeCtrl::SetStyle(unsigned treeStyle)
+{
+    m_style = treeStyle;
+    setRootIsDecorated(treeStyle & TVS_LINESATROOT);
+    setItemsExpandable(treeStyle & TVS_HASBUTTONS);
+    setEditTriggers(treeStyle & TVS_EDITLABELS ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                                               : QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    QPalette pal = palette();
+    const QPalette app;
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role,
+                     treeStyle & TVS_SHOWSELALWAYS ? app.color(QPalette::Active, role) : app.color(QPalette::Inactive, role));
+    setPalette(pal);
+}
+
+void CTreeCtrl::SetImageList(const CImageList* list)
+{
+    m_images = list;
+    if (list)
+        setIconSize(list->GetImageSize());
+    for (const auto& [handle, item] : m_items)
+        ApplyIcon(item);
+}
+
+QTreeWidgetItem* CTreeCtrl::Item(HTREEITEM item) const
+{
+    auto it = m_items.find(item);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+HTREEITEM CTreeCtrl::Handle(const QTreeWidgetItem* item) const
+{
+    return item ? item->data(0, kHandleRole).value<qintptr>() : 0;
+}
+
+HTREEITEM CTreeCtrl::InsertItem(const QString& text, HTREEITEM parent)
+{
+    QTreeWidgetItem* parentItem = nullptr;
+    if (parent != TVI_ROOT && !(parentItem = Item(parent)))
+        return 0;
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    const HTREEITEM handle = m_nextHandle++;
+    item->setData(0, kHandleRole, QVariant::fromValue<qintptr>(handle));
+    item->setData(0, kImageRole, -1);
+    item->setData(0, kSelectedImageRole, -1);
+    if (parentItem)
+        parentItem->addChild(item);
+    else
+        addTopLevelItem(item);
+    m_items.emplace(handle, item);
+    return handle;
+}
+
+void CTreeCtrl::DeleteAllItems()
+{
+    m_items.clear();
+    clear();
+}
+
+QString CTreeCtrl::GetItemText(HTREEITEM item) const
+{
+    const QTreeWidgetItem* it = Item(item);
+    return it ? it->text(0) : QString();
+}
+
+bool CTreeCtrl::SetItemText(HTREEITEM item, const QString& text)
+{
+    QTreeWidgetItem* it = Item(item);
+    if (!it)
+        return false;
+    it->setText(0, text);
+    return true;
+}
+
+bool CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage)
+{
+    QTreeWidgetItem* it = Item(item);
+    if (!it)
+        return false;
+    it->setData(0, kImageRole, image);
+    it->setData(0, kSelectedImageRole, selectedImage);
+    ApplyIcon(it);
+    return true;
+}
+
+int CTreeCtrl::GetItemImage(HTREEITEM item) const
+{
+    const QTreeWidgetItem* it = Item(item);
+    return it ? it->data(0, kImageRole).toInt() : -1;
+}
+
+void CTreeCtrl::ApplyIcon(QTreeWidgetItem* item) const
+{
+    if (!m_images) {
+        item->setIcon(0, QIcon());
+        return;
+    }
+    const QSize size = m_images->GetImageSize();
+    QIcon icon;
+    const QIcon normal = m_images->GetIcon(item->data(0, kImageRole).toInt());
+    const QIcon selected = m_images->GetIcon(item->data(0, kSelectedImageRole).toInt());
+    if (!normal.isNull())
+        icon.addPixmap(normal.pixmap(size), QIcon::Normal);
+    if (!selected.isNull())
+        icon.addPixmap(selected.pixmap(size), QIcon::Selected);
+    item->setIcon(0, icon);
+}
+
+HTREEITEM CTreeCtrl::GetRootItem() const
+{
+    return Handle(topLevelItem(0));
+}
+
+HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const
+{
+    const QTreeWidgetItem* it = Item(item);
+    return it ? Handle(it->child(0)) : 0;
+}
+
+HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const
+{
+    QTreeWidgetItem* it = Item(item);
+    if (!it)
+        return 0;
+    if (QTreeWidgetItem* parent = it->parent())
+        return Handle(parent->child(parent->indexOfChild(it) + 1));
+    return Handle(topLevelItem(indexOfTopLevelItem(it) + 1));
+}
+
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const
+{
+    const QTreeWidgetItem* it = Item(item);
+    return it ? Handle(it->parent()) : 0;
+}
+
+HTREEITEM CTreeCtrl::GetSelectedItem() const
+{
+    return Handle(currentItem());
+}
+
+void CTreeCtrl::ShowParents(QTreeWidgetItem* item)
+{
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
+}
+
+bool CTreeCtrl::SelectItem(HTREEITEM item)
+{
+    QTreeWidgetItem* it = Item(item);
+    if (!it)
+        return false;
+    ShowParents(it);
+    setCurrentItem(it);
+    return true;
+}
+
+bool CTreeCtrl::SelectSetFirstVisible(HTREEITEM item)
+{
+    QTreeWidgetItem* it = Item(item);
+    if (!it)
+        return false;
+    ShowParents(it);
+    scrollToItem(it, QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+void CTreeCtrl::Expand(HTREEITEM item)
+{
+    if (QTreeWidgetItem* it = Item(item))
+        it->setExpanded(true);
+}
+
+bool CTreeCtrl::PartRects(QTreeWidgetItem* item, QRect* icon, QRect* label) const
+{
+    const QModelIndex index = indexFromItem(item);
+    const QRect cell = visualRect(index);
+    if (!index.isValid() || cell.isEmpty())
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = cell;
+    m_delegate->Option(&option, index);
+    const QStyle* s = style();
+    *icon = s->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    QRect text = s->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    // The text cell runs to the edge; the label is only as wide as its text.
+    const int margin = s->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+    text.setWidth(std::min(text.width(), option.fontMetrics.horizontalAdvance(option.text) + 2 * margin));
+    *label = text;
+    return true;
+}
+
+HTREEITEM CTreeCtrl::HitTest(QPoint point, unsigned* flags) const
+{
+    unsigned where = TVHT_NOWHERE;
+    QTreeWidgetItem* item = itemAt(point);
+    QRect icon, label;
+    if (item && PartRects(item, &icon, &label)) {
+        if (!icon.isEmpty() && icon.contains(point))
+            where = TVHT_ONITEMICON;
+        else if (label.contains(point))
+            where = TVHT_ONITEMLABEL;
+        else if (point.x() < (icon.isEmpty() ? label.left() : icon.left()))
+            where = TVHT_ONITEMINDENT;
+        else
+            where = TVHT_ONITEMRIGHT;
+    } else {
+        item = nullptr;
+    }
+    if (flags)
+        *flags = where;
+    return Handle(item);
+}
+
+bool CTreeCtrl::GetItemRect(HTREEITEM item, QRect* rect, bool textOnly) const
+{
+    QTreeWidgetItem* it = Item(item);
+    QRect icon, label;
+    if (!it || !rect || !PartRects(it, &icon, &label))
+        return false;
+    if (textOnly)
+        *rect = label;
+    else
+        *rect = QRect(0, visualItemRect(it).top(), viewport()->width(), visualItemRect(it).height());
+    return true;
+}
+
+void CTreeCtrl::EndLabelEdit(HTREEITEM item, const QString& text)
+{
+    const bool take = !onEndLabelEdit || onEndLabelEdit(item, text);
+    if (take)
+        SetItemText(item, text);
+}
+
+QLineEdit* CTreeCtrl::EditLabel(HTREEITEM item)
+{
+    QTreeWidgetItem* it = Item(item);
+    if (!it)
+        return nullptr;
+    setFocus();
+    editItem(it, 0);
+    return m_editor;
+}
