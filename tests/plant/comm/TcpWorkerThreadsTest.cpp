@@ -16,6 +16,7 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "tests/sim/DluSim.h"
+#include "tests/support/FastTiming.h"
 #include "tests/support/TempDir.h"
 
 using platform::LoadShared;
@@ -32,13 +33,8 @@ protected:
         dlu.AddInverter("PV-5000", "INV-B", false);
         dlu.AddInverter("PV-12K3", "INV-C", true);
         doc = std::make_unique<CCorvantaDoc>();
-        Timing& t = doc->timing;
-        t.workerStartPause = 0;
-        t.tcpStopWait = 0;
-        t.workerSleep = 0;
-        t.tcpRetryPause = 0;
-        t.tcpConnectSettle = 0;
-        t.tcpReceiveLimit = 2000;
+        testing_support::NoPauses(doc->timing);
+        doc->timing.tcpReceiveLimit = 2000;
         doc->recordSettings.requestInterval = 0;  // a real-time cycle whenever nothing else is due
         doc->tcpLinks[0] = {kLoopback, dlu.Port(), 0, 0, nullptr};
         doc->tcpLinkCount = 1;
