@@ -1,14 +1,44 @@
 #include "platform/Event.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace platform {
+
+namespace {
+
+void Signal(int fd)
+{
+    uint64_t one = 1;
+    ssize_t n = ::write(fd, &one, sizeof one);
+    (void)n;
+}
+
+void Drain(int fd)
+{
+    uint64_t count;
+    ssize_t n = ::read(fd, &count, sizeof count);
+    (void)n;
+}
+
+} // namespace
+
+Event::~Event()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
 
 void Event::Set()
 {
     {
         std::lock_guard lock(m_mutex);
+        if (!m_set && m_wakeFd >= 0)
+            Signal(m_wakeFd);
         m_set = true;
     }
     m_cond.notify_all();
@@ -17,7 +47,20 @@ void Event::Set()
 void Event::Reset()
 {
     std::lock_guard lock(m_mutex);
+    if (m_set && m_wakeFd >= 0)
+        Drain(m_wakeFd);
     m_set = false;
+}
+
+int Event::WakeFd() const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_wakeFd < 0) {
+        m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (m_wakeFd >= 0 && m_set)
+            Signal(m_wakeFd);
+    }
+    return m_wakeFd;
 }
 
 bool Event::IsSet() const
