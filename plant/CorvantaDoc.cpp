@@ -67,6 +67,7 @@ CCorvantaDoc::CCorvantaDoc()
     comChannelCount = 0;
 
     LoadSettings();
+    CreateHistoryFolders();
 
     for (auto& n : portInverterCount)
         n = 0;
@@ -75,14 +76,7 @@ CCorvantaDoc::CCorvantaDoc()
         inv.lastStateDrawn = -1;
     }
 
-    insideRecordWindow = 1;
-    if (recordSettings.recordMode != 0) {
-        CTime now = CTime::GetCurrentTime();
-        int minute = now.GetHour() * 60 + now.GetMinute();
-        int start = recordSettings.startTime.GetHour() * 60 + recordSettings.startTime.GetMinute();
-        int stop = recordSettings.stopTime.GetHour() * 60 + recordSettings.stopTime.GetMinute();
-        insideRecordWindow = (start <= minute && minute <= stop) ? 1 : 0;
-    }
+    insideRecordWindow = RecordWindowFlag(recordSettings, CTime::GetCurrentTime());
 
     recordingOn = 1;
     currentInverter = nullptr;

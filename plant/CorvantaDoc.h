@@ -73,6 +73,22 @@ public:
     void SaveDluAlias(const DluRecord* dlu);
     ModelPara* FindModelPara(const char* model);
 
+    // ---- Sample store, error history and history recording ----
+    // Stores a decoded sample: drops a repeat (result 0), follows the fault
+    // and warning events into HistLog/InvErr.dat, fills the rings and hands
+    // the sample to the history recorder while recording is on (result 1).
+    uint32_t StoreSample(InvRecord* inv, const InvSample* sample, const InvSample3P* block);
+    // Append (number -1: gives the new record's number, or -1) or overwrite
+    // (gives 0, or -1) one event record of InvErr.dat.
+    int32_t WriteFaultEvent(const InvErrRecord* record, int32_t number);
+    int32_t WriteWarningEvent(const InvErrRecord* record, int32_t number);
+    void CreateHistoryFolders();
+    // Appends to every period file that is due; false outside the recording window.
+    bool WriteHistory(CTime sampleTime, InvRecord* inv);
+    void AppendHistoryRecord(int period, InvRecord* inv);
+    // 1 when recording is automatic or the minute of now lies in the window.
+    static uint32_t RecordWindowFlag(const RecordSettings& settings, CTime now);
+
     // Appends a time-stamped line to corvanta.log in the root folder.
     void TraceLog(const std::string& text) const;
 

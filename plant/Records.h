@@ -207,6 +207,8 @@ struct DluRecord {
     DluSampling sampling;
     uint32_t networkRequest;
     DluNetSettings network;
+    // Time of the sensor history record last written per period.
+    CTime lastSensorTime[4];
 };
 
 struct TcpLink {
@@ -293,3 +295,37 @@ struct ModelChannel {
 // A record's serial (16 bytes, not terminated when full) against a key, as
 // whole texts with regard to case.
 bool SerialMatches(const char (&serial)[16], const char* key);
+
+// ---- History files ----
+
+// One history record: 48 bytes on file ("1.10"), 84 with the three-phase
+// tail ("2.00"). Units as in InvSample.
+struct HistRecord {
+    CTime time;
+    int16_t temperature;
+    uint16_t Vpv;
+    uint16_t Iac;          // L1 in a three-phase record
+    uint16_t Vac;          // L1 in a three-phase record
+    uint16_t Fac;
+    uint16_t Pac;
+    uint32_t warningCode;
+    uint32_t ETotal;
+    uint32_t hTotal;
+    uint16_t Vpv1, Vpv2, Vpv3;
+    uint16_t Ipv1, Ipv2, Ipv3;
+    uint32_t EToday;
+    // Three-phase tail, phases L1..L3.
+    uint16_t IacL[3];
+    uint16_t VacL[3];
+    uint16_t Ppv[3];       // W, string power
+    uint16_t PacL[3];
+    uint32_t ETotalL[3];
+};
+
+// One entry of a history or sensor index file (16 bytes on file).
+struct HistIndexEntry {
+    int64_t start;    // local midnight of the date of a record of the period
+    int32_t first;    // index of the period's first record
+    int32_t count;    // records of the period
+};
+static_assert(sizeof(HistIndexEntry) == 16);

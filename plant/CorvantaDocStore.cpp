@@ -1,0 +1,217 @@
+// Sample store, fault and warning events, history recording.
+#include <cstring>
+
+#include "plant/CorvantaDoc.h"
+#include "plant/store/ErrorHistoryFile.h"
+#include "plant/store/HistoryFile.h"
+#include "platform/Files.h"
+#include "platform/Shared.h"
+#include "platform/Text.h"
+
+using platform::LoadShared;
+using platform::StoreShared;
+
+namespace {
+
+int NewestIndex(const InvRecord& inv)
+{
+    return inv.writeIndex <= 0 || inv.writeIndex >= kSampleRing ? kSampleRing - 1 : inv.writeIndex - 1;
+}
+
+// A fault event is open while its record number is valid; a record that never
+// saw a fault has no serial in its open fault.
+bool HasOpenFault(const InvRecord& inv)
+{
+    return inv.faultRecordNo >= 0 && inv.openFault.serial[0] != '\0';
+}
+
+int32_t WriteEvent(CCorvantaDoc& doc, const InvErrRecord* record, int32_t number)
+{
+    if (!record || record->serial[0] == '\0')
+        return number == -1 ? -1 : 0;
+    CErrorHistoryFile file(doc.RootDir());
+    std::string why;
+    int32_t result = number == -1 ? file.Append(*record, &why) : file.Rewrite(number, *record, &why);
+    if (result < 0)
+        doc.TraceLog(platform::Format("HistLog/InvErr.dat %s: event of %.*s not recorded\n", why.c_str(),
+                                      static_cast<int>(platform::FieldText(record->serial).size()), record->serial));
+    return result;
+}
+
+} // namespace
+
+int32_t CCorvantaDoc::WriteFaultEvent(const InvErrRecord* record, int32_t number)
+{
+    return WriteEvent(*this, record, number);
+}
+
+int32_t CCorvantaDoc::WriteWarningEvent(const InvErrRecord* record, int32_t number)
+{
+    return WriteEvent(*this, record, number);
+}
+
+uint32_t CCorvantaDoc::StoreSample(InvRecord* inv, const InvSample* sample, const InvSample3P* block)
+{
+    if (!inv || !sample)
+        return 0;
+    {
+        auto lock = Lock();
+        if (inv->sampleCount > 0 && inv->samples[NewestIndex(*inv)].time == sample->time)
+            return 0;
+    }
+    const CTime now = CTime::GetCurrentTime();
+    const uint16_t mode = sample->mode;
+
+    // Fault events. The file is written outside the document lock.
+    {
+        auto lock = Lock();
+        inv->openFault.code = mode;
+    }
+    const bool newFault = mode >= kModeFault && LoadShared(inv->lastFaultMode) != mode;
+    if ((newFault || mode < kModeFault) && HasOpenFault(*inv)) {
+        // Close the open event in its own record, as it was appended.
+        InvErrRecord open{};
+        if (CErrorHistoryFile(RootDir()).Read(inv->faultRecordNo, &open)
+            && std::memcmp(open.serial, inv->openFault.serial, sizeof open.serial) == 0) {
+            open.end = now.GetTime();
+            WriteFaultEvent(&open, inv->faultRecordNo);
+        } else {
+            TraceLog(platform::Format("HistLog/InvErr.dat has no record %d of %s: fault not closed\n",
+                                      inv->faultRecordNo, std::string(platform::FieldText(inv->serial)).c_str()));
+        }
+        auto lock = Lock();
+        inv->faultRecordNo = -1;
+        if (!newFault) {
+            StoreShared(inv->lastFaultMode, mode);
+            inv->openFault.errorBits = sample->errorBits;
+        }
+    }
+    InvErrRecord record;
+    if (newFault) {
+        {
+            auto lock = Lock();
+            std::memcpy(inv->openFault.serial, inv->serial, sizeof inv->serial);
+            inv->openFault.errorBits = sample->errorBits;
+            inv->openFault.start = now.GetTime();
+            inv->openFault.end = CTime::Never().GetTime();
+            record = inv->openFault;
+        }
+        int32_t number = WriteFaultEvent(&record, -1);
+        if (number >= 0) {
+            auto lock = Lock();
+            inv->faultRecordNo = number;
+            inv->savedFaultBits = sample->errorBits;
+            StoreShared(inv->lastFaultMode, mode);
+        }
+    } else if (mode >= kModeFault) {
+        auto lock = Lock();
+        std::memcpy(inv->openFault.serial, inv->serial, sizeof inv->serial);
+    }
+
+    // Warning events: opened once per change of code, never closed.
+    const uint16_t warning = sample->warningCode;
+    {
+        auto lock = Lock();
+        inv->openWarning.code = warning;
+        if (warning >= 1 && warning <= 10 && warning != inv->lastWarningCode) {
+            std::memcpy(inv->openWarning.serial, inv->serial, sizeof inv->serial);
+            inv->openWarning.start = now.GetTime();
+            inv->openWarning.end = CTime::Never().GetTime();
+            inv->openWarning.value1 = 10;
+            inv->openWarning.value2 = 11;
+            inv->openWarning.value3 = 12;
+            record = inv->openWarning;
+        } else {
+            record.serial[0] = '\0';
+        }
+    }
+    if (record.serial[0] != '\0') {
+        WriteWarningEvent(&record, -1);
+        inv->lastWarningCode = warning;
+    }
+
+    {
+        auto lock = Lock();
+        int w = inv->writeIndex >= 0 && inv->writeIndex < kSampleRing ? inv->writeIndex : 0;
+        inv->samples[w] = *sample;
+        if (LoadShared(inv->threePhase) == 1)
+            inv->samples3P[w] = block ? *block : InvSample3P{};
+        inv->writeIndex = (w + 1) % kSampleRing;
+        if (inv->sampleCount < kSampleRing)
+            ++inv->sampleCount;
+    }
+    if (LoadShared(recordingOn) == 1)
+        WriteHistory(sample->time, inv);
+    return 1;
+}
+
+void CCorvantaDoc::CreateHistoryFolders()
+{
+    const std::filesystem::path hist = RootDir() / "HistLog";
+    for (const char* sub : {"", "log", "Daily", "Weekly", "Monthly", "Yearly", "Backup"})
+        platform::MakeDir(*sub ? hist / sub : hist);
+    for (int p = kPeriodDaily; p <= kPeriodYearly; ++p)
+        platform::MakeDir(CHistoryFile::Folder(RootDir(), p) / "Sensor");
+}
+
+uint32_t CCorvantaDoc::RecordWindowFlag(const RecordSettings& settings, CTime now)
+{
+    if (settings.recordMode == 0)
+        return 1;
+    int minute = now.GetHour() * 60 + now.GetMinute();
+    int start = settings.startTime.GetHour() * 60 + settings.startTime.GetMinute();
+    int stop = settings.stopTime.GetHour() * 60 + settings.stopTime.GetMinute();
+    return start <= minute && minute <= stop ? 1 : 0;
+}
+
+bool CCorvantaDoc::WriteHistory(CTime sampleTime, InvRecord* inv)
+{
+    if (!inv)
+        return false;
+    RecordSettings settings;
+    {
+        auto lock = Lock();
+        settings = recordSettings;
+    }
+    uint32_t inside = RecordWindowFlag(settings, CTime::GetCurrentTime());
+    StoreShared(insideRecordWindow, inside);
+    if (!inside)
+        return false;
+    const int64_t intervals[4] = {settings.dailyInterval, settings.weeklyInterval, settings.monthlyInterval,
+                                  settings.yearlyInterval};
+    for (int p = kPeriodDaily; p <= kPeriodYearly; ++p) {
+        // 64-bit: the first sample after start-up is due in every period, also after 2038.
+        if (sampleTime - inv->lastHistTime[p] < intervals[p])
+            continue;
+        AppendHistoryRecord(p, inv);
+        inv->lastHistTime[p] = sampleTime;
+        auto lock = Lock();
+        inv->lastHistIndex[p] = NewestIndex(*inv);
+    }
+    return true;
+}
+
+void CCorvantaDoc::AppendHistoryRecord(int period, InvRecord* inv)
+{
+    if (!inv || period < kPeriodDaily || period > kPeriodYearly)
+        return;
+    InvSample sample;
+    InvSample3P block;
+    bool threePhase;
+    std::string serial;
+    {
+        auto lock = Lock();
+        int i = NewestIndex(*inv);
+        sample = inv->samples[i];
+        block = inv->samples3P[i];
+        threePhase = inv->threePhase == 1;
+        serial = platform::FieldText(inv->serial);
+    }
+    // Sanity bounds of a sample's clock, both ends included.
+    const CTime first(2000, 1, 1, 0, 0, 0);
+    const CTime last(2100, 1, 1, 0, 0, 0);
+    if (sample.time < first || sample.time > last)
+        return;
+    CHistoryFile::Append(RootDir(), CHistoryFile::DataPath(RootDir(), period, serial), threePhase,
+                         CHistoryFile::FromSample(sample, threePhase ? &block : nullptr));
+}

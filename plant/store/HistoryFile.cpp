@@ -1,0 +1,203 @@
+#include "plant/store/HistoryFile.h"
+
+#include <cstring>
+
+#include "plant/store/HistoryLock.h"
+#include "platform/BinaryFile.h"
+#include "platform/LittleEndian.h"
+
+using platform::GetLE;
+using platform::PutLE;
+
+namespace {
+
+constexpr std::string_view kMagic = "Log File00000000";
+
+} // namespace
+
+const char* CHistoryFile::FolderName(int period)
+{
+    static const char* const names[] = {"Daily", "Weekly", "Monthly", "Yearly"};
+    return period >= 0 && period < 4 ? names[period] : "";
+}
+
+std::filesystem::path CHistoryFile::Folder(const std::filesystem::path& root, int period)
+{
+    return root / "HistLog" / FolderName(period);
+}
+
+std::string CHistoryFile::FileStem(std::string_view serial)
+{
+    std::string stem(serial);
+    for (char& c : stem) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7F || c == '/' || c == '\\')
+            c = '_';
+    }
+    return stem;
+}
+
+std::filesystem::path CHistoryFile::DataPath(const std::filesystem::path& root, int period, std::string_view serial)
+{
+    return Folder(root, period) / (FileStem(serial) + ".dat");
+}
+
+std::filesystem::path CHistoryFile::IndexPath(const std::filesystem::path& dataPath)
+{
+    std::filesystem::path p = dataPath;
+    return p.replace_extension(".idx");
+}
+
+std::string CHistoryFile::Header(bool threePhase)
+{
+    return std::string(kMagic) + (threePhase ? "2.00" : "1.10") + std::string(44, '0');
+}
+
+int CHistoryFile::RecordSizeOf(std::string_view version)
+{
+    if (version == "1.10")
+        return kRecordSize;
+    if (version == "2.00")
+        return kRecordSize3P;
+    return 0;
+}
+
+int CHistoryFile::RecordSizeOfHeader(std::string_view header)
+{
+    if (header.size() < 20 || header.substr(0, kMagic.size()) != kMagic)
+        return 0;
+    return RecordSizeOf(header.substr(16, 4));
+}
+
+HistRecord CHistoryFile::FromSample(const InvSample& s, const InvSample3P* block)
+{
+    HistRecord r{};
+    r.time = s.time;
+    r.temperature = s.temperature;
+    r.Vpv = s.Vpv;
+    r.Iac = block ? block->Iac[0] : s.Iac;
+    r.Vac = block ? block->Vac[0] : s.Vac;
+    r.Fac = s.Fac;
+    r.Pac = s.Pac;
+    r.warningCode = s.warningCode;
+    r.ETotal = s.ETotal;
+    r.hTotal = s.hTotal;
+    r.Vpv1 = s.Vpv1;
+    r.Vpv2 = s.Vpv2;
+    r.Vpv3 = s.Vpv3;
+    r.Ipv1 = s.Ipv1;
+    r.Ipv2 = s.Ipv2;
+    r.Ipv3 = s.Ipv3;
+    r.EToday = s.EToday;
+    // String power in unsigned arithmetic: the product of two 16-bit values
+    // does not fit a signed 32-bit number.
+    const uint16_t vpv[3] = {s.Vpv1, s.Vpv2, s.Vpv3};
+    const uint16_t ipv[3] = {s.Ipv1, s.Ipv2, s.Ipv3};
+    for (int i = 0; i < 3; ++i) {
+        r.Ppv[i] = static_cast<uint16_t>(uint32_t{vpv[i]} * ipv[i] / 100);
+        if (block) {
+            r.IacL[i] = block->Iac[i];
+            r.VacL[i] = block->Vac[i];
+            r.PacL[i] = block->Pac[i];
+            r.ETotalL[i] = block->ETotal[i];
+        }
+    }
+    return r;
+}
+
+void CHistoryFile::Encode(const HistRecord& r, int recordSize, uint8_t* o)
+{
+    PutLE(o + 0, r.time.GetTime());
+    PutLE(o + 8, r.temperature);
+    PutLE(o + 10, r.Vpv);
+    PutLE(o + 12, r.Iac);
+    PutLE(o + 14, r.Vac);
+    PutLE(o + 16, r.Fac);
+    PutLE(o + 18, r.Pac);
+    PutLE(o + 20, r.warningCode);
+    PutLE(o + 24, r.ETotal);
+    PutLE(o + 28, r.hTotal);
+    const uint16_t words[6] = {r.Vpv1, r.Vpv2, r.Vpv3, r.Ipv1, r.Ipv2, r.Ipv3};
+    for (int i = 0; i < 6; ++i)
+        PutLE(o + 32 + 2 * i, words[i]);
+    PutLE(o + 44, r.EToday);
+    if (recordSize < kRecordSize3P)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        PutLE(o + 48 + 2 * i, r.IacL[i]);
+        PutLE(o + 54 + 2 * i, r.VacL[i]);
+        PutLE(o + 60 + 2 * i, r.Ppv[i]);
+        PutLE(o + 66 + 2 * i, r.PacL[i]);
+        PutLE(o + 72 + 4 * i, r.ETotalL[i]);
+    }
+}
+
+HistRecord CHistoryFile::Decode(const uint8_t* in, int recordSize)
+{
+    HistRecord r{};
+    r.time = CTime(GetLE<int64_t>(in));
+    r.temperature = GetLE<int16_t>(in + 8);
+    r.Vpv = GetLE<uint16_t>(in + 10);
+    r.Iac = GetLE<uint16_t>(in + 12);
+    r.Vac = GetLE<uint16_t>(in + 14);
+    r.Fac = GetLE<uint16_t>(in + 16);
+    r.Pac = GetLE<uint16_t>(in + 18);
+    r.warningCode = GetLE<uint32_t>(in + 20);
+    r.ETotal = GetLE<uint32_t>(in + 24);
+    r.hTotal = GetLE<uint32_t>(in + 28);
+    uint16_t* words[6] = {&r.Vpv1, &r.Vpv2, &r.Vpv3, &r.Ipv1, &r.Ipv2, &r.Ipv3};
+    for (int i = 0; i < 6; ++i)
+        *words[i] = GetLE<uint16_t>(in + 32 + 2 * i);
+    r.EToday = GetLE<uint32_t>(in + 44);
+    if (recordSize < kRecordSize3P)
+        return r;
+    for (int i = 0; i < 3; ++i) {
+        r.IacL[i] = GetLE<uint16_t>(in + 48 + 2 * i);
+        r.VacL[i] = GetLE<uint16_t>(in + 54 + 2 * i);
+        r.Ppv[i] = GetLE<uint16_t>(in + 60 + 2 * i);
+        r.PacL[i] = GetLE<uint16_t>(in + 66 + 2 * i);
+        r.ETotalL[i] = GetLE<uint32_t>(in + 72 + 4 * i);
+    }
+    return r;
+}
+
+bool CHistoryFile::Append(const std::filesystem::path& root, const std::filesystem::path& dataPath, bool threePhase,
+                          const HistRecord& record)
+{
+    CHistoryLock lock(root);
+    platform::BinaryFile file(dataPath, platform::BinaryFile::kCreate);
+    if (!file.IsOpen())
+        return false;
+    int64_t size = file.Size();
+    std::string bytes;
+    int64_t offset;
+    int recordSize;
+    if (size >= 0 && size < kHeaderSize) {
+        // Shorter than a header: no record yet. Only a header cut short is
+        // completed; anything else is not ours.
+        std::string header = Header(threePhase);
+        std::string head = file.ReadFrom(0);
+        if (static_cast<int64_t>(head.size()) != size || header.compare(0, head.size(), head) != 0)
+            return false;
+        bytes = header;
+        offset = 0;
+        recordSize = threePhase ? kRecordSize3P : kRecordSize;
+    } else {
+        char head[20];
+        if (!file.ReadAt(0, head, sizeof head))
+            return false;
+        // Each file keeps the record size of its own version.
+        recordSize = RecordSizeOfHeader(std::string_view(head, sizeof head));
+        if (recordSize == 0)
+            return false;
+        offset = kHeaderSize + (size - kHeaderSize) / recordSize * recordSize;
+    }
+    std::size_t at = bytes.size();
+    bytes.resize(at + static_cast<std::size_t>(recordSize));
+    Encode(record, recordSize, reinterpret_cast<uint8_t*>(bytes.data() + at));
+    if (!file.WriteAt(offset, bytes.data(), bytes.size())) {
+        file.Truncate(offset);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plant/CorvantaDoc.h"
+#include "tests/plant/store/StoreTestSupport.h"
+#include "tests/support/TempDir.h"
+
+using namespace store_test;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+// Built after the test main has pinned the time zone.
+CTime T0() { return CTime(2024, 3, 15, 12, 0, 0); }
+const char* const kErrFile = "HistLog/InvErr.dat";
+
+struct Step {
+    uint16_t mode;
+    uint16_t warning;
+    uint32_t bits;
+    bool offline = false;  // the worker marks the inverter offline before this sample
+};
+
+struct Event {
+    bool warning;
+    uint16_t code;
+    uint32_t bits;
+    bool closed;
+};
+
+TEST(SampleStore, FaultAndWarningEventsInInvErr)
+{
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        {"fault opens at the first 2, closes at the second 1",
+         {{1, 0, 0}, {2, 0, 0x40}, {2, 0, 0x41}, {1, 0, 0}},
+         {{false, 2, 0x40, true}}},
+        {"a change of fault mode closes the open event first",
+         {{2, 0, 1}, {3, 0, 2}, {1, 0, 0}},
+         {{false, 2, 1, true}, {false, 3, 2, true}}},
+        {"the same warning code coming back opens nothing",
+         {{1, 4, 0}, {1, 4, 0}, {1, 0, 0}, {1, 4, 0}},
+         {{true, 4, 0, false}}},
+        {"each change of warning code opens an event",
+         {{1, 4, 0}, {1, 5, 0}, {1, 4, 0}, {1, 11, 0}},
+         {{true, 4, 0, false}, {true, 5, 0, false}, {true, 4, 0, false}}},
+        {"fault before warning in one sample",
+         {{2, 3, 8}, {1, 3, 0}},
+         {{false, 2, 8, true}, {true, 3, 0, false}}},
+        {"a fault left open by an offline spell is closed when the next opens",
+         {{2, 0, 1}, {2, 0, 1, true}, {2, 0, 1}},
+         {{false, 2, 1, true}, {false, 2, 1, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(kErrFile);
+        auto doc = std::make_unique<CCorvantaDoc>();
+        doc->recordingOn = 0;
+        InvRecord* inv = AddInverter(*doc, "INV-0123456789AB");  // 16 characters, no terminator
+        const int64_t before = CTime::GetCurrentTime().GetTime();
+        CTime t = T0();
+        for (const Step& s : c.steps) {
+            if (s.offline)
+                inv->lastFaultMode = 0;
+            t = t + 30;
+            ASSERT_EQ(Store(*doc, inv, Sample(t, s.mode, s.warning, s.bits)), 1u);
+        }
+        const int64_t after = CTime::GetCurrentTime().GetTime();
+
+        std::string file = ReadFile(kErrFile);
+        ASSERT_EQ(file.size(), 64 + 48 * c.events.size());
+        EXPECT_EQ(file.substr(0, 64), "Error History0001.10" + std::string(44, '0'));
+        for (size_t k = 0; k < c.events.size(); ++k) {
+            SCOPED_TRACE(k);
+            const Event& e = c.events[k];
+            const size_t r = 64 + 48 * k;
+            EXPECT_EQ(file.substr(r, 16), "INV-0123456789AB");
+            EXPECT_GE(At<int64_t>(file, r + 16), before);
+            EXPECT_LE(At<int64_t>(file, r + 16), after);
+            if (e.closed) {
+                EXPECT_GE(At<int64_t>(file, r + 24), At<int64_t>(file, r + 16));
+                EXPECT_LE(At<int64_t>(file, r + 24), after);
+            } else {
+                EXPECT_EQ(At<int64_t>(file, r + 24), CTime(1980, 1, 1, 0, 0, 0).GetTime());
+            }
+            EXPECT_EQ(At<uint16_t>(file, r + 32), e.code);
+            EXPECT_EQ(At<uint16_t>(file, r + 34), 0);
+            EXPECT_EQ(At<uint32_t>(file, r + 36), e.bits);
+            EXPECT_EQ(At<uint16_t>(file, r + 40), e.warning ? 10 : 0);
+            EXPECT_EQ(At<uint16_t>(file, r + 42), e.warning ? 11 : 0);
+            EXPECT_EQ(At<uint16_t>(file, r + 44), e.warning ? 12 : 0);
+            EXPECT_EQ(At<uint16_t>(file, r + 46), 0);
+        }
+        // The open fault carries the mode of the newest sample.
+        EXPECT_EQ(inv->openFault.code, c.steps.back().mode);
+    }
+}
+
+TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->recordingOn = 0;
+    InvRecord* inv = AddInverter(*doc, "A1");
+    const std::string torn = "Error History0001.10" + std::string(44, '0') + std::string(47, 'x');
+    for (const std::string& content : {std::string("not an error history"), torn}) {
+        WriteFile(kErrFile, content);
+        CTime t = T0() + static_cast<int64_t>(content.size());
+        EXPECT_EQ(Store(*doc, inv, Sample(t, 2, 0, 1)), 1u);
+        EXPECT_EQ(ReadFile(kErrFile), content);
+        EXPECT_EQ(inv->lastFaultMode, 0xFFFF);
+    }
+    std::string log = ReadFile("corvanta.log");
+    EXPECT_NE(log.find("HistLog/InvErr.dat has a foreign header: event of A1 not recorded\n"), std::string::npos);
+    EXPECT_NE(log.find("HistLog/InvErr.dat ends in a partial record: event of A1 not recorded\n"), std::string::npos);
+
+    std::filesystem::remove(kErrFile);
+    EXPECT_EQ(Store(*doc, inv, Sample(T0() + 600, 2, 0, 1)), 1u);
+    EXPECT_EQ(ReadFile(kErrFile).size(), 64u + 48u);
+    EXPECT_EQ(inv->faultRecordNo, 0);
+    EXPECT_EQ(inv->lastFaultMode, 2);
+}
+
+TEST(SampleStore, RingDropsRepeatsAndKeepsTheNewest600)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->recordingOn = 0;
+    InvRecord* inv = AddInverter(*doc, "T3", true);
+    InvSample3P block{};
+    for (int i = 0; i < 601; ++i) {
+        block.Pac[2] = static_cast<uint16_t>(i);
+        ASSERT_EQ(Store(*doc, inv, Sample(T0() + 30 * i), &block), 1u);
+    }
+    EXPECT_EQ(inv->sampleCount, 600);
+    EXPECT_EQ(inv->writeIndex, 1);
+    EXPECT_EQ(inv->samples[0].time, T0() + 30 * 600);
+    EXPECT_EQ(inv->samples3P[0].Pac[2], 600);
+    EXPECT_EQ(inv->samples[1].time, T0() + 30);
+
+    InvSample repeat = Sample(T0() + 30 * 600, 2, 5);
+    EXPECT_EQ(doc->StoreSample(inv, &repeat, &block), 0u);
+    EXPECT_EQ(inv->writeIndex, 1);
+    EXPECT_EQ(inv->lastFaultMode, 0xFFFF);
+    EXPECT_FALSE(std::filesystem::exists(kErrFile));
+}
+
+} // namespace
