@@ -1,0 +1,311 @@
+#include "shell/lang/LangTables.h"
+
+// Some texts look odd (missing accents, "?" in place of a letter, double
+// blanks, a trailing blank that a caller joins on): they are the program's
+// established texts, so keep them byte for byte.
+
+namespace lang {
+
+namespace {
+
+constexpr DataItemLabel Named(int code, int nameIndex, std::string_view unit)
+{
+    return {code, nameIndex, unit, {}};
+}
+
+constexpr DataItemLabel Own(int code, VocabTexts texts)
+{
+    return {code, -1, {}, texts};
+}
+
+} // namespace
+
+const std::array<MessageTexts, kMessageCount> kMessages = {
+    // GetLangStr_Disconnect
+    MessageTexts{"Disconnect", "Getrennt", "Déconnecté", "Desconectado", "", "已断开"},
+    // GetLangStr_Free
+    MessageTexts{"Free", "Frei", "Libre", "Libre", "", "空闲"},
+    // GetLangStr_Root
+    MessageTexts{"Root", "Root", "Origine", "raiz", "", "根节点"},
+    // GetLangStr_All
+    MessageTexts{"All", "Alle", "Tous", "Todos", "", "全部"},
+    // GetLangStr_Inverter
+    MessageTexts{"Inverter", "Wechselrichter", "Onduleur", "Inversor", "", "逆变器"},
+    // GetLangStr_Main
+    MessageTexts{"Main", "Hauptfenster", "Principale", "Principal", "MAIN_IT", "主窗口"},
+    // GetLangStr_Prev
+    MessageTexts{"Prev", "Zurück", "Précédent", "Prev", "", "上一个"},
+    // GetLangStr_Next
+    MessageTexts{"Next", "Weiter", "Suivant", "Siguiente", "", "下一个"},
+    // GetLangStr_Print
+    MessageTexts{"Print", "Drucken", "Imprimer", "Imprimir", "", "打印"},
+    // GetLangStr_Graph
+    MessageTexts{"Graph", "Diagramm", "Graphique", "Gráfico", "", "曲线图"},
+    // GetLangStr_InverterGroup
+    MessageTexts{"Inverter Group", "Wechselrichtergruppe", "Groupe d'onduleurs", "Grupo de inversores", "", "逆变器组"},
+    // GetLangStr_CancelByUser
+    MessageTexts{"Cancel by user", "Vom Benutzer abgebrochen", "Annulé par l'utilisateur", "Cancelado por el usuario", "", "用户已取消"},
+    // GetLangStr_SettingFail
+    MessageTexts{"Setting Fail!", "Einstellung fehlgeschlagen!", "Échec du réglage !", "¡Error de configuración!", "Setting Fail!", "设置失败！"},
+    // GetLangStr_SelectInverterFirst
+    MessageTexts{"Please select inverter first!", "Bitte wahlen Sie den Wechselrichter!", "Choisir d'abord l'Onduleur SVP!", "seleccione primero el inversor!", "Please select inverter first!", "请先选择逆变器!"},
+    // GetLangStr_SelectDluFirst
+    MessageTexts{"Please select DLU first!", "Bitte wahlen Sie DLU ersten!", "Choisir d'abord l'Onduleur SVP!", "seleccione primero el DLU!", "Please select DLU first!", "请先选择DLU!"},
+    // GetLangStr_SelectChannelFirst
+    MessageTexts{"Please select channel first!", "Bitte wählen Sie zuerst einen Kanal!", "Veuillez d'abord sélectionner un canal !", "Please select channel first!", "Please select channel first!", "请先选择通道！"},
+    // GetLangStr_AssignDluFirst
+    MessageTexts{"Please assign DLU first!", "Bitte weisen Sie zuerst eine DLU zu!", "Veuillez d'abord attribuer une DLU !", "¡Asigne primero una DLU!", "Please assign DLU first!", "请先分配DLU！"},
+    // GetLangStr_InputGroupName
+    MessageTexts{"Please input group name first!", "Bitte geben Sie zuerst einen Gruppennamen ein!", "Veuillez d'abord saisir le nom du groupe !", "¡Introduzca primero el nombre del grupo!", "Please input group name first!", "请先输入组名！"},
+    // GetLangStr_RemoveGroup
+    MessageTexts{"Remove this group -- %s (Y/N)?", "Diese Gruppe entfernen -- %s (J/N)?", "Supprimer ce groupe -- %s (O/N)?", "Eliminar este grupo -- %s (S/N) ?", "Remove this group -- %s (Y/N)?", "删除这个组 -- %s (Y/N)?"},
+    // GetLangStr_IncorrectPassword
+    MessageTexts{"Incorrect Password!", "Passwort falsch!", "Mot de passe Incorrect!", "Password incorrecto!", "Incorrect Password!", "密码不正确!"},
+    // GetLangStr_ParameterSetting
+    MessageTexts{"Parameter Setting", "Parameter Setting", "Paramétrage des données", "ajuste parámetros", "Parameter Setting", "设置参数"},
+    // GetLangStr_ResetETotal
+    MessageTexts{"Reset E-total and h-total", "Zurücksetzen von E-total und h-total", "Mise ?zéro E-Total/H-Total", "Reset E-total/H-total", "Reset E-total and h-total", "重新设置E-total和H-total"},
+    // GetLangStr_SetDluTime
+    MessageTexts{"Set DLU Time ", "DLU-Zeit einstellen ", "", "", "", "设置DLU时间 "},
+    // GetLangStr_SetDluInfo
+    MessageTexts{"Set DLU Information ", "DLU-Informationen einstellen ", "", "", "", "设置DLU信息 "},
+    // GetLangStr_Fail
+    MessageTexts{"fail", "fehlgeschlagen", "échec", "fallo", "", "失败"},
+    // GetLangStr_Setting
+    MessageTexts{"Setting", "Einstellung", "Réglage", "Ajuste", "", "设置"},
+    // GetLangStr_DuplicatedName
+    MessageTexts{"Duplicated name, try another one!", "Name bereits vorhanden, bitte einen anderen wählen!", "Nom déjà utilisé, essayez-en un autre !", "Nombre duplicado, ¡pruebe con otro!", "", "名称重复，请换一个！"},
+    // GetLangStr_AssignFileName
+    MessageTexts{"Please assign file name!", "Bitte geben Sie einen Dateinamen an!", "Veuillez indiquer un nom de fichier !", "¡Indique un nombre de archivo!", "Assegnare prima il file!", "请指定文件名！"},
+    // GetLangStr_Page
+    MessageTexts{"Page", "Seite", "Page", "Página", "", "页"},
+    // GetLangStr_InvGroupGraph
+    MessageTexts{"Inverter group graph -- %s", "Inverter group graph -- %s", "graphique de groupe -- %s", "Gráfico del grupo del inversor -- %s", "", "逆变器组图-- %s"},
+    // GetLangStr_DailySampleMin
+    MessageTexts{"Daily sampling time must > 10 seconds", "Daily sampling time must > 10 seconds", "L'intervalle d'échantillonnage journalier doit être supérieur à 10 secondes", "Daily sampling time must > 10 seconds", "", "每日采样时间必须大于10秒"},
+    // GetLangStr_PortRange
+    MessageTexts{"Port number must be between 1024-65535", "", "", "", "", "端口号必须在1024-65535之间"},
+    // GetLangStr_FileNotExist
+    MessageTexts{"File %s NOT exist!", "Datei %s existiert nicht!", "Le fichier %s n'existe pas", "File %s NOT exist!", "", "文件%s不存在"},
+    // GetLangStr_MaxInvGroup
+    MessageTexts{"The Max. inverter group is %d", "Die max. WR-Gruppe ist %d", "Le maxi de groupes est %d", "The Max. inverter group is %d", "", "逆变器组数最大值是%d"},
+    // GetLangStr_Mixed
+    MessageTexts{"Mixed", "Mixed", "Mélang?", "Mixed", "", "最大值"},
+    // GetLangStr_MacHex
+    MessageTexts{"MAC Address must be Hex Number", "Die MAC-Adresse muss eine Hexadezimalzahl sein", "", "", "", "MAC地址必须是十六进制数"},
+    // GetLangStr_IpClassC
+    MessageTexts{"IP Address must be class c network,the ip range: 192.0.0.1 ~ 223.255.255.254", "Die IP-Adresse muss in einem Klasse-C-Netz liegen, IP-Bereich: 192.0.0.1 ~ 223.255.255.254", "", "", "", "IP地址必须属于C类网络，IP范围：192.0.0.1 ~ 223.255.255.254"},
+    // GetLangStr_NetmaskError
+    MessageTexts{"Sub NetMask is error!", "Die Subnetzmaske ist fehlerhaft!", "", "", "", "子网掩码错误！"},
+    // GetLangStr_PfSetFailed
+    MessageTexts{"Power Factor set failed!", "Einstellen des Leistungsfaktors fehlgeschlagen!", "", "", "", "功率因数设置失败！"},
+    // GetLangStr_PfSetOk
+    MessageTexts{"Power Factor set succeeded!", "Leistungsfaktor erfolgreich eingestellt!", "", "", "", "功率因数设置成功！"},
+    // GetLangStr_CheckReactivePower
+    MessageTexts{"Please check the input reactive power value!", "Bitte prüfen Sie den eingegebenen Blindleistungswert!", "", "", "", "请检查输入的无功功率值！"},
+    // GetLangStr_PPnRange
+    MessageTexts{"P/Pn range is [0,1],and P(m-1)/Pn<=P(m)/Pn,please check your setting!", "Der Bereich von P/Pn ist [0,1] und P(m-1)/Pn<=P(m)/Pn, bitte prüfen Sie Ihre Einstellung!", "", "", "", "P/Pn的范围是[0,1]，且P(m-1)/Pn<=P(m)/Pn，请检查设置！"},
+    // GetLangStr_Pf3GePf4
+    MessageTexts{"PF3>=PF4,please check your setting!", "PF3>=PF4, bitte prüfen Sie Ihre Einstellung!", "", "", "", "要求PF3>=PF4，请检查设置！"},
+    // GetLangStr_PfRange095
+    MessageTexts{"PF[n] range is [0.95,1],please check your setting!", "Der Bereich von PF[n] ist [0.95,1], bitte prüfen Sie Ihre Einstellung!", "", "", "", "PF[n]的范围是[0.95,1]，请检查设置！"},
+    // GetLangStr_PfRange090
+    MessageTexts{"PF[n] range is [0.90,1],please check your setting!", "Der Bereich von PF[n] ist [0.90,1], bitte prüfen Sie Ihre Einstellung!", "", "", "", "PF[n]的范围是[0.90,1]，请检查设置！"},
+    // GetLangStr_PlSetFailed
+    MessageTexts{"Power limitation set failed!", "Einstellen der Leistungsbegrenzung fehlgeschlagen!", "", "", "", "功率限制设置失败！"},
+    // GetLangStr_PlSetOk
+    MessageTexts{"Power limitation set succeeded!", "Leistungsbegrenzung erfolgreich eingestellt!", "", "", "", "功率限制设置成功！"},
+    // GetLangStr_PlRange
+    MessageTexts{"Power limitation range is (10~100)%!", "Der Bereich der Leistungsbegrenzung ist (10~100)%!", "", "", "", "功率限制范围为(10~100)%！"},
+    // GetLangStr_ApiKeyError
+    MessageTexts{"API Key is error!", "", "", "", "", "API密钥错误！"},
+    // GetLangStr_SystemIdError
+    MessageTexts{"System Id is error!", "", "", "", "", "系统ID错误！"},
+};
+
+const std::array<MessageTexts, 2> kSendMailResults = {
+    MessageTexts{"Send mail OK!!", "E-Mail erfolgreich gesendet!!", "Send mail OK!!", "¡¡Correo enviado correctamente!!", "", "发现邮件成功!"},
+    MessageTexts{"Send mail FAIL!!", "Senden der E-Mail fehlgeschlagen!!", "Échec de l'envoi du courriel !!", "¡¡Error al enviar el correo!!", "", "发送邮件失败!"},
+};
+
+const std::array<VocabTexts, 4> kInvModeTexts = {
+    VocabTexts{"Wait", "warten", "En espera", "En espera", "等待"}, // 0
+    VocabTexts{"Normal", "Normal", "Normal", "Normal", "正常"}, // 1
+    VocabTexts{"Fault", "Fehler", "Défaut", "fallo", "错误"}, // 2
+    VocabTexts{"Permanent Fault", "dauerhafter Fehler", "Défaut permanente", "fallo permanente", "永久错误"}, // 3
+};
+
+const std::array<VocabTexts, 4> kModemStateTexts = {
+    VocabTexts{"Offline", "Offline", "Non connect?", "fuera de linea", "离线"}, // 0
+    VocabTexts{"Dialing", "Dialing", "Appel", "llamando", "拨号"}, // 1
+    VocabTexts{"Online", "Online", "Connect?", "en linea", "在线"}, // 2
+    VocabTexts{"Hangup", "Hangup", "Comm. inter.", "colgar", "挂起"}, // 3
+};
+
+const std::array<VocabTexts, 3> kDluLinkStateTexts = {
+    VocabTexts{"Offline", "Offline", "Non connect?", "fuera de linea", "离线"}, // 0
+    VocabTexts{"Connecting", "Connecting", "Connecting", "Connecting", "连接中"}, // 1
+    VocabTexts{"Online", "Online", "Connect?", "en linea", "在线"}, // 2
+};
+
+const std::array<VocabTexts, 30> kDataNameTexts = {
+    VocabTexts{"Temp-inv", "Temp-inv", "Temp-ond", "Temp-inv", "温度"}, // 0
+    VocabTexts{"Iac", "Iac", "Iac", "Iac", "输出电流"}, // 1
+    VocabTexts{"Vac", "Uac", "Vac", "Vac", "输出电压"}, // 2
+    VocabTexts{"Fac", "Fac", "Fac", "Fac", "频率"}, // 3
+    VocabTexts{"Pac", "Pac", "Pac", "Pac", "输出功率"}, // 4
+    VocabTexts{"Alarm", "Alarm", "Alarm", "Alarm", "告警码"}, // 5
+    VocabTexts{"E-Total", "E-Gesamt", "E-Total", "E-Total", "总发电量"}, // 6
+    VocabTexts{"E-Today", "E-Heute", "E-Jour", "E-Hoy", "当天发电量"}, // 7
+    VocabTexts{"h-Total", "h-Gesamt", "h-Total", "h-Total", "运行时间"}, // 8
+    VocabTexts{"Mode", "Bet.", "Mode", "Mode", "状态信息"}, // 9
+    VocabTexts{"Error", "Fehler", "Erreur", "Error", "错误消息"}, // 10
+    VocabTexts{"Vpv1", "Upv1", "Vpv1", "Vpv1", "PV电压-1"}, // 11
+    VocabTexts{"Vpv2", "Upv2", "Vpv2", "Vpv2", "PV电压-2"}, // 12
+    VocabTexts{"Vpv3", "Upv3", "Vpv3", "Vpv3", "PV电压-3"}, // 13
+    VocabTexts{"Ipv1", "Ipv1", "Ipv1", "Ipv1", "PV电流-1"}, // 14
+    VocabTexts{"Ipv2", "Ipv2", "Ipv2", "Ipv2", "PV电流-2"}, // 15
+    VocabTexts{"Ipv3", "Ipv3", "Ipv3", "Ipv3", "PV电流-3"}, // 16
+    VocabTexts{"Ppv1", "Ppv1", "Ppv1", "Ppv1", "PV功率-1"}, // 17
+    VocabTexts{"Ppv2", "Ppv2", "Ppv2", "Ppv2", "PV功率-2"}, // 18
+    VocabTexts{"Ppv3", "Ppv3", "Ppv3", "Ppv3", "PV功率-3"}, // 19
+    VocabTexts{"Iac1", "Iac1", "Iac1", "Iac1", "输出电流-1"}, // 20
+    VocabTexts{"Iac2", "Iac2", "Iac2", "Iac2", "输出电流-2"}, // 21
+    VocabTexts{"Iac3", "Iac3", "Iac3", "Iac3", "输出电流-3"}, // 22
+    VocabTexts{"Vac1", "Uac1", "Vac1", "Vac1", "输出电压-1"}, // 23
+    VocabTexts{"Vac2", "Uac2", "Vac2", "Vac2", "输出电压-2"}, // 24
+    VocabTexts{"Vac3", "Uac3", "Vac3", "Vac3", "输出电压-3"}, // 25
+    VocabTexts{"Temp1", "Temp1", "Temp1", "Temp1", "温度-1"}, // 26
+    VocabTexts{"Temp2", "Temp2", "Temp2", "Temp2", "温度-2"}, // 27
+    VocabTexts{"RAD1", "RAD1", "RAD1", "RAD1", "光照强度-1"}, // 28
+    VocabTexts{"RAD2", "RAD2", "RAD2", "RAD2", "光照强度-2"}, // 29
+};
+
+const std::array<VocabTexts, 8> kGroupChannelTexts = {
+    VocabTexts{"Pac", "Pac", "Pac", "Pac", "输出功率"}, // 0
+    VocabTexts{"E-Total", "E-Gesamt", "E-Total", "E-Total", "总发电量"}, // 1
+    VocabTexts{"E-Today", "E-Heute", "E jour", "E-hoy", "当天发电量"}, // 2
+    VocabTexts{"Operation Time", "Betriebszeit", "tps Op.", "tiemp. op.", "工作时间"}, // 3
+    VocabTexts{"Mode", "Betriebsart", "Mode", "modo", "状态信息"}, // 4
+    VocabTexts{"Error", "Fehler", "Erreur", "error", "错误信息"}, // 5
+    VocabTexts{"Detected", "gefunden", "Détect?", "detectado", "已侦测"}, // 6
+    VocabTexts{"Registered", "registriert", "Enregistr?", "registrado", "重注册"}, // 7
+};
+
+const std::array<VocabTexts, 4> kPeriodTexts = {
+    VocabTexts{"Daily", "Tag", "Quotid", "díario", "日"}, // 0
+    VocabTexts{"Weekly", "Woche", "Hebdo", "semanal", "周"}, // 1
+    VocabTexts{"Monthly", "Monat", "Menseul", "mensual", "月"}, // 2
+    VocabTexts{"Yearly", "Jahr", "Annuel", "anualment", "年"}, // 3
+};
+
+const std::array<ErrorBitTexts, 32> kErrorBitTexts = {
+    ErrorBitTexts{"GFCI ckt fails", "Die FI-Detektion ist abnormal", "残余电流侦测失效"}, // 0
+    ErrorBitTexts{"DC sensor fails", "Der DC Sensor ist abnormal", "输出传感器侦测失效"}, // 1
+    ErrorBitTexts{"Ref 2.5V fails", "Die 2,5V Referenz Spg. ist abnormal", "参考电压异常"}, // 2
+    ErrorBitTexts{"DC inj. differs for M-S", "Differenz Messung zw. Master undSlave für  für DC-Ausgangsstrom", "主副CPU检测的输出直流分量不一致"}, // 3
+    ErrorBitTexts{"Ground I differs for M-S", "Differenz Messung zw. Master undSlave für  für FI", "主副CPU检测的残余电流不一致"}, // 4
+    ErrorBitTexts{"Bus-Low-Fail", "DC-Bus Spg. zu gering", "直流母线电压过低"}, // 5
+    ErrorBitTexts{"Bus-High-Fail", "DC-Bus Spg. zu hoch", "直流母线电压过高"}, // 6
+    ErrorBitTexts{"Device-Fault", "WR-Fehler", "设备异常"}, // 7
+    ErrorBitTexts{"Delta Z high", "Delta Netz-Impedanz zu hoch", ""}, // 8
+    ErrorBitTexts{"No-Utility", "Keine Netzspg. Detektiert", "无市电"}, // 9
+    ErrorBitTexts{"Ground I high", "Fehlerstrom zu hoch", "接地电流过高"}, // 10
+    ErrorBitTexts{"DC BUS fails", "DC BUS Fehler", ""}, // 11
+    ErrorBitTexts{"M-S Version Fail", "Unpassende Master Slave Firmware Version", ""}, // 12
+    ErrorBitTexts{"Temperature high", "Interne Temperatur zu hoch", "过温"}, // 13
+    ErrorBitTexts{"Test Fail", "AutoTest fehlgeschlagen", "自动测试"}, // 14
+    ErrorBitTexts{"Vpv high", "DC-Spg. ist zu hoch", "输入过压"}, // 15
+    ErrorBitTexts{"FanLock-Warning", "Lüfter blockiert", "风扇锁定"}, // 16
+    ErrorBitTexts{"Vac out of range", "Die gemessene Netzspg. ist  ausserhalb des zul. Bereichs", "输出过压"}, // 17
+    ErrorBitTexts{"PV insulation low", "Der Isol.Widerstand zw. Modul und Erde ist zu klein", "绝缘阻抗过低"}, // 18
+    ErrorBitTexts{"DC injection high", "Die DC-Einspeisung in das Netz ist zu gross", "输出直流分量过高"}, // 19
+    ErrorBitTexts{"Fac,Zac,Vac differs for M-S", "Differenz zw. Master und Slave für Fac, Uac, Zac", "主副CPU检测的输出电压、频率不一致"}, // 20
+    ErrorBitTexts{"Zac differs for M-S", "Differenz zw. Master und Slave für Netz-Impedanz", ""}, // 21
+    ErrorBitTexts{"Fac differs for M-S", "Differenz zw. Master und Slave für Netzfrequenz", "主副CPU检测的输出频率不一致"}, // 22
+    ErrorBitTexts{"Vac differs for M-S", "Differenz zw. Master und Slave für Netzspg.", "主副CPU检测的输出电压不一致"}, // 23
+    ErrorBitTexts{"MemFull-Warning", "Speicher voll", ""}, // 24
+    ErrorBitTexts{"AC relay fails", "Test des Ausgangsrelays fehlgeschlagen", "输出继电器检测失败"}, // 25
+    ErrorBitTexts{"Zac-Slave out of range", "Zac Slave out of range", ""}, // 26
+    ErrorBitTexts{"Zac-Master out of range", "Die gemessene Netz-Impedanz ist ausserhalb des zul. Bereichs", ""}, // 27
+    ErrorBitTexts{"Fac-Slave out of range", "Fac-Slave out of range", ""}, // 28
+    ErrorBitTexts{"Fac-Master out of range", "Die gemessene Frequenz ist ausserhalb des zul?ssigen Bereichs", "过频"}, // 29
+    ErrorBitTexts{"EEPROM fails", "EEPROM Lese- oder Schreibfehler", "EEPROM 读写失败"}, // 30
+    ErrorBitTexts{"Comm fails between M-S", "Kommunikation zwischen den Microcontrollern ist fehlgeschlagen", "主副CPU通讯失败"}, // 31
+};
+
+const std::array<VocabTexts, 32> kShortErrorBitTexts = {
+    VocabTexts{"GFCI Failure", "FI Fehler", "Défaut GFCI ckt", "El circuito GFCI  no esta normal", "残余电流侦测失效(GFCI Failure)"}, // 0
+    VocabTexts{"AC HCT Failure", "DC Sensor Fehler", "Défaut capteur CC", "El sensor CC no esta normal", "输出传感器侦测失效(AC HCT Failure)"}, // 1
+    VocabTexts{"Ref. Vol. Fault", "Fehlfunktion Uref", "Défaut Ref 2.5V", "La referencia interior 2.5 V no esta normal", "参考电压异常(Ref. Vol. Fault)"}, // 2
+    VocabTexts{"Consistent Fault", "Diff. zw. M-S für DC-Anteil", "Courant CC différent entre M-S", "Medidas diferentes de intensidad CC en Maestro y Esclavo", "主副CPU检测的输出直流分量不一致(Consistent Fault)"}, // 3
+    VocabTexts{"Consistent Fault", "Diff. zw. M-S für Fehlerstrom", "Courant GFCI différent entre M-S", "Medidas diferentes de GFCI en Maestro y Esclavo", "主副CPU检测的残余电流不一致(Consistent Fault)"}, // 4
+    VocabTexts{"Low DC Bus", "Udc Bus zu klein", "Tension BUS CC trop basse", "Tension Bus CC es demasiado baja", "直流母线电压过低(Low DC Bus)"}, // 5
+    VocabTexts{"High DC Bus", "Udc Bus zu hoch", "Tension BUS CC trop haute", "Tension Bus CC es demasiado alta", "直流母线电压过高(High DC Bus)"}, // 6
+    VocabTexts{"Device Fault", "WR-Fehler", "Défaut Appareil", "Defecto dispositivo", "逆变器异常(Device Fault)"}, // 7
+    VocabTexts{"", "Delta Z zu hoch", "Delta Z trop élev?", "La impedancia Delta de red es demasiado alta", ""}, // 8
+    VocabTexts{"Utility Loss", "Kein Netz", "Réseau absent", "No se detecta tension en la red", "无市电(Utility Loss)"}, // 9
+    VocabTexts{"Ground I Fault", "Fehlerstrom zu hoch", "Courant de terre trop élev?", "Intensidad de tierra demasiado alta", "接地电流过高(Ground Fault)"}, // 10
+    VocabTexts{"", "DC BUS Fehler", "Défaut BUS CC", "El Bus CC no es correcto", ""}, // 11
+    VocabTexts{"", "Master / Slave Firmware Version passt nicht", "", "", ""}, // 12
+    VocabTexts{"Over Temperature", "ubertemperatur", "Température élevée", "La temperatura interna es alta", "逆变器温度过高(Over Temperature)"}, // 13
+    VocabTexts{"Auto Test", "AutoTest fehlgeschlagen", "AutoTest failed", "AutoTest failed", "自动测试(Auto Test)"}, // 14
+    VocabTexts{"PV Over Voltage", "DC-uberspannung", "Vpv trop élevée", "La tension PV es demasiado alta", "输入电压过高(PV Over Voltage)"}, // 15
+    VocabTexts{"Fan Lock", "Lufter blockiert", "", "", "风扇锁定(Fan Lock)"}, // 16
+    VocabTexts{"Vac Failure", "Uac auβerhalb des zul. Bereichs", "Vac hors plage", "La mediida de tension CA esta fuera de rango", "输出电压过高(Vac Failure)"}, // 17
+    VocabTexts{"Isolation Fault", "DC Isolationswiderstand zu klein", "Isolation PV trop basse", "La resistencia de aislamiento a tierra PV es demasiado baja", "绝缘阻抗过低(Isolation Fault)"}, // 18
+    VocabTexts{"DC INJ High", "DC-Anteil zu hoch", "Injection CC trop haute", "La inyección de CC a la red es demasiado alta", "输出直流分量过高(DC INJ High)"}, // 19
+    VocabTexts{"Consistent Fault", "Diff. zw. M-S fur Fac, Uac, oder Zac", "Zac différent entre M-S", "Diferentes medidas de impedancia de red en Maestro y Esclavo", "主副CPU检测的输出电压、频率不一致(Consistent Fault)"}, // 20
+    VocabTexts{"", "Diff. zw. M-S fur Netzimpedanz", "Different measurements between Master and Slave for dl, Fac, Uac or Zac", "Different measurements between Master and Slave for dl, Fac, Uac or Zac", ""}, // 21
+    VocabTexts{"Consistent Fault", "Diff. zw. M-S fur Netzfrequenz", "Fac différent entre M-S", "Diferentes medidas de frecuencia de red en Maestro y Esclavo", "主副CPU检测的输出频率不一致(Consistent Fault)"}, // 22
+    VocabTexts{"Consistent Fault", "Diff. zw. M-S fur Netzspannung ", "Vac différent entre M-S", "Diferentes medidas de tension de red en Maestro y Esclavo", "主副CPU检测的输出电压不一致(Consistent Fault)"}, // 23
+    VocabTexts{"", "Speicher voll", "", "", ""}, // 24
+    VocabTexts{"Relay-Check Fail", "AC Relais Fehler", "Défaut relais AC", "Fallo test rel?CA", "输出继电器检测失败(Relay-Check Fail)"}, // 25
+    VocabTexts{"", "The slave impedance is out of tolerable range", "", "", ""}, // 26
+    VocabTexts{"", "Zac ausserhalb des zul. Bereichs", "Zac hors plage", "La medida de impedancia CA esta fuera de rango", ""}, // 27
+    VocabTexts{"", "The slave-frequency is out of tolerable range", "", "", ""}, // 28
+    VocabTexts{"Fac Failure", "Fac ausserhalb des zul. Bereichs", "Fac hors plage", "La frecuencia esta fuera de rango", "输出频率过高(Fac Failure)"}, // 29
+    VocabTexts{"EEPROM R/W Fail", "EEPROM Fehler", "Défaut EEPROM", "Error de lectura o escritura de EEPROM", "EEPROM读写失败(EEPROM R/W Fail)"}, // 30
+    VocabTexts{"SCI Failure", "CPU Fehlfunktion", "Echec comm entre M-S", "Falllo de comunicación entre Maestro y  Esclavo", "主副CPU通讯失败(SCI Failure)"}, // 31
+};
+
+const std::array<DataItemLabel, 36> kDataItemLabels = {{
+    Named(0, 0, " (°C)"),
+    Named(1, 11, " (V)"),
+    Named(2, 12, " (V)"),
+    Named(3, 13, " (V)"),
+    Named(4, 14, " (A)"),
+    Named(5, 15, " (A)"),
+    Named(6, 16, " (A)"),
+    Named(8, 6, " (kWh)"),
+    Named(72, 6, " (kWh)"),
+    Named(136, 6, " (kWh)"),
+    Named(200, 6, " (kWh)"),
+    Named(10, 8, " (h)"),
+    Named(74, 8, " (h)"),
+    Named(11, 4, " (W)"),
+    Named(68, 4, " (W)"),
+    Named(132, 4, " (W)"),
+    Named(196, 4, " (W)"),
+    Named(13, 7, " (kWh)"),
+    Own(32, Everywhere("Temp1 (℃)")),
+    Own(33, Everywhere("Temp2 (℃)")),
+    Own(34, Everywhere("RAD1 W/m^2")),
+    Own(35, Everywhere("RAD2 W/m^2")),
+    Named(49, 17, " (W)"),
+    Named(50, 18, " (W)"),
+    Named(51, 19, " (W)"),
+    Own(64, VocabTexts{"Vpv (V)", "Upv (V)", "Vpv (V)", "Vpv (V)", "Vpv (V)"}),
+    Named(65, 1, " (A)"),
+    Named(66, 2, " (V)"),
+    Named(67, 3, " (Hz)"),
+    Named(131, 3, " (Hz)"),
+    Named(195, 3, " (Hz)"),
+    Named(69, 5, " "),
+    Named(129, 21, " (A)"),
+    Named(130, 24, " (V)"),
+    Named(193, 22, " (A)"),
+    Named(194, 25, " (V)"),
+}};
+
+} // namespace lang

@@ -1,0 +1,155 @@
+#include "shell/lang/LangText.h"
+
+#include <bit>
+
+#include "shell/lang/LangTables.h"
+
+namespace {
+
+std::string MessageText(const lang::MessageTexts& texts, int language)
+{
+    if (language < 0 || language >= lang::kLanguageCount)
+        language = 0;
+    return std::string(texts[static_cast<size_t>(language)]);
+}
+
+std::string MessageText(lang::Message message, int language)
+{
+    return MessageText(lang::kMessages[message], language);
+}
+
+std::string_view VocabText(const lang::VocabTexts& texts, int language)
+{
+    switch (language) {
+    case 1: return texts.de;
+    case 2: return texts.fr;
+    case 3: return texts.es;
+    case 5: return texts.zh;
+    default: return texts.en;
+    }
+}
+
+template <size_t N>
+std::string ListText(const std::array<lang::VocabTexts, N>& list, int index, int language)
+{
+    if (index < 0 || static_cast<size_t>(index) >= N)
+        return {};
+    return std::string(VocabText(list[static_cast<size_t>(index)], language));
+}
+
+} // namespace
+
+std::string GetLangStr_Disconnect(int language) { return MessageText(lang::kMsgDisconnect, language); }
+std::string GetLangStr_Free(int language) { return MessageText(lang::kMsgFree, language); }
+std::string GetLangStr_Root(int language) { return MessageText(lang::kMsgRoot, language); }
+std::string GetLangStr_All(int language) { return MessageText(lang::kMsgAll, language); }
+std::string GetLangStr_Inverter(int language) { return MessageText(lang::kMsgInverter, language); }
+std::string GetLangStr_Main(int language) { return MessageText(lang::kMsgMain, language); }
+std::string GetLangStr_Prev(int language) { return MessageText(lang::kMsgPrev, language); }
+std::string GetLangStr_Next(int language) { return MessageText(lang::kMsgNext, language); }
+std::string GetLangStr_Print(int language) { return MessageText(lang::kMsgPrint, language); }
+std::string GetLangStr_Graph(int language) { return MessageText(lang::kMsgGraph, language); }
+std::string GetLangStr_InverterGroup(int language) { return MessageText(lang::kMsgInverterGroup, language); }
+std::string GetLangStr_CancelByUser(int language) { return MessageText(lang::kMsgCancelByUser, language); }
+std::string GetLangStr_SettingFail(int language) { return MessageText(lang::kMsgSettingFail, language); }
+std::string GetLangStr_SelectInverterFirst(int language) { return MessageText(lang::kMsgSelectInverterFirst, language); }
+std::string GetLangStr_SelectDluFirst(int language) { return MessageText(lang::kMsgSelectDluFirst, language); }
+std::string GetLangStr_SelectChannelFirst(int language) { return MessageText(lang::kMsgSelectChannelFirst, language); }
+std::string GetLangStr_AssignDluFirst(int language) { return MessageText(lang::kMsgAssignDluFirst, language); }
+std::string GetLangStr_InputGroupName(int language) { return MessageText(lang::kMsgInputGroupName, language); }
+std::string GetLangStr_RemoveGroup(int language) { return MessageText(lang::kMsgRemoveGroup, language); }
+std::string GetLangStr_IncorrectPassword(int language) { return MessageText(lang::kMsgIncorrectPassword, language); }
+std::string GetLangStr_ParameterSetting(int language) { return MessageText(lang::kMsgParameterSetting, language); }
+std::string GetLangStr_ResetETotal(int language) { return MessageText(lang::kMsgResetETotal, language); }
+std::string GetLangStr_SetDluTime(int language) { return MessageText(lang::kMsgSetDluTime, language); }
+std::string GetLangStr_SetDluInfo(int language) { return MessageText(lang::kMsgSetDluInfo, language); }
+std::string GetLangStr_Fail(int language) { return MessageText(lang::kMsgFail, language); }
+std::string GetLangStr_Setting(int language) { return MessageText(lang::kMsgSetting, language); }
+std::string GetLangStr_DuplicatedName(int language) { return MessageText(lang::kMsgDuplicatedName, language); }
+std::string GetLangStr_AssignFileName(int language) { return MessageText(lang::kMsgAssignFileName, language); }
+std::string GetLangStr_Page(int language) { return MessageText(lang::kMsgPage, language); }
+std::string GetLangStr_InvGroupGraph(int language) { return MessageText(lang::kMsgInvGroupGraph, language); }
+std::string GetLangStr_DailySampleMin(int language) { return MessageText(lang::kMsgDailySampleMin, language); }
+std::string GetLangStr_PortRange(int language) { return MessageText(lang::kMsgPortRange, language); }
+std::string GetLangStr_FileNotExist(int language) { return MessageText(lang::kMsgFileNotExist, language); }
+std::string GetLangStr_MaxInvGroup(int language) { return MessageText(lang::kMsgMaxInvGroup, language); }
+std::string GetLangStr_Mixed(int language) { return MessageText(lang::kMsgMixed, language); }
+std::string GetLangStr_MacHex(int language) { return MessageText(lang::kMsgMacHex, language); }
+std::string GetLangStr_IpClassC(int language) { return MessageText(lang::kMsgIpClassC, language); }
+std::string GetLangStr_NetmaskError(int language) { return MessageText(lang::kMsgNetmaskError, language); }
+std::string GetLangStr_PfSetFailed(int language) { return MessageText(lang::kMsgPfSetFailed, language); }
+std::string GetLangStr_PfSetOk(int language) { return MessageText(lang::kMsgPfSetOk, language); }
+std::string GetLangStr_CheckReactivePower(int language) { return MessageText(lang::kMsgCheckReactivePower, language); }
+std::string GetLangStr_PPnRange(int language) { return MessageText(lang::kMsgPPnRange, language); }
+std::string GetLangStr_Pf3GePf4(int language) { return MessageText(lang::kMsgPf3GePf4, language); }
+std::string GetLangStr_PfRange095(int language) { return MessageText(lang::kMsgPfRange095, language); }
+std::string GetLangStr_PfRange090(int language) { return MessageText(lang::kMsgPfRange090, language); }
+std::string GetLangStr_PlSetFailed(int language) { return MessageText(lang::kMsgPlSetFailed, language); }
+std::string GetLangStr_PlSetOk(int language) { return MessageText(lang::kMsgPlSetOk, language); }
+std::string GetLangStr_PlRange(int language) { return MessageText(lang::kMsgPlRange, language); }
+std::string GetLangStr_ApiKeyError(int language) { return MessageText(lang::kMsgApiKeyError, language); }
+std::string GetLangStr_SystemIdError(int language) { return MessageText(lang::kMsgSystemIdError, language); }
+
+std::string GetSendMailResultText(int result, int language)
+{
+    return MessageText(lang::kSendMailResults[result == 0 ? 0 : 1], language);
+}
+
+std::string GetInvModeText(int mode, int language)
+{
+    return ListText(lang::kInvModeTexts, mode, language);
+}
+
+std::string GetModemStateText(int state, int language)
+{
+    return ListText(lang::kModemStateTexts, state, language);
+}
+
+std::string GetDluLinkStateText(int state, int language)
+{
+    return ListText(lang::kDluLinkStateTexts, state, language);
+}
+
+std::string GetDataNameText(int index, int language)
+{
+    return ListText(lang::kDataNameTexts, index, language);
+}
+
+std::string GetGroupChannelText(int index, int language)
+{
+    return ListText(lang::kGroupChannelTexts, index, language);
+}
+
+std::string GetPeriodText(int period, int language)
+{
+    return ListText(lang::kPeriodTexts, period, language);
+}
+
+std::string GetDataItemLabel(int code, int language)
+{
+    for (const lang::DataItemLabel& label : lang::kDataItemLabels) {
+        if (label.code != code)
+            continue;
+        if (label.nameIndex < 0)
+            return std::string(VocabText(label.own, language));
+        return GetDataNameText(label.nameIndex, language) + std::string(label.unit);
+    }
+    return {};
+}
+
+std::string GetErrorBitText(uint32_t errorWord, int language)
+{
+    if (errorWord == 0)
+        return {};
+    const lang::ErrorBitTexts& texts = lang::kErrorBitTexts[static_cast<size_t>(std::countr_zero(errorWord))];
+    if (language == 1)
+        return std::string(texts.de);
+    if (language == 5)
+        return std::string(texts.zh);
+    return std::string(texts.en);
+}
+
+std::string GetShortErrorBitText(int bit, int language)
+{
+    return ListText(lang::kShortErrorBitTexts, bit, language);
+}
