@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "plant/DataItems.h"
 #include "plant/Records.h"
 #include "plant/Timing.h"
 #include "platform/Event.h"
@@ -25,7 +26,7 @@ extern std::string g_strAppDir;
 
 constexpr int kReportBufferSize = 262144;
 
-class CCorvantaDoc {
+class CCorvantaDoc : public CDataItems {
 public:
     CCorvantaDoc();
     virtual ~CCorvantaDoc();
