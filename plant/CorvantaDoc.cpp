@@ -102,6 +102,8 @@ void CCorvantaDoc::OnCloseDocument()
     m_comStopEvent->Set();
     m_pvOutputEvent->Set();
     JoinWorkers();
+    for (int32_t i = 0; i < kMaxComChannels; ++i)
+        JoinComWorker(i);
 }
 
 void CCorvantaDoc::StartWorker(std::function<void()> body)
@@ -120,6 +122,17 @@ void CCorvantaDoc::JoinWorkers()
     for (auto& t : workers)
         if (t.joinable())
             t.join();
+}
+
+void CCorvantaDoc::StartPollingThreads()
+{
+    // 1. One worker per enabled COM channel without one.
+    for (int32_t i = 0; i < kMaxComChannels; ++i) {
+        if (GetShared(comChannels[i].enabled) != 0 && GetShared(comChannels[i].workerRunning) == 0) {
+            StartComWorker(i);
+            platform::Sleep(timing.workerStartPause);
+        }
+    }
 }
 
 bool CCorvantaDoc::CanCloseFrame(std::string_view frameTitle)

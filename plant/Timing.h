@@ -6,4 +6,8 @@ struct Timing {
     int comStopWait = 30;         // COM worker's wait on its stop event per pass
     int tcpStopWait = 100;        // TCP worker's wait on its stop event per pass
     int maintenancePeriod = 60000;
+
+    // RS-485 buses
+    int comReadTimeout = 1200;     // silence that ends a receive
+    int broadcastInterval = 2000;  // between two broadcast queries of a bus
 };
