@@ -362,6 +362,7 @@ void CComWorker::CyclicReadStep()
             return;
         }
     }
+    m_proto.readPending = true;
     while (m_readPos < count) {
         m_state = m_proto.NextAction(RequestInterval(), m_channel);
         // A command or a broadcast runs first; the read resumes here afterwards.
@@ -400,4 +401,5 @@ void CComWorker::CyclicReadStep()
         m_doc.SetShared(m_doc.portInverterCount[m_index], count);
         ++m_readPos;
     }
+    m_proto.readPending = false;
 }

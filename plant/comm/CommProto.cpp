@@ -365,7 +365,7 @@ int32_t CCommProto::NextAction(int32_t requestInterval, ComChannel& channel, Clo
     if (Since(lastBroadcast, now) >= broadcastInterval)
         return 1;
     int32_t result = 0;
-    if (channel.deviceCount > 0 && Since(lastCyclicRead, now) >= std::chrono::seconds(requestInterval))
+    if (channel.deviceCount > 0 && (readPending || Since(lastCyclicRead, now) >= std::chrono::seconds(requestInterval)))
         result = 129;
     for (int i = 0; i < channel.deviceCount; ++i) {
         InvRecord* inv = channel.devices[i];

@@ -87,6 +87,9 @@ public:
     Clock::time_point lastCyclicRead{};
     Clock::time_point lastBroadcast{};
     Clock::duration broadcastInterval = std::chrono::seconds(2);
+    // A pass of cyclic reads that a broadcast or a command interrupted; it
+    // goes on as soon as they are done, not only at the next interval.
+    bool readPending = false;
 
 private:
     uint32_t SendCommand(uint8_t address, Rs485Frame& work, uint8_t control, uint8_t function,

@@ -103,8 +103,9 @@ void InverterBus::Send(const std::vector<uint8_t>& frame, Clock::time_point star
         m_pty.Write(frame);
         return;
     }
+    // A byte arrives once its ten bits have crossed the line.
     for (size_t k = 0; k < frame.size(); ++k) {
-        std::this_thread::sleep_until(start + kByteTime * k);
+        std::this_thread::sleep_until(start + kByteTime * (k + 1));
         m_pty.Write({frame[k]});
     }
 }

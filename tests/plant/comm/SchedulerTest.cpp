@@ -45,6 +45,9 @@ TEST(Scheduler, OrderOfActions)
     const int interval = 30;
 
     EXPECT_EQ(bus.proto.NextAction(interval, bus.channel, t0 + 1s), 0);
+    bus.proto.readPending = true; // a pass that a broadcast interrupted goes on at once
+    EXPECT_EQ(bus.proto.NextAction(interval, bus.channel, t0 + 1s), 129);
+    bus.proto.readPending = false;
     EXPECT_EQ(bus.proto.NextAction(interval, bus.channel, t0 + 2s), 1); // broadcast every 2 s
     bus.proto.lastBroadcast = t0 + 30s;
     EXPECT_EQ(bus.proto.NextAction(interval, bus.channel, t0 + 30s), 129);
