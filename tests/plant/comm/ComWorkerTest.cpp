@@ -217,6 +217,38 @@ TEST(ComWorkerThreads, DisabledChannelEndsWithinTenPasses)
     EXPECT_FALSE(w.doc->comProtos[0].Port().IsOpen());
 }
 
+TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
+{
+    sim::InverterBus bus({{"A1"}}, false);
+    bus.ExportAs(1);
+    testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->timing.workerStartPause = 0;
+    doc->timing.workerSleep = 50; // ten passes take half a second
+    doc->timing.broadcastInterval = 100;
+    doc->timing.comReadTimeout = 100;
+    ComChannel& channel = doc->comChannels[0];
+    auto waitFor = [&](const std::function<bool()>& done) {
+        for (int k = 0; k < 200 && !done(); ++k)
+            std::this_thread::sleep_for(20ms);
+        return done();
+    };
+    doc->StartPollingThreads();
+    ASSERT_TRUE(waitFor([&] { return doc->GetShared(channel.deviceCount) == 1; }));
+
+    // Disabled, the worker winds down; enabled again before it has ended,
+    // the old worker is stopped and joined before the new one starts.
+    doc->SetShared(channel.enabled, 0);
+    ASSERT_TRUE(waitFor([&] { return doc->GetShared(channel.workerRunning) == 0; }));
+    doc->SetShared(channel.enabled, 1);
+    doc->StartPollingThreads();
+    ASSERT_TRUE(waitFor([&] { return doc->GetShared(channel.workerRunning) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return doc->GetShared(doc->inverters[0].linkState) == kLinkOnline; }));
+    EXPECT_EQ(doc->GetShared(channel.deviceCount), 1);
+    doc->OnCloseDocument();
+    EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+}
+
 TEST(ComWorkerThreads, EndToEndThroughTheDocument)
 {
     sim::InverterBus bus({{"SP-001"}, {"TP-002", "SIM10K", true}, {"SP/003"}}); // paced at 9600 baud
