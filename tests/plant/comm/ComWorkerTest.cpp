@@ -225,7 +225,8 @@ TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
     auto doc = std::make_unique<CCorvantaDoc>();
     doc->timing.workerStartPause = 0;
     doc->timing.workerSleep = 50; // ten passes take half a second
-    doc->timing.broadcastInterval = 100;
+    doc->timing.broadcastInterval = 400;
+    doc->recordSettings.requestInterval = 1;
     doc->timing.comReadTimeout = 100;
     ComChannel& channel = doc->comChannels[0];
     auto waitFor = [&](const std::function<bool()>& done) {
