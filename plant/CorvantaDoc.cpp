@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "plant/store/HistoryMaint.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -83,6 +84,7 @@ CCorvantaDoc::CCorvantaDoc()
     currentDlu = nullptr;
     currentGroup = nullptr;
     reportBuffer = std::make_unique<char[]>(kReportBufferSize);
+    DeleteHistoryIndexes(m_rootDir);
 
     m_tcpStopEvent->Reset();
     m_comStopEvent->Reset();
@@ -101,6 +103,7 @@ void CCorvantaDoc::OnCloseDocument()
     m_tcpStopEvent->Set();
     m_comStopEvent->Set();
     m_pvOutputEvent->Set();
+    StopStoreWorkers();
     JoinWorkers();
     for (int32_t i = 0; i < kMaxComChannels; ++i)
         JoinComWorker(i);
@@ -133,6 +136,8 @@ void CCorvantaDoc::StartPollingThreads()
             platform::Sleep(timing.workerStartPause);
         }
     }
+    // 3. Upkeep and spare workers.
+    StartStoreWorkers();
 }
 
 bool CCorvantaDoc::CanCloseFrame(std::string_view frameTitle)

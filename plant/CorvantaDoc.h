@@ -1,6 +1,7 @@
 #pragma once
 // The plant document: the one shared store of inverters, DLUs, channels,
 // links, groups and settings, and the owner of the worker threads.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "plant/Records.h"
 #include "plant/Timing.h"
 #include "plant/comm/CommProto.h"
+#include "plant/store/PVOutputUploader.h"
 #include "platform/Event.h"
 #include "platform/IniFile.h"
 #include "platform/Shared.h"
@@ -91,6 +93,35 @@ public:
     void AppendHistoryRecord(int period, InvRecord* inv);
     // 1 when recording is automatic or the minute of now lies in the window.
     static uint32_t RecordWindowFlag(const RecordSettings& settings, CTime now);
+    // Ring entry of the newest sample: the one before the write index.
+    static int NewestRingIndex(int32_t writeIndex);
+
+    // ---- History upkeep, sensor files, PVOutput upload ----
+    void StartPollingThreads();
+    // The last step of starting the workers: the history upkeep and spare
+    // workers (once per document) and the PVOutput uploader when Melrix.ini
+    // enables it.
+    void StartStoreWorkers();
+    // Part of closing: ends the upkeep worker.
+    void StopStoreWorkers();
+    // The spare worker's work: nothing.
+    void SpareWork();
+    uint32_t IsSameSensorPeriod(int period, CTime a, CTime b) const;
+    void RebuildSensorIndex(int period, const std::filesystem::path& sensorPath);
+    // The sensor history writer; nothing fills the DLU sensor rings yet.
+    void StoreSensorSample(DluRecord* dlu, const SensorSample* sample);
+    void WriteSensorHistory(CTime sampleTime, DluRecord* dlu);
+    void AppendSensorRecord(int period, DluRecord* dlu);
+    void UpdateSensorIndex(int period, const std::filesystem::path& sensorPath, int32_t recordIndex);
+    // Today's maxima of an inverter from its daily history, else its newest sample.
+    void GetDailyPeak(const InvRecord* inv, HistRecord* out);
+    // Starts an uploader when upload is enabled and has a URL; a running one ends first.
+    void StartPVOutputThread();
+    void PVOutputLoop();
+    // One status request; its reply goes to the trace log. False when the exchange failed.
+    bool PVOutputSend(const std::string& date, const std::string& time, int32_t temperature, int32_t power,
+                      int64_t energy, int32_t voltage);
+    int SendTestMail(int a, int b);
 
     // Appends a time-stamped line to corvanta.log in the root folder.
     void TraceLog(const std::string& text) const;
@@ -139,8 +170,6 @@ public:
 
     // --- RS-485 buses ---
 
-    // Starts the workers: one per enabled COM channel that has none running.
-    void StartPollingThreads();
     // The COM worker of a channel; returns when the worker ends.
     uint32_t ComPollLoop(int32_t index);
     // Builds a sample from a cyclic data reply and stores it; the result of
@@ -195,6 +224,14 @@ private:
     std::thread m_smsThread;
     std::mutex m_workersLock;
     std::vector<std::thread> m_workers;
+
+    // History recording, upkeep and PVOutput upload.
+    // Marks the periods whose interval has passed since their last record;
+    // gives the recording-window flag (0: nothing is due).
+    uint32_t DuePeriods(CTime sampleTime, const CTime (&last)[4], bool (&due)[4]);
+    platform::Event m_historyStop;
+    std::atomic<bool> m_storeWorkersStarted{false};
+    CPVOutputUploader m_uploader;
 
     // --- RS-485 buses ---
     // A channel's old worker is told to retire and joined before a new one starts.

@@ -13,11 +13,6 @@ using platform::StoreShared;
 
 namespace {
 
-int NewestIndex(const InvRecord& inv)
-{
-    return inv.writeIndex <= 0 || inv.writeIndex >= kSampleRing ? kSampleRing - 1 : inv.writeIndex - 1;
-}
-
 // A fault event is open while its record number is valid; a record that never
 // saw a fault has no serial in its open fault.
 bool HasOpenFault(const InvRecord& inv)
@@ -56,7 +51,7 @@ uint32_t CCorvantaDoc::StoreSample(InvRecord* inv, const InvSample* sample, cons
         return 0;
     {
         auto lock = Lock();
-        if (inv->sampleCount > 0 && inv->samples[NewestIndex(*inv)].time == sample->time)
+        if (inv->sampleCount > 0 && inv->samples[NewestRingIndex(inv->writeIndex)].time == sample->time)
             return 0;
     }
     const CTime now = CTime::GetCurrentTime();
@@ -154,6 +149,11 @@ void CCorvantaDoc::CreateHistoryFolders()
         platform::MakeDir(CHistoryFile::Folder(RootDir(), p) / "Sensor");
 }
 
+int CCorvantaDoc::NewestRingIndex(int32_t writeIndex)
+{
+    return writeIndex <= 0 || writeIndex >= kSampleRing ? kSampleRing - 1 : writeIndex - 1;
+}
+
 uint32_t CCorvantaDoc::RecordWindowFlag(const RecordSettings& settings, CTime now)
 {
     if (settings.recordMode == 0)
@@ -164,29 +164,38 @@ uint32_t CCorvantaDoc::RecordWindowFlag(const RecordSettings& settings, CTime no
     return start <= minute && minute <= stop ? 1 : 0;
 }
 
-bool CCorvantaDoc::WriteHistory(CTime sampleTime, InvRecord* inv)
+uint32_t CCorvantaDoc::DuePeriods(CTime sampleTime, const CTime (&last)[4], bool (&due)[4])
 {
-    if (!inv)
-        return false;
     RecordSettings settings;
     {
         auto lock = Lock();
         settings = recordSettings;
     }
-    uint32_t inside = RecordWindowFlag(settings, CTime::GetCurrentTime());
+    const uint32_t inside = RecordWindowFlag(settings, CTime::GetCurrentTime());
+    const int64_t intervals[4] = {settings.dailyInterval, settings.weeklyInterval, settings.monthlyInterval,
+                                  settings.yearlyInterval};
+    // 64-bit: the first sample after start-up is due in every period, also after 2038.
+    for (int p = kPeriodDaily; p <= kPeriodYearly; ++p)
+        due[p] = inside && sampleTime - last[p] >= intervals[p];
+    return inside;
+}
+
+bool CCorvantaDoc::WriteHistory(CTime sampleTime, InvRecord* inv)
+{
+    if (!inv)
+        return false;
+    bool due[4];
+    uint32_t inside = DuePeriods(sampleTime, inv->lastHistTime, due);
     StoreShared(insideRecordWindow, inside);
     if (!inside)
         return false;
-    const int64_t intervals[4] = {settings.dailyInterval, settings.weeklyInterval, settings.monthlyInterval,
-                                  settings.yearlyInterval};
     for (int p = kPeriodDaily; p <= kPeriodYearly; ++p) {
-        // 64-bit: the first sample after start-up is due in every period, also after 2038.
-        if (sampleTime - inv->lastHistTime[p] < intervals[p])
+        if (!due[p])
             continue;
         AppendHistoryRecord(p, inv);
         inv->lastHistTime[p] = sampleTime;
         auto lock = Lock();
-        inv->lastHistIndex[p] = NewestIndex(*inv);
+        inv->lastHistIndex[p] = NewestRingIndex(inv->writeIndex);
     }
     return true;
 }
@@ -201,7 +210,7 @@ void CCorvantaDoc::AppendHistoryRecord(int period, InvRecord* inv)
     std::string serial;
     {
         auto lock = Lock();
-        int i = NewestIndex(*inv);
+        int i = NewestRingIndex(inv->writeIndex);
         sample = inv->samples[i];
         block = inv->samples3P[i];
         threePhase = inv->threePhase == 1;

@@ -6,6 +6,7 @@ struct Timing {
     int comStopWait = 30;         // COM worker's wait on its stop event per pass
     int tcpStopWait = 100;        // TCP worker's wait on its stop event per pass
     int maintenancePeriod = 60000;
+    int pvOutputUnit = 10000;     // one step of the PVOutput status interval
 
     // RS-485 buses
     int comReadTimeout = 1200;     // silence that ends a receive

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "plant/DataItems.h"
 #include "plant/store/HistoryLock.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
@@ -71,36 +72,41 @@ int CHistoryFile::RecordSizeOfHeader(std::string_view header)
 
 HistRecord CHistoryFile::FromSample(const InvSample& s, const InvSample3P* block)
 {
+    // Every value is the one its data-item code gives for this kind of inverter.
+    auto v = [&](int code) {
+        return block ? CDataItems::GetSampleValue3P(s, *block, code) : CDataItems::GetSampleValue(s, code);
+    };
+    auto w = [&](int code) { return static_cast<uint16_t>(v(code)); };
+    auto d = [&](int code) { return static_cast<uint32_t>(v(code)); };
     HistRecord r{};
     r.time = s.time;
-    r.temperature = s.temperature;
-    r.Vpv = s.Vpv;
-    r.Iac = block ? block->Iac[0] : s.Iac;
-    r.Vac = block ? block->Vac[0] : s.Vac;
-    r.Fac = s.Fac;
-    r.Pac = s.Pac;
-    r.warningCode = s.warningCode;
-    r.ETotal = s.ETotal;
-    r.hTotal = s.hTotal;
-    r.Vpv1 = s.Vpv1;
-    r.Vpv2 = s.Vpv2;
-    r.Vpv3 = s.Vpv3;
-    r.Ipv1 = s.Ipv1;
-    r.Ipv2 = s.Ipv2;
-    r.Ipv3 = s.Ipv3;
-    r.EToday = s.EToday;
-    // String power in unsigned arithmetic: the product of two 16-bit values
-    // does not fit a signed 32-bit number.
-    const uint16_t vpv[3] = {s.Vpv1, s.Vpv2, s.Vpv3};
-    const uint16_t ipv[3] = {s.Ipv1, s.Ipv2, s.Ipv3};
-    for (int i = 0; i < 3; ++i) {
-        r.Ppv[i] = static_cast<uint16_t>(uint32_t{vpv[i]} * ipv[i] / 100);
-        if (block) {
-            r.IacL[i] = block->Iac[i];
-            r.VacL[i] = block->Vac[i];
-            r.PacL[i] = block->Pac[i];
-            r.ETotalL[i] = block->ETotal[i];
-        }
+    r.temperature = static_cast<int16_t>(v(kItemTemperature));
+    r.Vpv = w(kItemVpv);
+    r.Iac = w(kItemIacL1);
+    r.Vac = w(kItemVacL1);
+    r.Fac = w(kItemFacL1);
+    r.Pac = w(kItemPac);
+    r.warningCode = d(kItemWarning);
+    r.ETotal = d(kItemETotal);
+    r.hTotal = d(kItemHTotal3P);
+    r.Vpv1 = w(kItemVpv1);
+    r.Vpv2 = w(kItemVpv2);
+    r.Vpv3 = w(kItemVpv3);
+    r.Ipv1 = w(kItemIpv1);
+    r.Ipv2 = w(kItemIpv2);
+    r.Ipv3 = w(kItemIpv3);
+    r.EToday = d(kItemEToday);
+    const int iac[3] = {kItemIacL1, kItemIacL2, kItemIacL3};
+    const int vac[3] = {kItemVacL1, kItemVacL2, kItemVacL3};
+    const int ppv[3] = {kItemPpv1, kItemPpv2, kItemPpv3};
+    const int pac[3] = {kItemPacL1, kItemPacL2, kItemPacL3};
+    const int etotal[3] = {kItemETotalL1, kItemETotalL2, kItemETotalL3};
+    for (int i = 0; block && i < 3; ++i) {
+        r.IacL[i] = w(iac[i]);
+        r.VacL[i] = w(vac[i]);
+        r.Ppv[i] = w(ppv[i]);
+        r.PacL[i] = w(pac[i]);
+        r.ETotalL[i] = d(etotal[i]);
     }
     return r;
 }

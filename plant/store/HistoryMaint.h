@@ -1,0 +1,28 @@
+#pragma once
+// Upkeep of the history files: the start-up clean-up of the index files, the
+// repair of a partial record at a data file's end, the index rebuild, and
+// the worker that runs both over every period folder.
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/Event.h"
+
+class CCorvantaDoc;
+
+// Deletes every history index file (*.idx) of the four period folders under
+// root; the sensor indexes stay. The next upkeep pass builds them anew.
+void DeleteHistoryIndexes(const std::filesystem::path& root);
+// One pass at once, then one every periodMs, until stop is set.
+void HistMaintThreadProc(const std::filesystem::path& root, const platform::Event& stop, int periodMs);
+// Repairs and re-indexes every *.dat file of one period folder, each under the history lock.
+void MaintainHistoryPeriod(int period, const std::filesystem::path& root);
+// Cuts a partial record from a data file's end through a temporary file.
+// The caller holds the history lock.
+void RepairHistoryFile(const std::filesystem::path& dataPath);
+// Brings the index beside a data file up to date: on the fast path only the
+// last entry is rewritten; a new period is scanned from the last entry's
+// first record; an index that does not match the data is built anew. The
+// caller holds the history lock.
+void RebuildHistoryIndex(int period, const std::filesystem::path& dataPath);
+// The fourth worker: 1 without a document, else runs the document's spare work and gives 0.
+uint32_t SpareThreadProc(CCorvantaDoc* doc);

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plant/CorvantaDoc.h"
+#include "plant/store/HistoryFile.h"
+#include "plant/store/HistoryIndex.h"
+#include "plant/store/HistoryMaint.h"
+#include "plant/store/SensorFile.h"
+#include "tests/plant/store/StoreTestSupport.h"
+#include "tests/support/TempDir.h"
+
+using namespace store_test;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+std::string Header(const char* version)
+{
+    return std::string("Log File00000000") + version + std::string(44, '0');
+}
+
+// Records of the given times, each with its index in the temperature field.
+std::string Records(const std::vector<CTime>& times, int size = 48, int firstIndex = 0)
+{
+    std::string out;
+    for (size_t i = 0; i < times.size(); ++i) {
+        std::string r(size, '\0');
+        int64_t t = times[i].GetTime();
+        std::memcpy(r.data(), &t, 8);
+        int16_t n = static_cast<int16_t>(firstIndex + i);
+        std::memcpy(r.data() + 8, &n, 2);
+        out += r;
+    }
+    return out;
+}
+
+std::string Entries(const std::vector<HistIndexEntry>& entries)
+{
+    std::string out;
+    for (const HistIndexEntry& e : entries) {
+        char b[16];
+        std::memcpy(b, &e.start, 8);
+        std::memcpy(b + 8, &e.first, 4);
+        std::memcpy(b + 12, &e.count, 4);
+        out.append(b, 16);
+    }
+    return out;
+}
+
+std::vector<CTime> Spread(CTime day, int count, int step = 600)
+{
+    std::vector<CTime> times;
+    for (int i = 0; i < count; ++i)
+        times.push_back(day + 3600 + int64_t{step} * i);
+    return times;
+}
+
+int64_t Day(int y, int m, int d) { return CTime(y, m, d, 0, 0, 0).GetTime(); }
+
+TEST(HistoryIndex, IsSamePeriodTable)
+{
+    struct Case {
+        int period;
+        CTime a, b;
+        uint32_t same;
+    } cases[] = {
+        // Days, across the spring change (a day of 23 hours).
+        {0, CTime(2024, 3, 31, 0, 30, 0), CTime(2024, 3, 31, 23, 30, 0), 1},
+        {0, CTime(2024, 3, 31, 23, 59, 59), CTime(2024, 4, 1, 0, 0, 0), 0},
+        {0, CTime(2024, 3, 31, 12, 0, 0), CTime(2023, 3, 31, 12, 0, 0), 0},
+        // Weeks begin on Sunday at local midnight, found by date.
+        {1, CTime(2024, 3, 30, 12, 0, 0), CTime(2024, 3, 31, 0, 0, 0), 0},
+        {1, CTime(2024, 4, 6, 0, 0, 0), CTime(2024, 3, 31, 0, 0, 0), 1},    // 23-hour Sunday
+        {1, CTime(2024, 4, 6, 23, 59, 59), CTime(2024, 3, 31, 0, 30, 0), 1},
+        {1, CTime(2024, 11, 2, 0, 0, 0), CTime(2024, 10, 27, 0, 30, 0), 1}, // 25-hour Sunday
+        {1, CTime(2024, 10, 26, 23, 0, 0), CTime(2024, 10, 27, 0, 0, 0), 0},
+        {1, CTime(2024, 4, 3, 12, 0, 0), CTime(2024, 3, 30, 12, 0, 0), 0},  // an earlier week is another week
+        {1, CTime(2024, 12, 31, 12, 0, 0), CTime(2025, 1, 4, 12, 0, 0), 1}, // a week across the new year
+        {2, CTime(2024, 2, 1, 0, 0, 0), CTime(2024, 2, 29, 23, 0, 0), 1},
+        {2, CTime(2024, 1, 31, 23, 59, 59), CTime(2024, 2, 1, 0, 0, 0), 0},
+        {3, CTime(2024, 1, 1, 0, 0, 0), CTime(2024, 12, 31, 23, 59, 59), 1},
+        {3, CTime(2024, 12, 31, 23, 59, 59), CTime(2025, 1, 1, 0, 0, 0), 0},
+        {4, CTime(2024, 1, 1, 0, 0, 0), CTime(2024, 1, 1, 0, 0, 0), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSamePeriod(c.period, c.a, c.b), c.same) << c.period << " " << c.a.GetTime() << " " << c.b.GetTime();
+}
+
+class HistoryIndexFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* d : {"HistLog", "HistLog/Daily", "HistLog/Weekly", "HistLog/Daily/Sensor"})
+            std::filesystem::create_directory(d);
+    }
+    const std::filesystem::path daily = "HistLog/Daily/S1.dat";
+    const std::filesystem::path dailyIdx = "HistLog/Daily/S1.idx";
+};
+
+TEST_F(HistoryIndexFiles, DailyRunsFastPathAndNewPeriods)
+{
+    std::vector<CTime> times = Spread(CTime(2024, 3, 30, 0, 0, 0), 40);
+    for (CTime t : Spread(CTime(2024, 3, 31, 0, 0, 0), 35, 480))  // the 23-hour day
+        times.push_back(t);
+    for (CTime t : Spread(CTime(2024, 4, 1, 0, 0, 0), 25))
+        times.push_back(t);
+    WriteFile(daily, Header("1.10") + Records(times));
+    RebuildHistoryIndex(kPeriodDaily, daily);
+    EXPECT_EQ(ReadFile(dailyIdx),
+              Entries({{Day(2024, 3, 30), 0, 40}, {Day(2024, 3, 31), 40, 35}, {Day(2024, 4, 1), 75, 25}}));
+
+    // One more record of the same day rewrites the last entry only.
+    WriteFile(daily, ReadFile(daily) + Records({CTime(2024, 4, 1, 20, 0, 0)}));
+    RebuildHistoryIndex(kPeriodDaily, daily);
+    EXPECT_EQ(ReadFile(dailyIdx),
+              Entries({{Day(2024, 3, 30), 0, 40}, {Day(2024, 3, 31), 40, 35}, {Day(2024, 4, 1), 75, 26}}));
+
+    // Records of the old day appended with those of a new day: the old entry
+    // is completed, the new one follows.
+    WriteFile(daily, ReadFile(daily)
+                         + Records({CTime(2024, 4, 1, 21, 0, 0), CTime(2024, 4, 2, 8, 0, 0),
+                                    CTime(2024, 4, 2, 9, 0, 0), CTime(2024, 4, 4, 9, 0, 0)}));
+    RebuildHistoryIndex(kPeriodDaily, daily);
+    EXPECT_EQ(ReadFile(dailyIdx), Entries({{Day(2024, 3, 30), 0, 40},
+                                           {Day(2024, 3, 31), 40, 35},
+                                           {Day(2024, 4, 1), 75, 27},
+                                           {Day(2024, 4, 2), 102, 2},
+                                           {Day(2024, 4, 4), 104, 1}}));
+}
+
+TEST_F(HistoryIndexFiles, WeeklyAndThreePhaseAndDamagedIndexes)
+{
+    // Saturday to Monday: the Sunday begins a new week. "2.00" records are 84 bytes.
+    const std::filesystem::path weekly = "HistLog/Weekly/T3.dat";
+    WriteFile(weekly, Header("2.00")
+                          + Records({CTime(2024, 3, 30, 10, 0, 0), CTime(2024, 3, 30, 11, 0, 0),
+                                     CTime(2024, 3, 31, 10, 0, 0), CTime(2024, 4, 1, 10, 0, 0)},
+                                    84));
+    RebuildHistoryIndex(kPeriodWeekly, weekly);
+    EXPECT_EQ(ReadFile("HistLog/Weekly/T3.idx"), Entries({{Day(2024, 3, 30), 0, 2}, {Day(2024, 3, 31), 2, 2}}));
+
+    // Indexes that do not fit their data are built anew.
+    WriteFile(daily, Header("1.10") + Records(Spread(CTime(2024, 5, 1, 0, 0, 0), 3)));
+    const std::string fresh = Entries({{Day(2024, 5, 1), 0, 3}});
+    for (const std::string& bad : {Entries({{Day(2024, 5, 1), 0, 500}}), Entries({{Day(2024, 5, 1), 7, 0}}),
+                                   fresh.substr(0, 12), std::string()}) {
+        WriteFile(dailyIdx, bad);
+        RebuildHistoryIndex(kPeriodDaily, daily);
+        EXPECT_EQ(ReadFile(dailyIdx), fresh);
+    }
+    // A file of no records gets no index; an old one stays.
+    WriteFile(daily, Header("1.10") + "partial");
+    WriteFile(dailyIdx, "old");
+    RebuildHistoryIndex(kPeriodDaily, daily);
+    EXPECT_EQ(ReadFile(dailyIdx), "old");
+}
+
+TEST_F(HistoryIndexFiles, RepairCutsAPartialRecordOnly)
+{
+    struct Case {
+        std::string content;
+        size_t after;
+    } cases[] = {
+        {Header("1.10") + std::string(480 + 20, 'r'), 544},
+        {Header("1.10") + std::string(480, 'r'), 544},
+        {Header("2.00") + std::string(168 + 83, 'r'), 64 + 168},
+        {Header("2.00") + std::string(40, 'r'), 64},
+        {Header("1.10").substr(0, 30), 30},               // shorter than its header
+        {Header("3.00") + std::string(50, 'r'), 114},     // a version we do not know
+    };
+    for (const Case& c : cases) {
+        WriteFile(daily, c.content);
+        RepairHistoryFile(daily);
+        EXPECT_EQ(ReadFile(daily), c.content.substr(0, c.after));
+    }
+    for (const auto& e : std::filesystem::directory_iterator("HistLog/Daily"))
+        EXPECT_TRUE(e.path() == daily || e.is_directory()) << e.path();
+}
+
+TEST_F(HistoryIndexFiles, UpkeepPassAndStartUpCleanUp)
+{
+    WriteFile(daily, Header("1.10") + Records(Spread(CTime(2024, 5, 1, 0, 0, 0), 3)) + "torn");
+    WriteFile("HistLog/Daily/S1.dat.tmp", "left by a crash");
+    WriteFile("HistLog/Daily/Sensor/D1.idx", "sensor index");
+    MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
+    EXPECT_EQ(ReadFile(daily).size(), 64u + 3 * 48);
+    EXPECT_EQ(ReadFile(dailyIdx), Entries({{Day(2024, 5, 1), 0, 3}}));
+    EXPECT_FALSE(std::filesystem::exists("HistLog/Daily/S1.dat.tmp"));
+
+    WriteFile("HistLog/Weekly/S1.idx", "x");
+    auto doc = std::make_unique<CCorvantaDoc>();  // deletes every history index
+    EXPECT_FALSE(std::filesystem::exists(dailyIdx));
+    EXPECT_FALSE(std::filesystem::exists("HistLog/Weekly/S1.idx"));
+    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), "sensor index");
+}
+
+TEST_F(HistoryIndexFiles, SensorIndexAndWriter)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    auto sample = [](CTime t, int16_t v) { return SensorSample{t, v, -9999, v, static_cast<int16_t>(-v)}; };
+    std::string file = "SenDataV11";
+    for (CTime t : {CTime(2024, 5, 1, 10, 0, 0), CTime(2024, 5, 1, 11, 0, 0), CTime(2024, 5, 2, 9, 0, 0)}) {
+        char r[16];
+        SensorSample s = sample(t, 5);
+        std::memcpy(r, &s, 16);
+        file.append(r, 16);
+    }
+    WriteFile("HistLog/Daily/Sensor/D1.dat", file + "part");
+    doc->RebuildSensorIndex(kPeriodDaily, "HistLog/Daily/Sensor/D1.dat");
+    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), Entries({{Day(2024, 5, 1), 0, 2}, {Day(2024, 5, 2), 2, 1}}));
+    WriteFile("HistLog/Daily/Sensor/D2.dat", "SenDataV11");
+    doc->RebuildSensorIndex(kPeriodDaily, "HistLog/Daily/Sensor/D2.dat");
+    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D2.idx"), "");
+
+    // The writer: one daily record per 180 s with the means since the last one.
+    DluRecord& dlu = doc->dlus[0];
+    platform::CopyField(dlu.serial, "D9");
+    const CTime t0(2024, 5, 1, 10, 0, 0);
+    const int16_t values[] = {10, 20, 31, 40, 50, 60, 70};  // every 60 s
+    for (int i = 0; i < 8; ++i) {
+        SensorSample s = i < 7 ? sample(t0 + 60 * i, values[i]) : sample(t0 + 360, 99);  // the last replaces the newest
+        doc->StoreSensorSample(&dlu, &s);
+    }
+    std::string data = ReadFile("HistLog/Daily/Sensor/D9.dat");
+    ASSERT_EQ(data.size(), 10u + 3 * 16);
+    EXPECT_EQ(data.substr(0, 10), "SenDataV11");
+    auto rec = [&](int i) { return CSensorFile::Decode(reinterpret_cast<const uint8_t*>(data.data()) + 10 + 16 * i); };
+    EXPECT_EQ(rec(0).time, t0);
+    EXPECT_EQ(rec(0).irradiance1, 10);
+    EXPECT_EQ(rec(1).time, t0 + 180);
+    EXPECT_EQ(rec(1).irradiance1, (20 + 31 + 40) / 3);
+    EXPECT_EQ(rec(1).irradiance2, -9999);
+    EXPECT_EQ(rec(1).temperature2, -(20 + 31 + 40) / 3);
+    EXPECT_EQ(rec(2).time, t0 + 360);
+    EXPECT_EQ(rec(2).irradiance1, (50 + 60 + 70) / 3);
+    EXPECT_EQ(dlu.sensorCount, 7);
+    EXPECT_EQ(dlu.sensors[6].irradiance1, 99);
+    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D9.idx"), Entries({{Day(2024, 5, 1), 0, 3}}));
+}
+
+TEST_F(HistoryIndexFiles, DailyPeakOfToday)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    InvRecord* inv = AddInverter(*doc, "S1");
+    HistRecord peak;
+    doc->GetDailyPeak(inv, &peak);
+    EXPECT_EQ(peak.time, CTime(0));
+
+    InvSample s = Sample(CTime(2024, 5, 1, 12, 0, 0));
+    s.Pac = 777;
+    ASSERT_EQ(Store(*doc, inv, s), 1u);
+    std::filesystem::remove(dailyIdx);
+    doc->GetDailyPeak(inv, &peak);  // no index: the newest sample
+    EXPECT_EQ(peak.Pac, 777);
+
+    const CTime today = CHistoryIndex::Midnight(CTime::GetCurrentTime());
+    HistRecord records[3] = {};
+    const int16_t temps[3] = {-50, 120, 30};
+    const uint16_t pac[3] = {100, 90, 300};
+    const uint32_t eToday[3] = {5, 9, 7};
+    std::string bytes;
+    for (int i = 0; i < 3; ++i) {
+        records[i].time = today + i;
+        records[i].temperature = temps[i];
+        records[i].Pac = pac[i];
+        records[i].EToday = eToday[i];
+        records[i].Vpv = static_cast<uint16_t>(1000 - i);
+        std::string r(48, '\0');
+        CHistoryFile::Encode(records[i], 48, reinterpret_cast<uint8_t*>(r.data()));
+        bytes += r;
+    }
+    WriteFile(daily, Header("1.10") + Records({CTime(2024, 5, 1, 12, 0, 0)}) + bytes);
+    RebuildHistoryIndex(kPeriodDaily, daily);
+    doc->GetDailyPeak(inv, &peak);
+    EXPECT_EQ(peak.time, today);
+    EXPECT_EQ(peak.temperature, 120);
+    EXPECT_EQ(peak.Pac, 300);
+    EXPECT_EQ(peak.EToday, 9u);
+    EXPECT_EQ(peak.Vpv, 1000);  // the first record's
+}
+
+} // namespace
