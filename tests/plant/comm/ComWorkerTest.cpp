@@ -72,6 +72,20 @@ struct WorkerOnBus {
     }
 };
 
+// Polls done() under the document's lock, for up to 30 s.
+bool WaitFor(CCorvantaDoc& doc, const std::function<bool()>& done)
+{
+    for (int k = 0; k < 600; ++k) {
+        {
+            auto lock = doc.Lock();
+            if (done())
+                return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
 TEST(ComWorkerThreads, RegistersAndDescribesAnInverter)
 {
     WorkerOnBus w({{"TP-01", "SIM10K", true}});
@@ -229,11 +243,7 @@ TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
     doc->recordSettings.requestInterval = 1;
     doc->timing.comReadTimeout = 100;
     ComChannel& channel = doc->comChannels[0];
-    auto waitFor = [&](const std::function<bool()>& done) {
-        for (int k = 0; k < 200 && !done(); ++k)
-            std::this_thread::sleep_for(20ms);
-        return done();
-    };
+    auto waitFor = [&](const std::function<bool()>& done) { return WaitFor(*doc, done); };
     doc->StartPollingThreads();
     ASSERT_TRUE(waitFor([&] { return doc->GetShared(channel.deviceCount) == 1; }));
 
@@ -262,17 +272,7 @@ TEST(ComWorkerThreads, EndToEndThroughTheDocument)
     doc->timing.comReadTimeout = 200;
     doc->timing.broadcastInterval = 300;
     doc->recordSettings.requestInterval = 1;
-    auto waitFor = [&](const std::function<bool()>& done) {
-        for (int k = 0; k < 600; ++k) {
-            {
-                auto lock = doc->Lock();
-                if (done())
-                    return true;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    };
+    auto waitFor = [&](const std::function<bool()>& done) { return WaitFor(*doc, done); };
 
     doc->StartPollingThreads();
     doc->StartPollingThreads(); // a running worker gets no second one
