@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+
+namespace platform {
+
+// Keeps a second copy of the program from working in the same folder: an
+// exclusive lock on a file there, held until Release or destruction. The
+// system drops the lock when the process ends, however it ends.
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // True when this object now holds the lock on path (created when
+    // missing); false when another holder has it or the file cannot be opened.
+    bool Acquire(const std::filesystem::path& path);
+    void Release();
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace platform

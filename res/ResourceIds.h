@@ -1,0 +1,83 @@
+#pragma once
+// Resource and command ids of the program. The class library's own ids
+// (File > Exit, Help > About, the bar toggles) are in uikit/AfxRes.h.
+
+enum : unsigned {
+    // Resources.
+    IDD_ABOUTBOX = 100,
+    IDR_MAINFRAME = 128,  // toolbar, its images and the program icon
+    IDR_TARXTYPE = 129,   // menu 129 and the document templates
+    IDR_POPUP = 133,      // popup menu of the live views
+    IDR_POPUP_SPANISH = 183,
+    IDR_POPUP_FRENCH = 184,
+    IDI_ABOUT = 188,
+
+    // Controls of the About dialog.
+    IDC_ABOUT_VERSION = 1101,
+    IDC_ABOUT_ICON = 1201,
+    IDC_ABOUT_TEXT1 = 1216,
+    IDC_ABOUT_OK = 1266,
+    IDC_ABOUT_TEXT2 = 1340,
+
+    // Menu 129.
+    ID_FILE_EXPORT = 32802,
+    ID_ERROR_HISTORY = 32806,
+    ID_RECORD_SETTING = 32794,
+    ID_START_RECORD = 32780,
+    ID_STOP_RECORD = 32781,
+    ID_LANGUAGE_CHINESE = 32861,
+    ID_LANGUAGE_GERMAN = 32776,
+    ID_LANGUAGE_ENGLISH = 32775,
+    ID_MENU_FRENCH = 32866,   // menu items without a handler, removed at run time
+    ID_MENU_ITALIAN = 32871,
+    ID_MENU_SPANISH = 32867,
+    ID_BACKGROUND_SELECT = 32843,
+    ID_BACKGROUND_RESUME = 32844,
+    ID_STATUS_VIEW = 32855,
+    ID_COMM_CONFIGURE = 32856,
+    ID_REPORT_SETTING = 32774,
+    ID_TEST_MAIL = 32821,
+    ID_TEST_SMS = 32837,
+    ID_DISCONNECT_DEVICE = 32827,
+    ID_RECONNECT_ALL = 32828,
+    ID_REREGISTER_ALL = 32829,
+    ID_SELECT_CHANNELS = 32778,
+    ID_GROUP_DIVIDE = 32819,
+    ID_GROUPS_VIEW = 32830,
+    ID_SET_PARAMETERS = 32798,
+    ID_REALTIME_GRAPH = 32807,
+    ID_HISTORY_GRAPH = 32808,
+    ID_RENAME_ALIAS = 32824,
+    ID_RENAME_SERIAL = 32825,
+    ID_RESET_ETOTAL = 32795,
+    ID_SET_POWERFACTOR = 32876,
+    ID_SET_POWERLIMIT = 32875,
+    ID_MODEM_CONNECT = 32840,
+    ID_DLU_BACKUP = 32782,
+    ID_DLU_RESTORE = 32841,
+    ID_DLU_CLEAR_DATA = 32783,
+    ID_BACKUP_DATA_GRAPH = 32842,
+    ID_DLU_SET_TIME = 32850,
+    ID_DLU_SAMPLE_INTERVAL = 32852,
+    ID_DLU_NET_SETTING = 32874,
+    ID_DLU_RENAME_ALIAS = 32862,
+    ID_DLU_RENAME_SERIAL = 32863,
+    ID_DLU_MEMORY_STATUS = 32784,
+    ID_ABOUT_DLU = 32854,
+    ID_PVOUTPUT_SET = 32881,
+    ID_HELP_CONTENTS = 32826,
+
+    // Commands of no menu item.
+    ID_COMMUNICATION = 32771,  // as Communication > Configure
+    ID_LANGUAGE_FRENCH = 32847,
+    ID_LANGUAGE_SPANISH = 32848,
+    ID_LANGUAGE_ITALIAN = 32846,
+
+    // Toolbar 128.
+    ID_TOOLBAR_EXPORT = 32810,
+    ID_TOOLBAR_ERROR_HISTORY = 32811,
+    ID_TOOLBAR_CHANNELS = 32812,
+    ID_TOOLBAR_HISTORY_GRAPH = 32813,
+    ID_TOOLBAR_RECORD_SETTING = 32815,
+    ID_TOOLBAR_MEMORY_STATUS = 32816,
+};

@@ -1,0 +1,137 @@
+#include "shell/CorvantaApp.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "plant/CorvantaDoc.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "res/ResourceIds.h"
+#include "shell/AboutDlg.h"
+#include "shell/ComplexFrameA.h"
+#include "shell/CorvantaView.h"
+#include "shell/HelpView.h"
+#include "shell/LangFile.h"
+#include "shell/MainFrame.h"
+#include "shell/PlaceholderView.h"
+#include "shell/PlantDocument.h"
+#include "uikit/MessageBox.h"
+#include "uikit/MultiDocTemplate.h"
+#include "uikit/RuntimeClass.h"
+
+// Constructed in this order and destroyed in the reverse one.
+TVisualFramework g_Framework;
+CCorvantaApp theApp;
+
+namespace {
+
+CMDIChildWnd* NewChildFrame()
+{
+    return new CMDIChildWnd;
+}
+
+// The extra windows open on the one document and never make one.
+CMultiDocTemplate* ExtraTemplate(const CRuntimeClass* viewClass)
+{
+    return new CMultiDocTemplate(IDR_TARXTYPE, nullptr, NewChildFrame, viewClass);
+}
+
+} // namespace
+
+CCorvantaApp::CCorvantaApp() = default;
+
+CCorvantaApp::~CCorvantaApp()
+{
+    ExitInstance();
+}
+
+bool CCorvantaApp::InitInstance()
+{
+    // Two instances would write the same settings and history files.
+    if (!m_instanceLock.Acquire(platform::CurrentDirectory() / kInstanceLockFile)) {
+        MessageBox(QStringLiteral("TARX is already running in this folder."), QStringLiteral("TARX"),
+                   MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+
+    m_pMainTemplate = new CMultiDocTemplate(
+        IDR_TARXTYPE, [] { return std::make_unique<CPlantDocument>(); }, [] { return new CComplexFrameA; },
+        RuntimeClassOf<CCorvantaView>());
+    // The graph windows show empty views until the graph views exist.
+    m_pHistGraphTemplate.reset(ExtraTemplate(RuntimeClassOf<CPlaceholderView>()));
+    m_pGrpGraphTemplate.reset(ExtraTemplate(RuntimeClassOf<CPlaceholderView>()));
+    m_pHelpTemplate.reset(ExtraTemplate(RuntimeClassOf<CHelpView>()));
+    AddDocTemplate(m_pMainTemplate);
+
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame()) {
+        delete frame;
+        return false;
+    }
+    SetMainFrame(frame);
+
+    if (!ProcessShellCommand())
+        return false;
+
+    frame->showMaximized();
+    frame->InitLanguage();
+    frame->setWindowTitle(QStringLiteral("TARX"));
+    return true;
+}
+
+bool CCorvantaApp::ProcessShellCommand()
+{
+    const QStringList args = QCoreApplication::arguments();
+    const QString path = args.size() > 1 ? args.at(1) : QString();
+    return m_pMainTemplate && m_pMainTemplate->OpenDocumentFile(path) != nullptr;
+}
+
+int CCorvantaApp::ExitInstance()
+{
+    CloseAllDocuments();
+    delete GetMainFrame();
+    m_instanceLock.Release();
+    return CWinApp::ExitInstance();
+}
+
+CMainFrame* CCorvantaApp::GetMainFrameWnd() const
+{
+    return qobject_cast<CMainFrame*>(GetMainFrame());
+}
+
+const CommandMap* CCorvantaApp::GetCommandMap() const
+{
+    static const CommandMap map(CWinApp::GetCommandMap(), {
+        ON_COMMAND(ID_APP_ABOUT, &CCorvantaApp::OnAppAbout),
+    });
+    return &map;
+}
+
+void CCorvantaApp::OnAppAbout()
+{
+    CAboutDlg dlg(GetMainFrame());
+    dlg.DoModal();
+}
+
+void CCorvantaApp::LoadLanguage(const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(g_strAppDir) / "Language";
+    for (const std::filesystem::path& file : platform::FindFiles(folder, "ini")) {
+        const std::string declared = platform::IniFile(file).GetString("Setting", "Language");
+        if (!declared.empty() && declared == name) {
+            g_strLangFile = file.string();
+            g_langFileCodepage = name == "Chinese" ? platform::Codepage::Gbk : platform::Codepage::Windows1252;
+            return;
+        }
+    }
+    platform::MakeDir(folder);
+    ExtractResourceFile(201, folder / "lang_eng.ini");
+    ExtractResourceFile(200, folder / "lang_chn.ini");
+    g_strLangFile = (folder / "lang_eng.ini").string();
+    g_langFileCodepage = platform::Codepage::Windows1252;
+}
+
+bool CCorvantaApp::ExtractResourceFile(unsigned, const std::filesystem::path&)
+{
+    return false;
+}

@@ -1,0 +1,290 @@
+#include "shell/MainFrame.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "plant/CorvantaDoc.h"
+#include "platform/Shared.h"
+#include "platform/Text.h"
+#include "res/Icons.h"
+#include "res/Menus.h"
+#include "res/ResourceIds.h"
+#include "shell/CorvantaApp.h"
+#include "shell/LangFile.h"
+#include "shell/PlantDocument.h"
+#include "shell/lang/LangText.h"
+#include "uikit/CmdUI.h"
+#include "uikit/MDIChildWnd.h"
+#include "uikit/MessageBox.h"
+#include "uikit/MultiDocTemplate.h"
+
+namespace {
+
+// Toolbar 128, left to right; 0 is a separator.
+const unsigned kToolbarButtons[] = {
+    ID_TOOLBAR_EXPORT,         ID_TOOLBAR_ERROR_HISTORY,  ID_TOOLBAR_CHANNELS, 0,
+    ID_TOOLBAR_HISTORY_GRAPH,  ID_TOOLBAR_RECORD_SETTING, ID_TOOLBAR_MEMORY_STATUS, 0,
+};
+
+// Tooltip and status prompt of the six buttons, by language; Italian has none.
+const unsigned kToolbarTextIds[6] = {ID_TOOLBAR_EXPORT,        ID_TOOLBAR_ERROR_HISTORY,  ID_TOOLBAR_CHANNELS,
+                                     ID_TOOLBAR_HISTORY_GRAPH, ID_TOOLBAR_RECORD_SETTING, ID_TOOLBAR_MEMORY_STATUS};
+const char* const kToolbarTexts[6][6] = {
+    {"File Export/Import", "Error History", "Channel Selection", "Inverter History Graph", "Record Setting",
+     "DLU Memory Status"},
+    {"Datei exportieren/importieren", "Fehler Historie", "Wechselrichter Einstellung", "WR Vorherige Grafik",
+     "Aufzeichnungseinstellungen", "DLU Speicher-Status"},
+    {"Fichier Exporter/Importer", "Historique des erreurs", "Paramètres de l'onduleur", "Graphique - Historique",
+     "Paramètres d'enregistrement", "Etat de la Mémoire"},
+    {"archivo export/import", "Histórico error", "ajuste inversor", "Inverter History Graph", "grabar ajustes",
+     "DLU status memoria"},
+    {"", "", "", "", "", ""},
+    {"文件 导入/导出", "错误信息", "选择通道", "逆变器历史图", "记录设置", "DLU内存状态"},
+};
+
+// Records of the extra child frames in the document.
+constexpr int kHistGraphFrame = 0;
+constexpr int kGrpGraphFrame = 1;
+constexpr int kHelpFrame = 2;
+
+// The help window's title by language, filled with the program's name.
+QString HelpTitle(int language)
+{
+    const char* format = "%1 Help";
+    switch (language) {
+    case kLangFrench: format = "%1 Aide"; break;
+    case kLangSpanish: format = "Ayuda del %1"; break;
+    case kLangChinese: format = "%1 帮助"; break;
+    }
+    return QString::fromUtf8(format).arg(QStringLiteral("TARX"));
+}
+
+CCorvantaApp* App()
+{
+    return dynamic_cast<CCorvantaApp*>(AfxGetApp());
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::LoadFrame()
+{
+    // The whole screen, without a maximise box; shown maximised by the application.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->size();
+        setGeometry(0, 0, size.width() - 1, size.height() - 1);
+    }
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(ProgramIcon(32)));
+    CreateToolBar();
+    CreateStatusBar();
+    if (!m_wndToolBar || !m_wndStatusBar)
+        return false;
+    m_wndStatusBar->hide();
+    LoadMenu(MenuResource(IDR_TARXTYPE));
+    return true;
+}
+
+void CMainFrame::CreateToolBar()
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setIconSize(QSize(32, 32));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (unsigned id : kToolbarButtons) {
+        if (id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(ToolbarIcon(id), QString());
+        SetCommandId(action, id);
+        // Tooltips and prompts follow the language; they are asked for when shown.
+        if (QWidget* button = bar->widgetForAction(action))
+            button->installEventFilter(this);
+    }
+    addToolBar(Qt::TopToolBarArea, bar);
+    SetToolBar(bar);
+    m_wndToolBar = bar;
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    // The idle text, which a prompt covers while it shows.
+    bar->addWidget(new QLabel(QStringLiteral("就绪"), bar), 1);
+    SetStatusBar(bar);
+    m_wndStatusBar = bar;
+}
+
+CCorvantaDoc* CMainFrame::GetActivePlant() const
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? CPlantDocument::PlantOf(child->GetActiveDocument()) : nullptr;
+}
+
+bool CMainFrame::GetToolTipText(unsigned id, QString& text) const
+{
+    const CCorvantaDoc* doc = GetActivePlant();
+    if (!doc)
+        return false;
+    const int language = EffectiveLanguage(doc->language);
+    for (int i = 0; i < 6; ++i) {
+        if (kToolbarTextIds[i] == id) {
+            text = QString::fromUtf8(kToolbarTexts[language][i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMainFrame::GetMessageString(unsigned id, QString& message) const
+{
+    // The program's other commands have no prompt.
+    return GetToolTipText(id, message);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QToolButton*>(watched);
+    const unsigned id = button ? CommandIdOf(button->defaultAction()) : 0;
+    if (!id)
+        return CMDIFrameWnd::eventFilter(watched, event);
+    QString text;
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        if (GetToolTipText(id, text) && !text.isEmpty())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, button);
+        else
+            QToolTip::hideText();
+        return true;
+    case QEvent::Enter:
+        if (GetMessageString(id, text) && !text.isEmpty())
+            m_wndStatusBar->showMessage(text);
+        break;
+    case QEvent::Leave: m_wndStatusBar->clearMessage(); break;
+    default: break;
+    }
+    return CMDIFrameWnd::eventFilter(watched, event);
+}
+
+void CMainFrame::OnTimer(unsigned id)
+{
+    if (id != m_nTimeTimerId)
+        return;
+    KillTimer(id);
+    CCorvantaDoc* doc = GetActivePlant();
+    const DluRecord* dlu = doc ? doc->currentDlu : nullptr;
+    if (!dlu)
+        return;
+    const std::string setTime = GetLangStr_SetDluTime(doc->language);
+    const std::string text = platform::LoadShared(dlu->setTimeRequest) == 0
+                                 ? platform::Format("%s OK", setTime.c_str())
+                                 : platform::Format("%s %s", setTime.c_str(), GetLangStr_Fail(doc->language).c_str());
+    MessageBox(QString::fromStdString(text), QString());
+}
+
+CFrameWnd* CMainFrame::OpenHistGraphFrame()
+{
+    CCorvantaApp* app = App();
+    return OpenExtraFrame(kHistGraphFrame, app ? app->m_pHistGraphTemplate.get() : nullptr, QString());
+}
+
+CFrameWnd* CMainFrame::OpenGrpGraphFrame()
+{
+    CCorvantaApp* app = App();
+    return OpenExtraFrame(kGrpGraphFrame, app ? app->m_pGrpGraphTemplate.get() : nullptr, QString());
+}
+
+void CMainFrame::OnHelpContents()
+{
+    const CCorvantaDoc* doc = GetActivePlant();
+    CCorvantaApp* app = App();
+    if (doc && app)
+        OpenExtraFrame(kHelpFrame, app->m_pHelpTemplate.get(), HelpTitle(doc->language));
+}
+
+CFrameWnd* CMainFrame::OpenExtraFrame(int index, CMultiDocTemplate* docTemplate, const QString& title)
+{
+    CMDIChildWnd* active = MDIGetActive();
+    CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+    CCorvantaDoc* plant = CPlantDocument::PlantOf(doc);
+    if (!plant || !docTemplate)
+        return nullptr;
+    ChildFrameRecord& record = plant->extraFrames[index];
+    if (record.open == 1 && record.valid == 1) {
+        // The record is trusted only while its frame is still in the MDI area.
+        for (QMdiSubWindow* sub : MdiArea()->subWindowList()) {
+            auto* child = qobject_cast<CMDIChildWnd*>(sub);
+            if (child && static_cast<CFrameWnd*>(child) == record.frame) {
+                if (child->isMinimized())
+                    child->showNormal();
+                child->show();
+                child->raise();
+                child->MDIActivate();
+                return child;
+            }
+        }
+        record = {};
+    }
+    CMDIChildWnd* frame = docTemplate->CreateNewFrame(doc, active);
+    if (!frame)
+        return nullptr;
+    docTemplate->InitialUpdateFrame(frame, doc, true);
+    if (!title.isEmpty())
+        frame->SetWindowText(title);
+    // One menu bar, translated at every language change, so a new window
+    // needs no translation of its own.
+    m_ChildFrameRec = {};
+    platform::CopyField(m_ChildFrameRec.title, frame->GetWindowText().toStdString());
+    m_ChildFrameRec.open = 1;
+    m_ChildFrameRec.valid = 1;
+    m_ChildFrameRec.frame = static_cast<CFrameWnd*>(frame);
+    record = m_ChildFrameRec;
+    return frame;
+}
+
+void CMainFrame::EnableDluMenu(bool enable)
+{
+    // 32838 and 32839 are items of no menu this program loads.
+    static const unsigned kDluItems[] = {ID_DLU_BACKUP,  ID_DLU_CLEAR_DATA, ID_DLU_MEMORY_STATUS,
+                                         32838,          32839,             ID_DLU_RESTORE,
+                                         ID_DLU_SET_TIME, ID_DLU_SAMPLE_INTERVAL, ID_ABOUT_DLU};
+    CMenu menu = GetMenu();
+    for (unsigned id : kDluItems)
+        menu.EnableMenuItem(id, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+}
+
+const CommandMap* CMainFrame::GetCommandMap() const
+{
+    static const CommandMap map(CMDIFrameWnd::GetCommandMap(), {
+        ON_COMMAND(ID_HELP_CONTENTS, &CMainFrame::OnHelpContents),
+        ON_COMMAND(ID_LANGUAGE_ENGLISH, &CMainFrame::OnLanguageEnglish),
+        ON_COMMAND(ID_LANGUAGE_GERMAN, &CMainFrame::OnLanguageGerman),
+        ON_COMMAND(ID_LANGUAGE_FRENCH, &CMainFrame::OnLanguageFrench),
+        ON_COMMAND(ID_LANGUAGE_SPANISH, &CMainFrame::OnLanguageSpanish),
+        ON_COMMAND(ID_LANGUAGE_ITALIAN, &CMainFrame::OnLanguageItalian),
+        ON_COMMAND(ID_LANGUAGE_CHINESE, &CMainFrame::OnLanguageChinese),
+        ON_UPDATE_COMMAND_UI(ID_LANGUAGE_ENGLISH, &CMainFrame::OnUpdateLanguageEnglish),
+        ON_UPDATE_COMMAND_UI(ID_LANGUAGE_GERMAN, &CMainFrame::OnUpdateLanguageGerman),
+        ON_UPDATE_COMMAND_UI(ID_LANGUAGE_FRENCH, &CMainFrame::OnUpdateLanguageFrench),
+        ON_UPDATE_COMMAND_UI(ID_LANGUAGE_SPANISH, &CMainFrame::OnUpdateLanguageSpanish),
+        ON_UPDATE_COMMAND_UI(ID_LANGUAGE_ITALIAN, &CMainFrame::OnUpdateLanguageItalian),
+        ON_UPDATE_COMMAND_UI(ID_LANGUAGE_CHINESE, &CMainFrame::OnUpdateLanguageChinese),
+    });
+    return &map;
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <QString>
+
+#include "plant/Records.h"
+#include "uikit/MDIFrameWnd.h"
+
+class QStatusBar;
+class QToolBar;
+class CCorvantaDoc;
+class CMultiDocTemplate;
+
+// The main window: menu 129, the flat toolbar, the status bar (hidden at
+// first) and the child frames in the MDI area. It covers the screen.
+class CMainFrame : public CMDIFrameWnd {
+    Q_OBJECT
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Prepares and creates the window: screen size, toolbar, status bar, menu
+    // 129. False when a part cannot be made.
+    bool LoadFrame();
+
+    // Status-bar prompt and tooltip of a toolbar button in the document's
+    // language; false for another id or without a document.
+    bool GetMessageString(unsigned id, QString& message) const;
+    bool GetToolTipText(unsigned id, QString& text) const;
+
+    // Opens the history-graph or group-graph window on the document, or
+    // brings the open one to the front; null without an active document or
+    // when the frame cannot be made.
+    CFrameWnd* OpenHistGraphFrame();
+    CFrameWnd* OpenGrpGraphFrame();
+    // Enables or greys the DLU items of the menu bar.
+    void EnableDluMenu(bool enable);
+
+    // Sets every text of the menu bar from the current language file and
+    // removes the items of the features this program does not offer; first
+    // is the position of the File popup.
+    void TranslateMenu(CMenu menu, int first);
+    // The menu functions: make a language's file current and translate the menu bar.
+    void SetMenuEnglish();
+    void SetMenuGerman();
+    void SetMenuFrench();
+    void SetMenuSpanish();
+    void SetMenuItalian();
+    void SetMenuChinese();
+    // Applies the document's stored language to the menu bar and the tabs.
+    void InitLanguage();
+    void SetTabTitles(int language);
+
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+    QStatusBar* StatusBar() const { return m_wndStatusBar; }
+    // The plant document of the active child frame, or null.
+    CCorvantaDoc* GetActivePlant() const;
+
+    // Timer that reports the result of setting a DLU's time.
+    const unsigned m_nTimeTimerId = 8;
+
+protected:
+    const CommandMap* GetCommandMap() const override;
+    void OnTimer(unsigned id) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateToolBar();
+    void CreateStatusBar();
+
+    // An extra child frame of the document (record index) from a template,
+    // titled title unless that is empty.
+    CFrameWnd* OpenExtraFrame(int index, CMultiDocTemplate* docTemplate, const QString& title);
+
+    void ApplyMenuLanguage(const char* name);
+    void ApplyLanguageMenu(int language);
+    void ChangeLanguage(int language);
+    void UpdateLanguageItem(CCmdUI* ui, int language);
+
+    void OnHelpContents();
+    void OnLanguageEnglish();
+    void OnLanguageGerman();
+    void OnLanguageFrench();
+    void OnLanguageSpanish();
+    void OnLanguageItalian();
+    void OnLanguageChinese();
+    void OnUpdateLanguageEnglish(CCmdUI* ui);
+    void OnUpdateLanguageGerman(CCmdUI* ui);
+    void OnUpdateLanguageFrench(CCmdUI* ui);
+    void OnUpdateLanguageSpanish(CCmdUI* ui);
+    void OnUpdateLanguageItalian(CCmdUI* ui);
+    void OnUpdateLanguageChinese(CCmdUI* ui);
+
+    QToolBar* m_wndToolBar = nullptr;
+    QStatusBar* m_wndStatusBar = nullptr;
+    ChildFrameRecord m_ChildFrameRec{};
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "uikit/Document.h"
+
+class CCorvantaDoc;
+class CView;
+
+// The one document of the program as the window machinery sees it: it owns
+// the plant document, which knows nothing of windows, and gives the views
+// their way to it.
+class CPlantDocument : public CDocument {
+public:
+    CPlantDocument();
+    ~CPlantDocument() override;
+
+    CCorvantaDoc& Plant() { return *m_plant; }
+
+    // Ends the workers before the frames go.
+    void OnCloseDocument() override;
+    // Clears the extra-frame record of a closing frame.
+    bool CanCloseFrame(CFrameWnd* frame) override;
+
+    // The plant document of a window document or of a view's document; null without one.
+    static CCorvantaDoc* PlantOf(CDocument* doc);
+    static CCorvantaDoc* PlantOf(const CView* view);
+
+private:
+    std::unique_ptr<CCorvantaDoc> m_plant;
+};

@@ -1,0 +1,196 @@
+// Language files, the menu translation, the language commands and the tab titles.
+#include <QMenu>
+
+#include "res/ResourceIds.h"
+#include "shell/ComplexFrameA.h"
+#include "shell/LangFile.h"
+#include "shell/layout/TabItem.h"
+#include "shell/layout/TabWnd.h"
+#include "shell/layout/VisualObject.h"
+#include "tests/shell/AppFixture.h"
+
+namespace shell_tests {
+namespace {
+
+// Items of the features the program does not offer.
+const unsigned kRemoved[] = {32866, 32867, 32871, 32774, 32821, 32837, 32840, 32782, 32841, 32783, 32842};
+
+// Tab titles in the tab order: overview, group view, real-time graph, communication status.
+QStringList TabTitles()
+{
+    QStringList titles;
+    for (TVisualObject* tab : {g_pTabOverView, g_pTabGrpView, g_pTabRtGraph, g_pTabComSts}) {
+        auto* tabs = qobject_cast<TTabWnd*>(tab->GetParentWnd());
+        titles << tabs->GetTab(tabs->FindTab(tab->GetWnd()))->GetTitle();
+    }
+    return titles;
+}
+
+// Every text of a menu and its submenus.
+void CollectTexts(const CMenu& menu, QStringList& out)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        out << menu.GetMenuString(unsigned(i), MF_BYPOSITION);
+        if (CMenu sub = menu.GetSubMenu(i); !sub.IsNull())
+            CollectTexts(sub, out);
+    }
+}
+
+void ExpectMenuOf(const CMenu& menu, int fileLanguage, int language)
+{
+    SCOPED_TRACE(language);
+    for (unsigned id : kRemoved)
+        EXPECT_EQ(menu.FindItem(id, MF_BYCOMMAND), nullptr) << id;
+
+    const char* const popups[] = {"IDS_MENU_FILE",     "IDS_MENU_TOOL", "IDS_MENU_INVERTER", "IDS_MENU_DLU",
+                                  "IDS_MENU_PVOUTPUT", "IDS_MENU_VIEW", "IDS_MENU_HELP"};
+    ASSERT_EQ(menu.GetMenuItemCount(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(menu.GetMenuString(unsigned(i), MF_BYPOSITION), ShippedText(fileLanguage, popups[i]));
+
+    // Tools: Record, Languages, Background, Communication; Languages: three.
+    const CMenu tools = menu.GetSubMenu(1);
+    EXPECT_EQ(tools.GetMenuItemCount(), 4);
+    EXPECT_EQ(tools.GetSubMenu(1).GetMenuItemCount(), 3);
+    EXPECT_EQ(tools.GetMenuString(3, MF_BYPOSITION), ShippedText(fileLanguage, "IDS_MENU_TOOL_COMMUNICATION"));
+    EXPECT_EQ(menu.GetSubMenu(2).GetMenuString(5, MF_BYPOSITION),
+              ShippedText(fileLanguage, "IDS_MENU_INVERTER_RENAME"));
+
+    // DLU: Set, Rename, Memory Status, a separator, About DLU.
+    const CMenu dlu = menu.GetSubMenu(3);
+    ASSERT_EQ(dlu.GetMenuItemCount(), 5);
+    EXPECT_EQ(dlu.GetMenuString(0, MF_BYPOSITION), ShippedText(fileLanguage, "IDS_MENU_DLU_SET"));
+    EXPECT_EQ(dlu.GetMenuString(1, MF_BYPOSITION), ShippedText(fileLanguage, "IDS_MENU_DLU_RN"));
+    EXPECT_EQ(dlu.GetMenuItemID(2), unsigned(ID_DLU_MEMORY_STATUS));
+    EXPECT_EQ(dlu.GetMenuItemID(3), 0u);
+    EXPECT_EQ(dlu.GetMenuString(ID_ABOUT_DLU, MF_BYCOMMAND), ShippedText(fileLanguage, "IDS_MENU_DLU_AP"));
+
+    QStringList texts;
+    CollectTexts(menu, texts);
+    EXPECT_FALSE(texts.contains("Not found"));
+}
+
+using Languages = App;
+
+TEST_F(Languages, StartUpTranslatesTheMenuAndTabsOfTheStoredLanguage)
+{
+    const QStringList builtIn = {"Inverter Over View", "Inverter Group View", "RealTime Graph", "Communication Status"};
+    const QStringList english = {"OverView", "InverterGroup View", "RealTime Graph", "Communication Status"};
+    const struct {
+        int language;
+        int file;
+        QStringList tabs;
+    } cases[] = {
+        {0, 0, english},
+        {1, 1, {"ubersicht", "Gruppenansicht", "Echtzeit Graph", "Com. Status"}},
+        {2, 2, {"Vue Générale", "Vue du Groupe", "Graphique-Temps Réel", "Etat Communication"}},
+        {3, 3, {"Vista general", "Vista de grupo", "gráfico en tiempo real", "situación comunicación"}},
+        {4, 4, builtIn},
+        {5, 5, {" 概 览 ", " 组 图 ", " 实时图 ", "通信状态"}},
+        {6, 0, english},  // outside 0 to 5: English
+        {-3, 0, english},
+    };
+    for (const auto& c : cases) {
+        Start(c.language);
+        EXPECT_EQ(doc->language, c.language);
+        ExpectMenuOf(Menu(), c.file, c.language);
+        EXPECT_EQ(TabTitles(), c.tabs) << c.language;
+        EXPECT_EQ(frame->windowTitle(), "TARX");
+    }
+}
+
+TEST_F(Languages, ALanguageCommandStoresTheLanguageAndTranslatesMenuAndTabs)
+{
+    Start();
+    const auto updated = [this](unsigned id) {
+        Menu().UpdateItems(frame);
+        return Menu().GetMenuState(id, MF_BYCOMMAND) == MF_ENABLED;
+    };
+    EXPECT_FALSE(updated(ID_LANGUAGE_ENGLISH));
+    EXPECT_TRUE(updated(ID_LANGUAGE_GERMAN));
+
+    const struct {
+        unsigned command;
+        int language;
+        const char* overview;
+    } steps[] = {
+        {ID_LANGUAGE_GERMAN, 1, "ubersicht"},
+        {ID_LANGUAGE_FRENCH, 2, "Vue Générale"},  // a command of no menu item
+        {ID_LANGUAGE_CHINESE, 5, " 概 览 "},
+        {ID_LANGUAGE_ENGLISH, 0, "OverView"},
+    };
+    for (const auto& s : steps) {
+        EXPECT_TRUE(frame->OnCmdMsg(s.command));
+        EXPECT_EQ(doc->language, s.language);
+        EXPECT_EQ(platform::IniFile("Melrix.ini").GetInt("Language", "Language", -1), s.language);
+        ExpectMenuOf(Menu(), s.language, s.language);
+        EXPECT_EQ(TabTitles().front(), QString::fromUtf8(s.overview));
+    }
+    EXPECT_TRUE(frame->OnCmdMsg(ID_LANGUAGE_GERMAN));
+    EXPECT_FALSE(updated(ID_LANGUAGE_GERMAN));
+    EXPECT_TRUE(updated(ID_LANGUAGE_ENGLISH));
+    EXPECT_TRUE(updated(ID_LANGUAGE_CHINESE));
+}
+
+TEST_F(Languages, WithoutLanguageFilesTheMenuReadsNotFound)
+{
+    fs::remove_all("Language");
+    Start();
+    EXPECT_TRUE(fs::is_directory("Language"));
+    EXPECT_EQ(fs::path(g_strLangFile).filename(), "lang_eng.ini");
+    EXPECT_EQ(ItemText(ID_APP_EXIT), "Not found");
+    EXPECT_EQ(Menu().FindItem(ID_TEST_SMS, MF_BYCOMMAND), nullptr);
+}
+
+class LangFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory("Language");
+        g_strAppDir = fs::current_path().string() + "/";
+    }
+    static void Write(const char* name, const std::string& language, const std::string& strings)
+    {
+        testing_support::WriteFile(fs::path("Language") / name,
+                                   "[Setting]\r\nLanguage=" + language + "\r\n[String]\r\n" + strings);
+    }
+};
+
+TEST_F(LangFiles, TheFirstFileDeclaringTheNameExactlyIsTaken)
+{
+    Write("a.ini", "german", "IDS_MENU_FILE=a\n");
+    Write("b.ini", "German", "IDS_MENU_FILE=b\n");
+    Write("c.ini", "German", "IDS_MENU_FILE=c\n");
+    CCorvantaApp::LoadLanguage("German");
+    EXPECT_EQ(LoadLangString("IDS_MENU_FILE"), "b");
+
+    CCorvantaApp::LoadLanguage("Italian");
+    EXPECT_EQ(g_strLangFile, (fs::current_path() / "Language" / "lang_eng.ini").string());
+    EXPECT_EQ(LoadLangString("IDS_MENU_FILE"), "Not found");
+}
+
+TEST_F(LangFiles, TextsAreBoundedAndTakeLineBreaks)
+{
+    std::string umlauts;
+    for (int i = 0; i < 600; ++i)
+        umlauts += "ü";
+    Write("e.ini", "English",
+          "Two=first\\nsecond\nEmpty=\nLong=" + std::string(1500, 'x') + "\nWide=" + umlauts + "\n");
+    CCorvantaApp::LoadLanguage("English");
+    EXPECT_EQ(LoadLangString("Two"), "first\nsecond");
+    EXPECT_EQ(LoadLangString("Empty"), "");
+    EXPECT_EQ(LoadLangString("Missing"), "Not found");
+    EXPECT_EQ(LoadLangString("Long").size(), qsizetype(kMaxLangText));
+    EXPECT_EQ(LoadLangString("Wide"), QString::fromUtf8(umlauts.substr(0, 998).c_str()));  // whole characters only
+}
+
+TEST_F(LangFiles, AChineseFileInItsLegacyCodePageIsRead)
+{
+    // "文件" in GBK.
+    Write("c.ini", "Chinese", "IDS_MENU_FILE=\xCE\xC4\xBC\xFE\n");
+    CCorvantaApp::LoadLanguage("Chinese");
+    EXPECT_EQ(LoadLangString("IDS_MENU_FILE"), QString::fromUtf8("文件"));
+}
+
+} // namespace
+} // namespace shell_tests
