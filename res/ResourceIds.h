@@ -10,6 +10,10 @@ enum : unsigned {
     IDR_POPUP = 133,      // popup menu of the live views
     IDR_POPUP_SPANISH = 183,
     IDR_POPUP_FRENCH = 184,
+    IDI_INVERTER_ONLINE = 151,  // device tree icons
+    IDI_TREE_ROOT = 153,
+    IDI_DEVICE_OFFLINE = 157,   // an inverter not online, a DLU without its link
+    IDI_DLU_ONLINE = 164,
     IDI_ABOUT = 188,
 
     // Controls of the About dialog.

@@ -6,6 +6,7 @@
 
 #include "shell/CorvantaApp.h"
 #include "shell/PlaceholderView.h"
+#include "views/InvTreeView.h"
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualFramework.h"
 #include "shell/layout/VisualObject.h"
@@ -28,7 +29,7 @@ struct PaneSpec {
     int cx;
     const CRuntimeClass* (*windowClass)();
 };
-const PaneSpec kTreePane{CComplexFrameA::kTreePaneId, 0, 200, &RuntimeClassOf<CPlaceholderView>};
+const PaneSpec kTreePane{CComplexFrameA::kTreePaneId, 0, 200, &RuntimeClassOf<CInvTreeView>};
 const PaneSpec kTabPane{CComplexFrameA::kTabPaneId, 1, 700, &RuntimeClassOf<TTabWnd>};
 
 struct TabSpec {

@@ -4,6 +4,7 @@
 #include "res/ResourceIds.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/LangFile.h"
+#include "shell/lang/LangText.h"
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualObject.h"
@@ -95,7 +96,7 @@ TEST_F(Languages, StartUpTranslatesTheMenuAndTabsOfTheStoredLanguage)
         EXPECT_EQ(doc->language, c.language);
         ExpectMenuOf(Menu(), c.file, c.language);
         EXPECT_EQ(TabTitles(), c.tabs) << c.language;
-        EXPECT_EQ(frame->windowTitle(), "TARX");
+        EXPECT_EQ(frame->windowTitle(), QString("TARX - [%1]").arg(QString::fromStdString(GetLangStr_Main(c.language))));
     }
 }
 

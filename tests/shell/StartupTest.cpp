@@ -20,6 +20,7 @@
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualObject.h"
 #include "tests/shell/AppFixture.h"
+#include "views/InvTreeView.h"
 #include "tests/support/MessageBoxScript.h"
 #include "uikit/CmdUI.h"
 
@@ -37,7 +38,8 @@ using Startup = App;
 TEST_F(Startup, ShowsTheTitledWindowWithToolbarAndTheMaximisedLayout)
 {
     Start();
-    EXPECT_EQ(frame->windowTitle(), "TARX");
+    // The maximised main child frame, titled by its tree, shows in the title as MDI frames do.
+    EXPECT_EQ(frame->windowTitle(), "TARX - [Main]");
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FALSE(frame->StatusBar()->isVisible());
 
@@ -56,8 +58,7 @@ TEST_F(Startup, ShowsTheTitledWindowWithToolbarAndTheMaximisedLayout)
     const TVisualObject* order[] = {g_pTabOverView, g_pTabGrpView, g_pTabRtGraph, g_pTabComSts};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Tabs()->GetTabWnd(i), order[i]->GetWnd()) << i;
-    EXPECT_NE(qobject_cast<CPlaceholderView*>(g_Framework.FindObject(CComplexFrameA::kTreePaneId)->GetWnd()),
-              nullptr);
+    EXPECT_NE(qobject_cast<CInvTreeView*>(g_Framework.FindObject(CComplexFrameA::kTreePaneId)->GetWnd()), nullptr);
 
     // The child frame stays: it has no close box and refuses to close.
     EXPECT_FALSE(child->windowFlags() & Qt::WindowCloseButtonHint);
