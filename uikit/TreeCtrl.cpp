@@ -51,6 +51,10 @@ CTreeCtrl::CTreeCtrl(QWidget* parent) : QTreeWidget(parent), m_delegate(new Labe
 {
     setColumnCount(1);
     setHeaderHidden(true);
+    // Long labels widen the tree, which scrolls sideways, rather than being cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setTextElideMode(Qt::ElideNone);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(m_delegate);
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this] { m_editor = nullptr; });
@@ -256,7 +260,8 @@ bool CTreeCtrl::PartRects(QTreeWidgetItem* item, QRect* icon, QRect* label) cons
 HTREEITEM CTreeCtrl::HitTest(QPoint point, unsigned* flags) const
 {
     unsigned where = TVHT_NOWHERE;
-    QTreeWidgetItem* item = itemAt(point);
+    // Right of the column the row still counts.
+    QTreeWidgetItem* item = itemAt(QPoint(0, point.y()));
     QRect icon, label;
     if (item && PartRects(item, &icon, &label)) {
         if (!icon.isEmpty() && icon.contains(point))

@@ -95,6 +95,7 @@ TEST_F(TreeCtrl, HitTestTellsIconLabelRightAndNowhere)
         {label.center(), a, TVHT_ONITEMLABEL},
         {QPoint(label.left() - 8, y), a, TVHT_ONITEMICON},
         {QPoint(label.right() + 20, y), a, TVHT_ONITEMRIGHT},
+        {QPoint(row.right() - 2, y), a, TVHT_ONITEMRIGHT},
         {QPoint(2, y), a, TVHT_ONITEMINDENT},
         {QPoint(label.center().x(), row.bottom() + 3 * row.height()), 0, TVHT_NOWHERE},
     };
