@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +25,7 @@
 #include "tests/support/FastTiming.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TreeDump.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
 
@@ -96,20 +96,7 @@ protected:
         doc->tcpLinks[doc->tcpLinkCount++] = {0x0100007F, 8080, 2, 1, dlu};
     }
 
-    // The tree as text: one line per node, indented by depth, "label #icon".
-    std::vector<std::string> Dump()
-    {
-        std::vector<std::string> lines;
-        std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
-            for (; item; item = Tree().GetNextSiblingItem(item)) {
-                lines.push_back(std::string(depth, ' ') + Tree().GetItemText(item).toStdString() + " #" +
-                                std::to_string(Tree().GetItemImage(item)));
-                walk(Tree().GetChildItem(item), depth + 1);
-            }
-        };
-        walk(Tree().GetRootItem(), 0);
-        return lines;
-    }
+    std::vector<std::string> Dump() { return testing_support::DumpTree(Tree()); }
 
     std::string Label(TreeNodeId node) { return Tree().GetItemText(node).toStdString(); }
 
