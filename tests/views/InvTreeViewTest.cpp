@@ -385,14 +385,14 @@ TEST_F(InvTree, TheFirstUpdateStartsTheWorkersOnce)
     EXPECT_EQ(frame->GetWindowText(), "Main");
     EXPECT_EQ(Dump(), std::vector<std::string>{"Root #0"});
 
+    // The DLU logs in, names its inverter, then reports it online.
+    const std::vector<std::string> expected = {"Root #0", " DL20240001 #3", "  PV-5000-INV-A #1"};
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        view->RefreshTree();
-        if (Dump().size() == 3)
-            break;
+    while (std::chrono::steady_clock::now() < end && Dump() != expected) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        view->RefreshTree();
     }
-    EXPECT_EQ(Dump(), (std::vector<std::string>{"Root #0", " DL20240001 #3", "  PV-5000-INV-A #1"}));
+    EXPECT_EQ(Dump(), expected);
 
     // A second update neither starts the workers again nor clears the tree.
     const HTREEITEM built = Tree().GetRootItem();
