@@ -2,6 +2,7 @@
 // extra frames, About and help.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -59,8 +60,11 @@ TEST_F(Startup, ShowsTheTitledWindowWithToolbarAndTheMaximisedLayout)
     EXPECT_NE(qobject_cast<CPlaceholderView*>(g_Framework.FindObject(CComplexFrameA::kTreePaneId)->GetWnd()),
               nullptr);
 
-    // The child frame stays: it has no close box and refuses to close.
+    // The child frame stays: it has no close box nor Close command and refuses to close.
     EXPECT_FALSE(child->windowFlags() & Qt::WindowCloseButtonHint);
+    for (QAction* a : child->systemMenu()->actions())
+        if (a->text().remove('&') == "Close")
+            EXPECT_FALSE(a->isEnabled());
     EXPECT_FALSE(child->close());
     Flush();
     EXPECT_EQ(frame->MDIGetActive(), child);
