@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 
+#include "platform/Event.h"
 #include "platform/InstanceLock.h"
 #include "platform/Shared.h"
 #include "res/ResourceIds.h"
@@ -17,6 +18,7 @@
 #include "shell/LangFile.h"
 #include "shell/PlaceholderView.h"
 #include "shell/lang/LangText.h"
+#include "uikit/MultiDocTemplate.h"
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualObject.h"
@@ -89,6 +91,18 @@ TEST_F(Startup, ASecondInstanceInTheFolderIsRefusedWithAMessage)
     app->ExitInstance();
     EXPECT_EQ(app->GetMainFrame(), nullptr);
     EXPECT_TRUE(another.Acquire(kInstanceLockFile));
+}
+
+TEST_F(Startup, FileExitClosesTheDocumentAndStopsItsWorkers)
+{
+    Start();
+    EXPECT_FALSE(platform::NamedEvent(kTcpStopEventName).IsSet());
+    EXPECT_TRUE(frame->OnCmdMsg(ID_APP_EXIT));
+    EXPECT_TRUE(app->m_pMainTemplate->GetDocuments().empty());
+    for (const char* name : {kTcpStopEventName, kComStopEventName, kPVOutputEventName})
+        EXPECT_TRUE(platform::NamedEvent(name).IsSet()) << name;
+    Flush();
+    EXPECT_FALSE(frame->isVisible());
 }
 
 TEST_F(Startup, ToolbarTextsFollowTheLanguage)
