@@ -64,9 +64,10 @@ TEST_F(Startup, ShowsTheTitledWindowWithToolbarAndTheMaximisedLayout)
 
     // The child frame stays: it has no close box nor Close command and refuses to close.
     EXPECT_FALSE(child->windowFlags() & Qt::WindowCloseButtonHint);
-    for (QAction* a : child->systemMenu()->actions())
+    for (QAction* a : child->systemMenu()->actions()) {
         if (a->text().remove('&') == "Close")
             EXPECT_FALSE(a->isEnabled());
+    }
     EXPECT_FALSE(child->close());
     Flush();
     EXPECT_EQ(frame->MDIGetActive(), child);
