@@ -105,6 +105,8 @@ void CCorvantaDoc::OnCloseDocument()
     m_pvOutputEvent->Set();
     StopStoreWorkers();
     JoinWorkers();
+    for (int32_t i = 0; i < kMaxComChannels; ++i)
+        JoinComWorker(i);
 }
 
 void CCorvantaDoc::StartWorker(std::function<void()> body)
@@ -127,8 +129,16 @@ void CCorvantaDoc::JoinWorkers()
 
 void CCorvantaDoc::StartPollingThreads()
 {
+    // 1. One worker per enabled COM channel without one.
+    for (int32_t i = 0; i < kMaxComChannels; ++i) {
+        if (GetShared(comChannels[i].enabled) != 0 && GetShared(comChannels[i].workerRunning) == 0) {
+            StartComWorker(i);
+            platform::Sleep(timing.workerStartPause);
+        }
+    }
     // 2. One worker per TCP link without one.
     StartTcpWorkers();
+    // 3. Upkeep and spare workers.
     StartStoreWorkers();
 }
 

@@ -14,9 +14,11 @@
 #include "plant/DataItems.h"
 #include "plant/Records.h"
 #include "plant/Timing.h"
+#include "plant/comm/CommProto.h"
 #include "plant/store/PVOutputUploader.h"
 #include "platform/Event.h"
 #include "platform/IniFile.h"
+#include "platform/Shared.h"
 
 // Names of the three process-wide stop events.
 inline constexpr const char* kTcpStopEventName = "Corvanta_Event";
@@ -166,6 +168,40 @@ public:
     ChildFrameRecord extraFrames[kExtraFrames];
     Timing timing;
 
+    // --- RS-485 buses ---
+
+    // The COM worker of a channel; returns when the worker ends.
+    uint32_t ComPollLoop(int32_t index);
+    // Builds a sample from a cyclic data reply and stores it; the result of
+    // StoreSample (0 for a repeated sample).
+    uint32_t DecodeCyclicData(int32_t index, const Rs485Frame& reply, InvRecord* inv);
+    // The sample (and, for a three-phase inverter, the block) of a cyclic
+    // data reply, timed now.
+    void BuildCyclicSample(const Rs485Frame& reply, const InvRecord& inv, InvSample& sample,
+                           InvSample3P& block) const;
+    // Pending parameter writes of an inverter.
+    uint32_t QueueParamWrite(InvRecord* inv, uint16_t code, uint16_t value);
+    uint32_t PeekParamWrite(InvRecord* inv, uint16_t* code, uint16_t* value);
+    void PopParamWrite(InvRecord* inv);
+
+    // A mailbox word written and read atomically and under the lock, so that
+    // readers of either kind see it whole.
+    template <class T, class V>
+    void SetShared(T& field, V value)
+    {
+        auto lock = Lock();
+        platform::StoreShared(field, value);
+    }
+    template <class T>
+    T GetShared(const T& field) const
+    {
+        auto lock = Lock();
+        return platform::LoadShared(field);
+    }
+
+    // One protocol object per COM channel index.
+    CCommProto comProtos[kMaxComChannels];
+
     // --- DLU links over TCP ---
     // Step of StartPollingThreads: a worker for each TCP link without one.
     void StartTcpWorkers();
@@ -208,4 +244,11 @@ private:
     platform::Event m_historyStop;
     std::atomic<bool> m_storeWorkersStarted{false};
     CPVOutputUploader m_uploader;
+
+    // --- RS-485 buses ---
+    // A channel's old worker is told to retire and joined before a new one starts.
+    void StartComWorker(int32_t index);
+    void JoinComWorker(int32_t index);
+    std::thread m_comWorkers[kMaxComChannels];
+    uint32_t m_comRetire[kMaxComChannels] = {};
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Plain records shared by the document, its workers and the views.
 // Fixed-size arrays only; cleared with = {}.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/Time.h"
@@ -132,6 +133,10 @@ struct InvRecord {
     InvSample3P samples3P[kSampleRing];
     PowerFactorSetting powerFactor;
     PowerLimitSetting powerLimit;
+    // How many codes the descriptions above hold; values of a reply beyond
+    // them are ignored.
+    uint8_t dataDescCount;
+    uint8_t paramDescCount;
 };
 
 struct ComChannel {
@@ -329,3 +334,20 @@ struct HistIndexEntry {
     int32_t count;    // records of the period
 };
 static_assert(sizeof(HistIndexEntry) == 16);
+
+// --- RS-485 bus ---
+
+// One RS-485 frame in memory: what the builders fill and the receiver fills.
+struct Rs485Frame {
+    uint16_t source;
+    uint16_t destination;
+    uint8_t control;
+    uint8_t function;
+    uint8_t length;
+    uint8_t data[256];
+};
+
+// A serial number as it came from a device (n bytes), in the one form in
+// which serials are compared, stored and used as names: the text up to the
+// first zero byte, trailing blanks dropped, zero-filled to 16 bytes.
+void NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n);

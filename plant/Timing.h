@@ -8,6 +8,9 @@ struct Timing {
     int maintenancePeriod = 60000;
     int pvOutputUnit = 10000;     // one step of the PVOutput status interval
 
+    // RS-485 buses
+    int comReadTimeout = 1200;     // silence that ends a receive
+    int broadcastInterval = 2000;  // between two broadcast queries of a bus
     // DLU links over TCP.
     int tcpConnectLimit = 5000;       // a connection attempt gives up after this
     int tcpReceiveLimit = 5000;       // no whole reply within this: the connection counts as lost

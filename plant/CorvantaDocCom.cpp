@@ -1,0 +1,138 @@
+// The document's side of the RS-485 buses: the COM workers, the decoding of
+// cyclic data into samples and the parameter-write queues.
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "plant/CorvantaDoc.h"
+#include "plant/comm/ComWorker.h"
+#include "platform/Text.h"
+
+void NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
+{
+    const char* in = static_cast<const char*>(bytes);
+    std::size_t len = strnlen(in, n < 16 ? n : 16);
+    while (len > 0 && in[len - 1] == ' ')
+        --len;
+    std::memset(serial, 0, sizeof serial);
+    std::memcpy(serial, in, len);
+}
+
+void CCorvantaDoc::StartComWorker(int32_t index)
+{
+    JoinComWorker(index);
+    m_comWorkers[index] = std::thread([this, index] {
+        try {
+            ComPollLoop(index);
+        } catch (const std::exception& e) {
+            TraceLog(platform::Format("COM worker %d ended: %s\n", index, e.what()));
+        }
+    });
+}
+
+void CCorvantaDoc::JoinComWorker(int32_t index)
+{
+    if (!m_comWorkers[index].joinable())
+        return;
+    platform::StoreShared(m_comRetire[index], 1);
+    m_comWorkers[index].join();
+    platform::StoreShared(m_comRetire[index], 0);
+}
+
+uint32_t CCorvantaDoc::ComPollLoop(int32_t index)
+{
+    if (index < 0 || index >= kMaxComChannels)
+        return 1;
+    CComWorker worker(*this, index, &m_comRetire[index]);
+    return worker.Run();
+}
+
+void CCorvantaDoc::BuildCyclicSample(const Rs485Frame& reply, const InvRecord& inv, InvSample& sample,
+                                     InvSample3P& block) const
+{
+    sample = {};
+    block = {};
+    sample.time = CTime::GetCurrentTime();
+    uint8_t codes[sizeof inv.dataDesc];
+    int count;
+    bool threePhase;
+    {
+        auto lock = Lock();
+        std::memcpy(codes, inv.dataDesc, sizeof codes);
+        count = inv.dataDescCount;
+        threePhase = inv.threePhase != 0;
+    }
+    // Values beyond the description have no code and are left out.
+    int n = std::min(reply.length / 2, count);
+    for (int i = 0; i < n; ++i) {
+        auto value = static_cast<uint16_t>(reply.data[2 * i] << 8 | reply.data[2 * i + 1]);
+        int code = codes[i];
+        SetSampleField(code, value, sample);
+        if (!threePhase || code < 65)
+            continue;
+        // Per-phase codes: L1's code, plus 64 for L2, plus 128 for L3.
+        int phase = (code - 65) / 64;
+        if (phase > 2)
+            continue;
+        switch (code - 64 * phase) {
+        case kItemIacL1: block.Iac[phase] = value; break;
+        case kItemVacL1: block.Vac[phase] = value; break;
+        case kItemFacL1: block.Fac[phase] = value; break;
+        case kItemPacL1: block.Pac[phase] = value; break;
+        case kItemETotalL1: block.ETotal[phase] = value; break;
+        default: break;
+        }
+    }
+    if (sample.errorBits != 0 && sample.mode == kModeWait)
+        sample.mode = kModeFault;
+}
+
+uint32_t CCorvantaDoc::DecodeCyclicData(int32_t index, const Rs485Frame& reply, InvRecord* inv)
+{
+    if (!inv)
+        return 0;
+    InvSample sample;
+    InvSample3P block;
+    BuildCyclicSample(reply, *inv, sample, block);
+    return StoreSample(inv, &sample, inv->threePhase ? &block : nullptr);
+}
+
+uint32_t CCorvantaDoc::QueueParamWrite(InvRecord* inv, uint16_t code, uint16_t value)
+{
+    if (!inv)
+        return 0;
+    auto lock = Lock();
+    ParamWriteQueue& q = inv->writeQueue;
+    if (q.count >= 10)
+        return 0;
+    q.entries[q.putIndex] = {code, value};
+    q.putIndex = (q.putIndex + 1) % 10;
+    platform::StoreShared(q.count, q.count + 1);
+    return 1;
+}
+
+uint32_t CCorvantaDoc::PeekParamWrite(InvRecord* inv, uint16_t* code, uint16_t* value)
+{
+    if (!inv)
+        return 0;
+    auto lock = Lock();
+    const ParamWriteQueue& q = inv->writeQueue;
+    if (q.count <= 0)
+        return 0;
+    *code = q.entries[q.getIndex].code;
+    *value = q.entries[q.getIndex].value;
+    return 1;
+}
+
+void CCorvantaDoc::PopParamWrite(InvRecord* inv)
+{
+    if (!inv)
+        return;
+    auto lock = Lock();
+    ParamWriteQueue& q = inv->writeQueue;
+    // An empty queue stays empty; its get index must not run ahead of the put index.
+    if (q.count <= 0)
+        return;
+    platform::StoreShared(q.count, q.count - 1);
+    q.getIndex = (q.getIndex + 1) % 10;
+}

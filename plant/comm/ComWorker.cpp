@@ -1,0 +1,405 @@
+#include "plant/comm/ComWorker.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "plant/CorvantaDoc.h"
+#include "plant/comm/CommProto.h"
+#include "platform/Text.h"
+
+CComWorker::CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire)
+    : m_doc(doc),
+      m_index(index),
+      m_retire(retire),
+      m_proto(doc.comProtos[index]),
+      m_channel(doc.comChannels[index]),
+      m_scratch(std::make_unique<InvRecord>()),
+      m_failures(std::make_unique<int[]>(kMaxInverters)),
+      m_commandFailures(std::make_unique<int[]>(kMaxInverters))
+{
+}
+
+CComWorker::~CComWorker() = default;
+
+bool CComWorker::Start()
+{
+    *m_scratch = {};
+    m_portNo = m_doc.GetShared(m_channel.portNo);
+    m_proto.Attach(&m_doc, &m_doc.ComStopEvent());
+    m_proto.broadcastInterval = std::chrono::milliseconds(m_doc.timing.broadcastInterval);
+    // The bus always runs at 9600 baud, 8 data bits, whatever Melrix.ini says.
+    if (!m_proto.OpenPort(static_cast<int32_t>(m_portNo), 9600, 8, 0, 1)) {
+        m_doc.TraceLog(platform::Format("COM%u: cannot open %s\n", m_portNo,
+                                        CSeries::DeviceName(static_cast<int32_t>(m_portNo)).c_str()));
+        return false;
+    }
+    m_proto.Port().SetTimeouts(static_cast<uint32_t>(m_doc.timing.comReadTimeout), 1200);
+    m_doc.SetShared(m_channel.workerRunning, 1);
+    m_doc.SetShared(m_channel.online, 2);
+    m_state = 1;
+    return true;
+}
+
+uint32_t CComWorker::Run()
+{
+    if (!Start())
+        return 0;
+    while (Pass()) {
+    }
+    return 0;
+}
+
+bool CComWorker::Pass()
+{
+    platform::Event& stop = m_doc.ComStopEvent();
+    if (stop.Wait(m_doc.timing.comStopWait)) {
+        // Closing: the inverters keep their link states.
+        m_proto.ClosePort();
+        m_doc.SetShared(m_channel.workerRunning, 0);
+        return false;
+    }
+    if (++m_passCount >= 10) {
+        m_passCount = 0;
+        if (!m_doc.IsComPortConfigured(m_portNo)) {
+            Finish();
+            return false;
+        }
+    }
+    if (m_doc.GetShared(m_channel.enabled) == 0) {
+        m_portNo = 0;
+        m_doc.SetShared(m_channel.workerRunning, 0);
+    }
+    if (m_retire && platform::LoadShared(*m_retire)) {
+        Finish();
+        return false;
+    }
+    if (m_state < 0 || m_state > 129)
+        m_state = 0;
+    else
+        RunState();
+    stop.Wait(m_doc.timing.workerSleep);
+    return true;
+}
+
+void CComWorker::Finish()
+{
+    {
+        auto lock = m_doc.Lock();
+        for (int i = 0; i < m_channel.deviceCount && m_channel.devices[i]; ++i)
+            m_doc.SetShared(m_channel.devices[i]->linkState, kLinkOffline);
+        m_doc.SetShared(m_channel.linkStatus, 0);
+        m_doc.SetShared(m_channel.workerRunning, 0);
+    }
+    m_proto.ClosePort();
+}
+
+int32_t CComWorker::RequestInterval() const
+{
+    return static_cast<int32_t>(m_doc.GetShared(m_doc.recordSettings.requestInterval));
+}
+
+int& CComWorker::Failures(const InvRecord* inv) { return m_failures[inv - m_doc.inverters]; }
+int& CComWorker::CommandFailures(const InvRecord* inv) { return m_commandFailures[inv - m_doc.inverters]; }
+
+void CComWorker::RunState()
+{
+    InvRecord* dev = m_proto.commandDevice;
+    InvRecord& scratch = *m_scratch;
+    auto sent = [&](uint32_t ok, int32_t next) { m_state = ok ? next : 0; };
+    auto passed = [&](int32_t step, int32_t next) {
+        m_state = m_proto.ReceiveReply(step, m_reply) == ReplyResult::Passed ? next : 0;
+        return m_state == next;
+    };
+    switch (m_state) {
+    case 0:
+        m_state = m_proto.NextAction(RequestInterval(), m_channel);
+        m_doc.SetShared(m_channel.linkStatus, 2);
+        break;
+    case 1: Broadcast(); break;
+    case 2: passed(2, 128); break;
+    case 128: TakeBroadcastAnswer(); break;
+    case 3: RegisterAddress(); break;
+    case 4:
+        if (passed(4, 15)) {
+            scratch.linkState = kLinkOnline;
+            m_proto.ReserveAddress(scratch.busAddress, scratch.serial);
+        }
+        break;
+    case 15: sent(m_proto.SendRead03(scratch.busAddress, m_request), 16); break;
+    case 16: TakeIdentity(); break;
+    case 5: sent(m_proto.SendRead00(scratch.busAddress, m_request), 6); break;
+    case 7: sent(m_proto.SendRead01(scratch.busAddress, m_request), 8); break;
+    case 11: sent(m_proto.SendRead04(scratch.busAddress, m_request), 12); break;
+    case 6:
+    case 8:
+    case 12: CopyDescriptions(m_state); break;
+    case 13: sent(dev && m_proto.SendWriteParam(dev->busAddress, m_request), 14); break;
+    case 17: sent(dev && m_proto.SendRegister02(dev->busAddress, m_request), 18); break;
+    case 21: sent(dev && m_proto.SendExec00(dev->busAddress, m_request), 22); break;
+    case 14:
+    case 18:
+    case 22: FinishCommand(m_state); break;
+    case 23: SendPowerFactor(); break;
+    case 25: SendPowerLimit(); break;
+    case 24:
+    case 32: {
+        ReplyResult r = m_proto.ReceiveReply(m_state, m_reply);
+        if (r == ReplyResult::Passed && dev)
+            m_doc.SetShared(m_state == 24 ? dev->powerFactor.request : dev->powerLimit.request, 0);
+        // A missing acknowledgement lets the cyclic read go on.
+        m_state = r == ReplyResult::Passed || r == ReplyResult::NoReply ? 129 : 0;
+        break;
+    }
+    case 129: CyclicReadStep(); break;
+    default: m_state = 0; break;
+    }
+}
+
+void CComWorker::Broadcast()
+{
+    // The first three broadcasts carry function 0x04; only the third awaits an answer.
+    uint8_t function = m_broadcastCount < 3 ? 0x04 : 0x00;
+    bool noAnswer = m_broadcastCount < 2;
+    if (function == 0x04)
+        ++m_broadcastCount;
+    if (m_proto.SendBroadcast(function, m_request)) {
+        m_proto.lastBroadcast = CCommProto::Clock::now();
+        m_state = noAnswer ? 1 : 2;
+    } else {
+        m_state = 0;
+    }
+}
+
+void CComWorker::TakeBroadcastAnswer()
+{
+    NormalizeSerial(m_serial, m_reply.data, 16);
+    if (m_serial[0] == '\0') {
+        m_state = 0; // nothing to register under
+        return;
+    }
+    std::memcpy(m_scratch->serial, m_serial, 16);
+    m_doc.SetShared(m_channel.linkStatus, 2);
+    m_state = 3;
+}
+
+void CComWorker::RegisterAddress()
+{
+    m_doc.SetShared(m_channel.linkStatus, 2);
+    *m_scratch = {};
+    std::memcpy(m_scratch->serial, m_serial, 16);
+    std::memcpy(m_request.data, m_serial, 16);
+    m_state = m_proto.SendRegisterAddress(m_request, *m_scratch, m_channel) ? 4 : 0;
+}
+
+void CComWorker::TakeIdentity()
+{
+    ReplyResult r = m_proto.ReceiveReply(16, m_reply);
+    if (r != ReplyResult::Passed) {
+        m_state = r == ReplyResult::Failed ? 1 : 0;
+        return;
+    }
+    InvRecord& scratch = *m_scratch;
+    const uint8_t* data = m_reply.data;
+    scratch.threePhase = data[0] == '3' ? 1 : 0;
+    NormalizeSerial(scratch.model, data + 12, 16);
+    NormalizeSerial(scratch.serial, data + 44, 16);
+    if (scratch.serial[0] == '\0') {
+        m_state = 0;
+        return;
+    }
+    const std::string serial(platform::FieldText(scratch.serial));
+
+    // Settings file I/O happens before the record is published, outside the lock.
+    if (!m_doc.FindDeviceBySerial(serial.c_str())) {
+        InvRecord fresh = {};
+        std::memcpy(fresh.model, scratch.model, 16);
+        std::memcpy(fresh.serial, scratch.serial, 16);
+        fresh.busAddress = scratch.busAddress;
+        fresh.linkState = kLinkOnline;
+        fresh.threePhase = scratch.threePhase;
+        fresh.answered = 1;
+        fresh.lastStateDrawn = -1; // not drawn yet
+        m_doc.LoadDeviceSettings(&fresh);
+
+        auto lock = m_doc.Lock();
+        if (!m_doc.FindDeviceBySerial(serial.c_str()) && m_channel.deviceCount < kMaxPortDevices) {
+            if (InvRecord* rec = m_doc.FindOrAddDevice(serial.c_str())) {
+                ++m_proto.registeredCount;
+                ++m_added;
+                *rec = fresh;
+                int n = m_channel.deviceCount;
+                m_channel.devices[n] = rec;
+                m_doc.portInverters[m_index][n] = rec;
+                m_doc.SetShared(m_channel.deviceCount, n + 1);
+            }
+        }
+    }
+    std::string model(reinterpret_cast<const char*>(data + 12), strnlen(reinterpret_cast<const char*>(data + 12), 16));
+    m_doc.TraceLog(platform::Format("login:%s-%s invtl=%d\n", model.c_str(),
+                                    std::string(platform::FieldText(m_serial)).c_str(), m_added));
+    m_state = 5;
+}
+
+void CComWorker::CopyDescriptions(int32_t step)
+{
+    int32_t next = step == 6 ? 7 : step == 8 ? 11 : 129;
+    if (m_proto.ReceiveReply(step, m_reply) != ReplyResult::Passed) {
+        m_state = 0;
+        return;
+    }
+    InvRecord& scratch = *m_scratch;
+    if (step == 6)
+        CCommProto::DecodeDataDesc(m_reply, scratch);
+    else if (step == 8)
+        CCommProto::DecodeParamDesc(m_reply, scratch);
+    else
+        CCommProto::DecodeParamValues(m_reply, scratch);
+
+    auto lock = m_doc.Lock();
+    if (InvRecord* rec = m_doc.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str())) {
+        if (step == 6) {
+            std::memcpy(rec->dataDesc, scratch.dataDesc, sizeof rec->dataDesc);
+            rec->dataDescCount = scratch.dataDescCount;
+        } else if (step == 8) {
+            std::memcpy(rec->paramDesc, scratch.paramDesc, sizeof rec->paramDesc);
+            rec->paramDescCount = scratch.paramDescCount;
+        } else {
+            for (int i = 0; i < 10; ++i)
+                m_doc.SetShared(rec->paramWords[i], scratch.paramWords[i]);
+        }
+    }
+    m_state = next;
+}
+
+bool CComWorker::CommandFailed(InvRecord* inv)
+{
+    if (++CommandFailures(inv) < kMaxFailures)
+        return false;
+    CommandFailures(inv) = 0;
+    return true;
+}
+
+void CComWorker::FinishCommand(int32_t step)
+{
+    InvRecord* dev = m_proto.commandDevice;
+    ReplyResult r = m_proto.ReceiveReply(step, m_reply);
+    m_state = 0;
+    if (!dev || r == ReplyResult::Stopped)
+        return;
+    if (r == ReplyResult::Passed)
+        CommandFailures(dev) = 0;
+    const std::string serial(platform::FieldText(dev->serial));
+    switch (step) {
+    case 14:
+        if (r == ReplyResult::Passed) {
+            m_proto.ApplyWriteAck();
+        } else if (CommandFailed(dev)) {
+            // The write stays queued for a few tries, not for ever: the bus is
+            // not read while a command is pending.
+            m_doc.PopParamWrite(dev);
+            m_doc.TraceLog(platform::Format("param write to %s not acknowledged, dropped\n", serial.c_str()));
+        }
+        break;
+    case 18:
+        if (r == ReplyResult::Passed) {
+            m_doc.SetShared(dev->linkState, kLinkRemoved);
+        } else if (CommandFailed(dev)) {
+            m_doc.SetShared(dev->linkState, kLinkOffline);
+            m_doc.TraceLog(platform::Format("removal of %s not acknowledged\n", serial.c_str()));
+        }
+        break;
+    case 22:
+        if (r == ReplyResult::Passed)
+            m_doc.SetShared(dev->resetRequest, 0);
+        else if (r == ReplyResult::Failed || CommandFailed(dev))
+            m_doc.SetShared(dev->resetRequest, 2);
+        break;
+    }
+}
+
+void CComWorker::SendPowerFactor()
+{
+    InvRecord* dev = m_proto.commandDevice;
+    if (!dev || m_doc.GetShared(dev->powerFactor.status) >= 3) {
+        m_state = 0;
+        return;
+    }
+    PowerFactorSetting pf;
+    {
+        auto lock = m_doc.Lock();
+        pf = dev->powerFactor;
+        pf.status = platform::LoadShared(dev->powerFactor.status);
+    }
+    uint8_t data[8];
+    if (CCommProto::PowerFactorData(pf.mode, pf.values, data) < 0) {
+        // A mode the inverter has no command for fails at once.
+        m_doc.SetShared(dev->powerFactor.status, 3);
+        m_state = 0;
+        return;
+    }
+    if (m_proto.SendExec18(dev->busAddress, m_request, pf.values, pf.mode)) {
+        m_doc.SetShared(dev->powerFactor.status, pf.status + 1);
+        m_state = 24;
+    } else {
+        m_state = 23;
+    }
+}
+
+void CComWorker::SendPowerLimit()
+{
+    InvRecord* dev = m_proto.commandDevice;
+    m_state = dev && m_proto.SendExec19(dev->busAddress, m_request, m_doc.GetShared(dev->powerLimit.percent)) ? 32 : 0;
+}
+
+void CComWorker::CyclicReadStep()
+{
+    int count = m_channel.deviceCount;
+    if (m_readPos >= count) {
+        m_readPos = 0;
+        m_proto.lastCyclicRead = CCommProto::Clock::now();
+        if (count == 0) {
+            m_state = 0;
+            return;
+        }
+    }
+    m_proto.readPending = true;
+    while (m_readPos < count) {
+        m_state = m_proto.NextAction(RequestInterval(), m_channel);
+        // A command or a broadcast runs first; the read resumes here afterwards.
+        if (m_state == 13 || m_state == 17 || m_state == 21 || m_state == 1)
+            return;
+        InvRecord* inv = m_channel.devices[m_readPos];
+        uint8_t link = inv ? m_doc.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
+        if (link == kLinkOffline || link == kLinkOnline) {
+            ReplyResult r = ReplyResult::NoReply;
+            if (m_proto.SendRead02(inv->busAddress, m_request))
+                r = m_proto.ReceiveReply(10, m_reply);
+            if (r == ReplyResult::Stopped) {
+                m_state = 0;
+                return;
+            }
+            if (r == ReplyResult::Passed) {
+                m_doc.DecodeCyclicData(m_index, m_reply, inv);
+                {
+                    // A removal asked for meanwhile is kept.
+                    auto lock = m_doc.Lock();
+                    uint8_t now = platform::LoadShared(inv->linkState);
+                    if (now == kLinkOffline || now == kLinkOnline)
+                        m_doc.SetShared(inv->linkState, kLinkOnline);
+                    m_doc.SetShared(inv->answered, 1);
+                }
+                Failures(inv) = 0;
+            } else if (++Failures(inv) >= kMaxFailures) {
+                auto lock = m_doc.Lock();
+                if (platform::LoadShared(inv->linkState) == kLinkOnline)
+                    m_doc.SetShared(inv->linkState, kLinkOffline);
+                m_doc.SetShared(inv->lastFaultMode, 0);
+            } else {
+                --m_readPos; // the same inverter is tried again
+            }
+        }
+        m_doc.SetShared(m_doc.portInverterCount[m_index], count);
+        ++m_readPos;
+    }
+    m_proto.readPending = false;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The worker of one COM channel: finds inverters by broadcast, registers and
+// describes them, reads their cyclic data and carries out the commands that
+// the user interface leaves in their records.
+#include <cstdint>
+#include <memory>
+
+#include "plant/Records.h"
+
+class CCorvantaDoc;
+class CCommProto;
+
+class CComWorker {
+public:
+    // retire: a word the document sets when it wants this worker gone.
+    CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire = nullptr);
+    ~CComWorker();
+    CComWorker(const CComWorker&) = delete;
+    CComWorker& operator=(const CComWorker&) = delete;
+
+    // Opens the port; false (and the channel untouched) when it cannot be opened.
+    bool Start();
+    // One pass of the loop; false once the worker has ended.
+    bool Pass();
+    // Carries out the current state once.
+    void RunState();
+    // Start, then passes until the worker ends.
+    uint32_t Run();
+
+    int32_t State() const { return m_state; }
+    void SetState(int32_t state) { m_state = state; }
+
+    // Failed exchanges in a row after which an inverter goes offline, or a
+    // command that it never acknowledges is given up.
+    static constexpr int kMaxFailures = 5;
+
+private:
+    void Broadcast();
+    void TakeBroadcastAnswer();
+    void RegisterAddress();
+    void TakeIdentity();
+    void CopyDescriptions(int32_t step);
+    void FinishCommand(int32_t step);
+    void SendPowerFactor();
+    void SendPowerLimit();
+    void CyclicReadStep();
+    // Counts a command exchange that got no valid reply; true when the
+    // command is to be given up.
+    bool CommandFailed(InvRecord* inv);
+    // End of the worker: inverters offline, channel idle, port closed.
+    void Finish();
+    int32_t RequestInterval() const;
+    int& Failures(const InvRecord* inv);
+    int& CommandFailures(const InvRecord* inv);
+
+    CCorvantaDoc& m_doc;
+    int32_t m_index;
+    const uint32_t* m_retire;
+    CCommProto& m_proto;
+    ComChannel& m_channel;
+    uint32_t m_portNo = 0;
+    int32_t m_state = 1;
+    int m_passCount = 0;
+    int m_broadcastCount = 0;
+    int m_readPos = 0;
+    int m_added = 0;
+    std::unique_ptr<InvRecord> m_scratch;
+    char m_serial[16] = {};
+    Rs485Frame m_request = {};
+    Rs485Frame m_reply = {};
+    // Per inverter record (index into the document's array).
+    std::unique_ptr<int[]> m_failures;
+    std::unique_ptr<int[]> m_commandFailures;
+};

@@ -1,0 +1,313 @@
+// The COM worker against the simulated bus, driven pass by pass, and once
+// as a whole through the document.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "plant/CorvantaDoc.h"
+#include "plant/comm/ComWorker.h"
+#include "platform/Text.h"
+#include "tests/sim/InverterBus.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ReadFile;
+
+struct WorkerOnBus {
+    sim::InverterBus bus;
+    std::unique_ptr<CCorvantaDoc> doc;
+    std::unique_ptr<CComWorker> worker;
+    std::vector<int> states; // states run, repeats of 0 folded
+
+    explicit WorkerOnBus(std::vector<sim::InverterSpec> inverters) : bus(std::move(inverters), false)
+    {
+        bus.ExportAs(1);
+        testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
+        doc = std::make_unique<CCorvantaDoc>();
+        doc->timing.workerSleep = 0;
+        doc->timing.comStopWait = 0;
+        doc->timing.comReadTimeout = 100;
+        doc->timing.broadcastInterval = 150;
+        worker = std::make_unique<CComWorker>(*doc, 0);
+        EXPECT_TRUE(worker->Start());
+    }
+
+    ComChannel& Channel() { return doc->comChannels[0]; }
+    InvRecord& Device(int i) { return *Channel().devices[i]; }
+
+    // Passes until done() holds; false when it never does.
+    bool RunUntil(const std::function<bool()>& done, int maxPasses = 2000)
+    {
+        for (int k = 0; k < maxPasses; ++k) {
+            if (done())
+                return true;
+            if (!(worker->State() == 0 && !states.empty() && states.back() == 0))
+                states.push_back(worker->State());
+            if (!worker->Pass())
+                return done();
+        }
+        return done();
+    }
+    bool RegisterAll(int n)
+    {
+        return RunUntil([&] { return Channel().deviceCount == n && worker->State() == 129; });
+    }
+    // Only cyclic reads from now on.
+    void Quiet()
+    {
+        doc->comProtos[0].broadcastInterval = std::chrono::hours(1);
+        doc->comProtos[0].lastBroadcast = CCommProto::Clock::now();
+    }
+    int Requests(uint8_t address, uint8_t control, uint8_t function)
+    {
+        int n = 0;
+        for (auto& rq : bus.Requests())
+            n += rq.destination == address && rq.control == control && rq.function == function;
+        return n;
+    }
+};
+
+// Polls done() under the document's lock, for up to 30 s.
+bool WaitFor(CCorvantaDoc& doc, const std::function<bool()>& done)
+{
+    for (int k = 0; k < 600; ++k) {
+        {
+            auto lock = doc.Lock();
+            if (done())
+                return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+TEST(ComWorkerThreads, RegistersAndDescribesAnInverter)
+{
+    WorkerOnBus w({{"TP-01", "SIM10K", true}});
+    ASSERT_TRUE(w.RegisterAll(1));
+    EXPECT_EQ(w.states, (std::vector<int>{1, 1, 1, 2, 0, 1, 2, 128, 3, 4, 15, 16, 5, 6, 7, 8, 11, 12}));
+    auto rq = w.bus.Requests();
+    ASSERT_GE(rq.size(), 4u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(rq[k].function, 0x04);
+    EXPECT_EQ(rq[3].function, 0x00);
+
+    InvRecord& inv = w.Device(0);
+    EXPECT_EQ(&inv, &w.doc->inverters[0]);
+    EXPECT_EQ(w.doc->portInverters[0][0], &inv);
+    EXPECT_EQ(platform::FieldText(inv.serial), "TP-01"); // blanks of the wire dropped
+    EXPECT_EQ(platform::FieldText(inv.model), "SIM10K");
+    EXPECT_EQ(inv.busAddress, 1);
+    EXPECT_EQ(w.bus.Address(0), 1);
+    EXPECT_EQ(inv.linkState, kLinkOnline);
+    EXPECT_EQ(inv.threePhase, 1u);
+    EXPECT_EQ(inv.answered, 1u);
+    EXPECT_EQ(inv.dataDescCount, 31);
+    EXPECT_EQ(inv.paramDescCount, 10);
+    EXPECT_EQ(inv.paramWords[9], 1000);
+    EXPECT_EQ(inv.overviewChannelCount, 5); // its settings section was loaded
+    EXPECT_NE(ReadFile("corvanta.log").find("login:SIM10K          -TP-01 invtl=1\n"), std::string::npos);
+
+    // The first cyclic read fills the ring, three-phase block included.
+    ASSERT_TRUE(w.RunUntil([&] { return inv.sampleCount > 0; }));
+    EXPECT_EQ(inv.samples[0].Vac, 2300);
+    EXPECT_EQ(inv.samples3P[0].Vac[2], 2302);
+    EXPECT_EQ(inv.samples3P[0].Fac[1], 5001);
+    EXPECT_EQ(inv.samples[0].ETotal, 70000u);
+    EXPECT_EQ(w.doc->portInverterCount[0], 1);
+}
+
+TEST(ComWorkerThreads, CommandsReachTheInverter)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    ASSERT_TRUE(w.RegisterAll(2));
+    InvRecord& a = w.Device(0);
+    InvRecord& b = w.Device(1);
+    EXPECT_EQ(b.busAddress, 2);
+
+    w.doc->QueueParamWrite(&b, 0x42, 4242);
+    ASSERT_TRUE(w.RunUntil([&] { return b.writeQueue.count == 0; }));
+    EXPECT_EQ(w.bus.Param(1, 2), 4242);
+    EXPECT_EQ(b.paramWords[2], 4242);
+
+    w.bus.SetRefuseCommands(0, true);
+    a.resetRequest = 1;
+    ASSERT_TRUE(w.RunUntil([&] { return a.resetRequest != 1; }));
+    EXPECT_EQ(a.resetRequest, 2); // refused
+    w.bus.SetRefuseCommands(0, false);
+    a.resetRequest = 1;
+    ASSERT_TRUE(w.RunUntil([&] { return a.resetRequest != 1; }));
+    EXPECT_EQ(a.resetRequest, 0);
+    EXPECT_EQ(w.bus.ResetCount(0), 1);
+
+    a.powerFactor.mode = 1;
+    a.powerFactor.values[0] = -0.95;
+    a.powerFactor.request = 1;
+    ASSERT_TRUE(w.RunUntil([&] { return a.powerFactor.request == 0; }));
+    EXPECT_EQ(a.powerFactor.status, 1u);
+    EXPECT_EQ(w.bus.PowerFactorData(0), std::vector<uint8_t>{0xA1});
+
+    a.powerLimit.percent = 70;
+    a.powerLimit.request = 1;
+    ASSERT_TRUE(w.RunUntil([&] { return a.powerLimit.request == 0; }));
+    EXPECT_EQ(w.bus.PowerLimit(0), 70);
+
+    b.linkState = kLinkRemoveRequested;
+    ASSERT_TRUE(w.RunUntil([&] { return b.linkState == kLinkRemoved; }));
+    EXPECT_TRUE(w.bus.Removed(1));
+
+    // A write that is never acknowledged is sent again at each scheduling,
+    // and given up after a few tries so that the bus is read again.
+    w.bus.SetSilent(0, true);
+    w.doc->QueueParamWrite(&a, 0x03, 7);
+    ASSERT_TRUE(w.RunUntil([&] { return a.writeQueue.count == 0; }));
+    EXPECT_EQ(w.Requests(1, 0x12, 0x03), CComWorker::kMaxFailures);
+    EXPECT_EQ(w.bus.Param(0, 3), 400);
+    EXPECT_NE(ReadFile("corvanta.log").find("param write to A1 not acknowledged"), std::string::npos);
+}
+
+TEST(ComWorkerThreads, FailuresAreCountedPerInverter)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    ASSERT_TRUE(w.RegisterAll(2));
+    w.Quiet();
+    InvRecord& a = w.Device(0);
+    InvRecord& b = w.Device(1);
+    a.lastFaultMode = 2;
+    w.bus.SetSilent(0, true);
+    auto fullPass = [&] {
+        w.worker->SetState(129);
+        w.worker->RunState(); // ends the pass that registration began
+        w.worker->SetState(129);
+        int before = w.Requests(1, 0x11, 0x02);
+        w.worker->RunState();
+        return w.Requests(1, 0x11, 0x02) - before;
+    };
+    fullPass();
+    EXPECT_EQ(a.linkState, kLinkOffline);
+    EXPECT_EQ(a.lastFaultMode, 0);
+    EXPECT_EQ(b.linkState, kLinkOnline);
+    int readsOfB = w.bus.CyclicReads(1);
+
+    // Offline already: one try per pass, and its neighbour is read at once.
+    EXPECT_EQ(fullPass(), 1);
+    EXPECT_GT(w.bus.CyclicReads(1), readsOfB);
+    EXPECT_EQ(b.linkState, kLinkOnline);
+
+    w.bus.SetSilent(0, false);
+    fullPass();
+    EXPECT_EQ(a.linkState, kLinkOnline);
+}
+
+TEST(ComWorkerThreads, WrongChecksumsAreNoReply)
+{
+    WorkerOnBus w({{"A1"}});
+    ASSERT_TRUE(w.RegisterAll(1));
+    w.Quiet();
+    w.bus.SetBadChecksum(0, true);
+    for (int k = 0; k < 2; ++k) {
+        w.worker->SetState(129);
+        w.worker->RunState();
+    }
+    EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
+}
+
+TEST(ComWorkerThreads, DisabledChannelEndsWithinTenPasses)
+{
+    WorkerOnBus w({{"A1"}});
+    ASSERT_TRUE(w.RegisterAll(1));
+    w.doc->comChannels[0].enabled = 0;
+    int passes = 0;
+    while (w.worker->Pass())
+        ASSERT_LE(++passes, 10);
+    EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
+    EXPECT_EQ(w.Channel().linkStatus, 0);
+    EXPECT_EQ(w.Channel().workerRunning, 0u);
+    EXPECT_FALSE(w.doc->comProtos[0].Port().IsOpen());
+}
+
+TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
+{
+    sim::InverterBus bus({{"A1"}}, false);
+    bus.ExportAs(1);
+    testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->timing.workerStartPause = 0;
+    doc->timing.workerSleep = 50; // ten passes take half a second
+    doc->timing.broadcastInterval = 400;
+    doc->recordSettings.requestInterval = 1;
+    doc->timing.comReadTimeout = 100;
+    ComChannel& channel = doc->comChannels[0];
+    auto waitFor = [&](const std::function<bool()>& done) { return WaitFor(*doc, done); };
+    doc->StartPollingThreads();
+    ASSERT_TRUE(waitFor([&] { return doc->GetShared(channel.deviceCount) == 1; }));
+
+    // Disabled, the worker winds down; enabled again before it has ended,
+    // the old worker is stopped and joined before the new one starts.
+    doc->SetShared(channel.enabled, 0);
+    ASSERT_TRUE(waitFor([&] { return doc->GetShared(channel.workerRunning) == 0; }));
+    doc->SetShared(channel.enabled, 1);
+    doc->StartPollingThreads();
+    ASSERT_TRUE(waitFor([&] { return doc->GetShared(channel.workerRunning) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return doc->GetShared(doc->inverters[0].linkState) == kLinkOnline; }));
+    EXPECT_EQ(doc->GetShared(channel.deviceCount), 1);
+    doc->OnCloseDocument();
+    EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+}
+
+TEST(ComWorkerThreads, EndToEndThroughTheDocument)
+{
+    sim::InverterBus bus({{"SP-001"}, {"TP-002", "SIM10K", true}, {"SP/003"}}); // paced at 9600 baud
+    bus.ExportAs(1);
+    testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->timing.workerStartPause = 0;
+    doc->timing.workerSleep = 10;
+    doc->timing.comStopWait = 5;
+    doc->timing.comReadTimeout = 200;
+    doc->timing.broadcastInterval = 300;
+    doc->recordSettings.requestInterval = 1;
+    auto waitFor = [&](const std::function<bool()>& done) { return WaitFor(*doc, done); };
+
+    doc->StartPollingThreads();
+    doc->StartPollingThreads(); // a running worker gets no second one
+    ASSERT_TRUE(waitFor([&] {
+        if (doc->comChannels[0].deviceCount < 3)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            if (doc->inverters[i].sampleCount < 2)
+                return false;
+        return true;
+    }));
+    EXPECT_EQ(doc->inverterCount, 3);
+    EXPECT_EQ(doc->comChannels[0].online, 2u);
+    InvRecord* tp = doc->FindDeviceBySerial("TP-002");
+    ASSERT_NE(tp, nullptr);
+    EXPECT_EQ(tp->threePhase, 1u);
+    EXPECT_EQ(tp->samples3P[0].Iac[1], 53);
+    for (const char* name : {"SP-001", "TP-002", "SP_003"})
+        EXPECT_GT(ReadFile(std::string("HistLog/Daily/") + name + ".dat").size(), 64u) << name;
+
+    bus.SetFault(0, kModeFault, 0x400);
+    ASSERT_TRUE(waitFor([&] { return doc->inverters[0].lastFaultMode == kModeFault; }));
+    std::string errors = ReadFile("HistLog/InvErr.dat");
+    ASSERT_EQ(errors.size(), 64u + 48u);
+    EXPECT_EQ(errors.compare(0, 16, "Error History000"), 0);
+    EXPECT_EQ(errors.compare(64, 7, std::string("SP-001\0", 7)), 0);
+    EXPECT_EQ(errors[64 + 32], kModeFault);
+
+    bus.SetSilent(2, true);
+    InvRecord* silent = doc->FindDeviceBySerial("SP/003");
+    ASSERT_TRUE(waitFor([&] { return silent->linkState == kLinkOffline; }));
+    EXPECT_EQ(tp->linkState, kLinkOnline);
+
+    doc->OnCloseDocument(); // stops and joins the worker
+    EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+}
+
+} // namespace
