@@ -6,11 +6,11 @@
 
 #include "shell/CorvantaApp.h"
 #include "shell/PlaceholderView.h"
-#include "views/InvTreeView.h"
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualFramework.h"
 #include "shell/layout/VisualObject.h"
 #include "uikit/RuntimeClass.h"
+#include "views/InvTreeView.h"
 
 TVisualObject* g_pTabOverView = nullptr;
 TVisualObject* g_pTabRtGraph = nullptr;
@@ -60,13 +60,8 @@ void ClearTabGlobals()
 
 CComplexFrameA::CComplexFrameA()
 {
-    // No close box; the frame closes with the main window.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint);
-    if (QMenu* menu = systemMenu())
-        for (QAction* a : menu->actions())
-            if (a->shortcut() == QKeySequence::Close || a->text().contains(QStringLiteral("Close")))
-                a->setEnabled(false);
+    // The size it takes when the user restores it.
+    resize(900, 600);
 }
 
 CComplexFrameA::~CComplexFrameA()
@@ -83,6 +78,14 @@ bool CComplexFrameA::OnCreateClient(CCreateContext* context)
     // There is one layout; a second frame beside the first gets none.
     if (g_Framework.FindObject(kSplitterId))
         return false;
+    // No close box and no Close command; the frame closes with the main
+    // window. Set here, as joining the MDI area sets the flags anew.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint);
+    if (QMenu* menu = systemMenu())
+        for (QAction* a : menu->actions())
+            if (a->shortcut() == QKeySequence(QKeySequence::Close))
+                a->setEnabled(false);
     auto* splitter = new TVisualObject(kSplitterId, QStringLiteral("Test"), 1, 2, context);
     TVisualObject* tree = MakePane(kTreePane, context);
     TVisualObject* tabPane = MakePane(kTabPane, context);

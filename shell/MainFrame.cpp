@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -88,7 +89,7 @@ bool CMainFrame::LoadFrame()
     }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(ProgramIcon(32)));
+    QApplication::setWindowIcon(QIcon(ProgramIcon(32)));
     CreateToolBar();
     CreateStatusBar();
     if (!m_wndToolBar || !m_wndStatusBar)

@@ -2,11 +2,13 @@
 // extra frames, About and help.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
 
+#include "platform/Event.h"
 #include "platform/InstanceLock.h"
 #include "platform/Shared.h"
 #include "res/ResourceIds.h"
@@ -16,6 +18,7 @@
 #include "shell/LangFile.h"
 #include "shell/PlaceholderView.h"
 #include "shell/lang/LangText.h"
+#include "uikit/MultiDocTemplate.h"
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualObject.h"
@@ -60,8 +63,12 @@ TEST_F(Startup, ShowsTheTitledWindowWithToolbarAndTheMaximisedLayout)
         EXPECT_EQ(Tabs()->GetTabWnd(i), order[i]->GetWnd()) << i;
     EXPECT_NE(qobject_cast<CInvTreeView*>(g_Framework.FindObject(CComplexFrameA::kTreePaneId)->GetWnd()), nullptr);
 
-    // The child frame stays: it has no close box and refuses to close.
+    // The child frame stays: it has no close box nor Close command and refuses to close.
     EXPECT_FALSE(child->windowFlags() & Qt::WindowCloseButtonHint);
+    for (QAction* a : child->systemMenu()->actions()) {
+        if (a->text().remove('&') == "Close")
+            EXPECT_FALSE(a->isEnabled());
+    }
     EXPECT_FALSE(child->close());
     Flush();
     EXPECT_EQ(frame->MDIGetActive(), child);
@@ -86,6 +93,18 @@ TEST_F(Startup, ASecondInstanceInTheFolderIsRefusedWithAMessage)
     app->ExitInstance();
     EXPECT_EQ(app->GetMainFrame(), nullptr);
     EXPECT_TRUE(another.Acquire(kInstanceLockFile));
+}
+
+TEST_F(Startup, FileExitClosesTheDocumentAndStopsItsWorkers)
+{
+    Start();
+    EXPECT_FALSE(platform::NamedEvent(kTcpStopEventName).IsSet());
+    EXPECT_TRUE(frame->OnCmdMsg(ID_APP_EXIT));
+    EXPECT_TRUE(app->m_pMainTemplate->GetDocuments().empty());
+    for (const char* name : {kTcpStopEventName, kComStopEventName, kPVOutputEventName})
+        EXPECT_TRUE(platform::NamedEvent(name).IsSet()) << name;
+    Flush();
+    EXPECT_FALSE(frame->isVisible());
 }
 
 TEST_F(Startup, ToolbarTextsFollowTheLanguage)

@@ -2,7 +2,7 @@
 // RS-485 bus of three inverters on a pseudo-terminal and a DLU with three
 // inverters on a loopback TCP port. It points the settings file at them
 // (COM1 and the first TCP link, other settings kept), prints the bus's
-// device path and runs until it is told to stop or its parent ends; then it
+// device path and the DLU's port and runs until it is told to stop or its parent ends; then it
 // disables both again, so that a later start without it opens no port.
 #include <signal.h>
 #include <sys/prctl.h>
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", argv[2]);
             return 1;
         }
-        std::printf("%s\n", bus.DevicePath().c_str());
+        std::printf("%s %u\n", bus.DevicePath().c_str(), unsigned(dlu.Port()));
         std::fflush(stdout);
 
         int sig = 0;
