@@ -66,8 +66,9 @@ TEST_F(Startup, ShowsTheTitledWindowWithToolbarAndTheMaximisedLayout)
     // The child frame stays: it has no close box nor Close command and refuses to close.
     EXPECT_FALSE(child->windowFlags() & Qt::WindowCloseButtonHint);
     for (QAction* a : child->systemMenu()->actions()) {
-        if (a->text().remove('&') == "Close")
+        if (a->text().remove('&') == "Close") {
             EXPECT_FALSE(a->isEnabled());
+        }
     }
     EXPECT_FALSE(child->close());
     Flush();
