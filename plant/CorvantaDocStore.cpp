@@ -92,9 +92,10 @@ uint32_t CCorvantaDoc::StoreSample(InvRecord* inv, const InvSample* sample, cons
             record = inv->openFault;
         }
         int32_t number = WriteFaultEvent(&record, -1);
+        auto lock = Lock();
+        // A fault that was not recorded has no record to close later.
+        inv->faultRecordNo = number >= 0 ? number : -1;
         if (number >= 0) {
-            auto lock = Lock();
-            inv->faultRecordNo = number;
             inv->savedFaultBits = sample->errorBits;
             StoreShared(inv->lastFaultMode, mode);
         }

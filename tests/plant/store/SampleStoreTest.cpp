@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <vector>
 
 #include "plant/CorvantaDoc.h"
@@ -124,6 +126,37 @@ TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
     EXPECT_EQ(ReadFile(kErrFile).size(), 64u + 48u);
     EXPECT_EQ(inv->faultRecordNo, 0);
     EXPECT_EQ(inv->lastFaultMode, 2);
+}
+
+TEST(SampleStore, AFaultThatWasNotRecordedClosesNoOlderEvent)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->recordingOn = 0;
+    InvRecord* inv = AddInverter(*doc, "A1");
+    // InvErr.dat already holds a closed event of the same inverter as record 0.
+    std::string old = "Error History0001.10" + std::string(44, '0') + "A1" + std::string(14, '\0');
+    for (int64_t v : {int64_t{1000}, int64_t{2000}})
+        old.append(reinterpret_cast<const char*>(&v), 8);
+    old += std::string(16, '\0');
+    WriteFile(kErrFile, old);
+
+    // The file cannot grow (a full disk): the fault is not recorded.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = saved;
+    full.rlim_cur = old.size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const uint32_t stored = Store(*doc, inv, Sample(T0(), 2, 0, 1));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(stored, 1u);
+    ASSERT_EQ(ReadFile(kErrFile), old);
+
+    // Leaving the fault must not close the older event in its place.
+    EXPECT_EQ(Store(*doc, inv, Sample(T0() + 30, 1)), 1u);
+    EXPECT_EQ(ReadFile(kErrFile), old);
+    EXPECT_EQ(ReadFile("corvanta.log").find("fault not closed"), std::string::npos);
 }
 
 TEST(SampleStore, RingDropsRepeatsAndKeepsTheNewest600)
