@@ -93,6 +93,11 @@ bool BinaryFile::Truncate(int64_t size)
     return m_fd >= 0 && size >= 0 && ::ftruncate(m_fd, size) == 0;
 }
 
+bool BinaryFile::Sync()
+{
+    return m_fd >= 0 && ::fsync(m_fd) == 0;
+}
+
 std::string BinaryFile::ReadFrom(int64_t offset, std::size_t maxBytes) const
 {
     int64_t size = Size();
@@ -104,14 +109,14 @@ std::string BinaryFile::ReadFrom(int64_t offset, std::size_t maxBytes) const
     return out;
 }
 
-bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string_view tempSuffix)
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string_view tempSuffix, bool durable)
 {
     std::filesystem::path temp = path;
     temp += std::string(tempSuffix);
     bool ok;
     {
         BinaryFile f(temp, BinaryFile::kCreate);
-        ok = f.IsOpen() && f.Truncate(0) && f.WriteAt(0, bytes.data(), bytes.size());
+        ok = f.IsOpen() && f.Truncate(0) && f.WriteAt(0, bytes.data(), bytes.size()) && (!durable || f.Sync());
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
         return true;

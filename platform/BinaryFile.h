@@ -31,6 +31,8 @@ public:
     bool ReadAt(int64_t offset, void* data, std::size_t size) const;
     bool WriteAt(int64_t offset, const void* data, std::size_t size);
     bool Truncate(int64_t size);
+    // Flushes the file's bytes to the disk.
+    bool Sync();
     // Bytes from offset to the end (at most maxBytes).
     std::string ReadFrom(int64_t offset, std::size_t maxBytes = SIZE_MAX) const;
     void Close();
@@ -41,6 +43,9 @@ private:
 
 // Writes bytes into "<path><tempSuffix>" and renames that over path, so
 // that nobody sees a half-written file. The temporary is removed on failure.
-bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string_view tempSuffix = ".tmp");
+// With durable, the new bytes reach the disk before the rename, so that a
+// power cut cannot leave an empty file in place of the old one.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string_view tempSuffix = ".tmp",
+                 bool durable = false);
 
 } // namespace platform

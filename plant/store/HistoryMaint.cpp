@@ -77,8 +77,9 @@ void RepairHistoryFile(const std::filesystem::path& dataPath)
         if (static_cast<int64_t>(bytes.size()) != size - rest)
             return;
     }
-    // The rename replaces the damaged file in one step; on failure it stays as it was.
-    platform::ReplaceFile(dataPath, bytes, ".tmp");
+    // The rename replaces the damaged file in one step; on failure it stays as
+    // it was. Index files are derived and rebuilt, so only this waits for the disk.
+    platform::ReplaceFile(dataPath, bytes, ".tmp", true);
 }
 
 void RebuildHistoryIndex(int period, const std::filesystem::path& dataPath)
