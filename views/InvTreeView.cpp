@@ -474,6 +474,10 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
     // The root, or a node that a rebuild removed meanwhile.
     if (!inv && !dlu)
         return false;
+    // An edit ended without a change stores nothing and says nothing, even
+    // for a model-and-serial label longer than an alias may be.
+    if (item == m_hEditNode && text == m_szTextBeforeEdit)
+        return false;
     if (text.size() > kAliasLimit) {
         MessageBox(kNameTooLong, QString());
         return false;
@@ -482,8 +486,6 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
         MessageBox(Q(GetLangStr_DuplicatedName(doc->language)), QString());
         return false;
     }
-    if (item == m_hEditNode && text == m_szTextBeforeEdit)
-        return false;
 
     auto lock = doc->Lock();
     if (inv) {

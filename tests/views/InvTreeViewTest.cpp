@@ -328,6 +328,21 @@ TEST_F(InvTree, AliasEditOutcomes)
     }
     EXPECT_EQ(IniAlias(section.c_str()), "Roof east");
 
+    // A model-and-serial label longer than an alias, left as it was.
+    InvRecord* wide = AddInverter("PV-5000-TL", "1234567890ABCDEF", kLinkOnline);
+    OnPort(1, wide);
+    view->RebuildTree();
+    mine->selected = 0;
+    {
+        MessageBoxScript boxes;
+        EditAlias(wide, QString::fromStdString(Label(wide->treeNode)));
+        EXPECT_EQ(boxes.calls.size(), 0u) << (boxes.calls.empty() ? "" : boxes.calls[0].text.toStdString());
+        EXPECT_EQ(wide->alias[0], '\0');
+    }
+    wide->selected = 0;
+    mine->selected = 1;
+    doc->currentInverter = mine;
+
     // Back to the serial.
     mine->renameRequest = 2;
     view->SyncSelection();
