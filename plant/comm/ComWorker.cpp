@@ -401,5 +401,8 @@ void CComWorker::CyclicReadStep()
         m_doc.SetShared(m_doc.portInverterCount[m_index], count);
         ++m_readPos;
     }
+    // The pass is complete: the state the scheduler gave while it was still
+    // pending would start the next pass at once, not after the interval.
     m_proto.readPending = false;
+    m_state = m_proto.NextAction(RequestInterval(), m_channel);
 }
