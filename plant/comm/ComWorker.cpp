@@ -173,6 +173,7 @@ void CComWorker::Broadcast()
 void CComWorker::TakeBroadcastAnswer()
 {
     NormalizeSerial(m_serial, m_reply.data, 16);
+    std::memcpy(m_wireSerial, m_reply.data, 16);
     if (m_serial[0] == '\0') {
         m_state = 0; // nothing to register under
         return;
@@ -187,7 +188,7 @@ void CComWorker::RegisterAddress()
     m_doc.SetShared(m_channel.linkStatus, 2);
     *m_scratch = {};
     std::memcpy(m_scratch->serial, m_serial, 16);
-    std::memcpy(m_request.data, m_serial, 16);
+    std::memcpy(m_request.data, m_wireSerial, 16);
     m_state = m_proto.SendRegisterAddress(m_request, *m_scratch, m_channel) ? 4 : 0;
 }
 
@@ -401,5 +402,8 @@ void CComWorker::CyclicReadStep()
         m_doc.SetShared(m_doc.portInverterCount[m_index], count);
         ++m_readPos;
     }
+    // The pass is complete: the state the scheduler gave while it was still
+    // pending would start the next pass at once, not after the interval.
     m_proto.readPending = false;
+    m_state = m_proto.NextAction(RequestInterval(), m_channel);
 }

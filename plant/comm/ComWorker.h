@@ -66,6 +66,8 @@ private:
     int m_added = 0;
     std::unique_ptr<InvRecord> m_scratch;
     char m_serial[16] = {};
+    // The same serial as the inverter sent it; it knows itself by these bytes.
+    uint8_t m_wireSerial[16] = {};
     Rs485Frame m_request = {};
     Rs485Frame m_reply = {};
     // Per inverter record (index into the document's array).

@@ -294,12 +294,15 @@ uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, C
     work.control = 0x10;
     work.function = 0x01;
     work.length = 17;
-    std::memcpy(scratch.serial, work.data, 16);
+    // The frame carries the serial as the inverter sent it; records hold it normalised.
+    char serial[16];
+    NormalizeSerial(serial, work.data, 16);
+    std::memcpy(scratch.serial, serial, 16);
 
     uint8_t address = 0;
     for (int i = 0; i < channel.deviceCount; ++i) {
         InvRecord* dev = channel.devices[i];
-        if (dev && std::memcmp(dev->serial, work.data, 16) == 0) {
+        if (dev && std::memcmp(dev->serial, serial, 16) == 0) {
             address = dev->busAddress;
             if (m_doc)
                 m_doc->SetShared(dev->linkState, kLinkOffline);
@@ -307,7 +310,7 @@ uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, C
         }
     }
     for (int a = 1; a <= kMaxBusAddress && address == 0; ++a)
-        if (m_reserved[a][0] != '\0' && std::memcmp(m_reserved[a], work.data, 16) == 0)
+        if (m_reserved[a][0] != '\0' && std::memcmp(m_reserved[a], serial, 16) == 0)
             address = static_cast<uint8_t>(a);
     if (address == 0)
         address = LowestFreeAddress(channel);

@@ -15,15 +15,6 @@ constexpr auto kByteTime = std::chrono::nanoseconds(1'000'000'000LL * 10 / 9600)
 constexpr uint8_t kAck = 0x06;
 constexpr uint8_t kNak = 0x15;
 
-std::string Trimmed(const uint8_t* bytes, size_t n)
-{
-    std::string s(reinterpret_cast<const char*>(bytes), n);
-    s = s.substr(0, s.find('\0'));
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 void PutWord(std::vector<uint8_t>& out, uint16_t v)
 {
     out.push_back(static_cast<uint8_t>(v >> 8));
@@ -189,9 +180,10 @@ std::vector<uint8_t> InverterBus::Answer(const BusRequest& rq)
                 if (inv.address == 0 && !inv.removed && !inv.silent)
                     return Frame(inv, 0x10, 0x80, Padded(inv.spec.serial, 16));
         } else if (rq.function == 0x01 && rq.data.size() >= 17) {
-            std::string serial = Trimmed(rq.data.data(), 16);
+            // A device knows its serial only as the 16 bytes it sends.
             for (auto& inv : m_inverters) {
-                if (inv.spec.serial == serial && !inv.silent) {
+                auto own = Padded(inv.spec.serial, 16);
+                if (std::equal(own.begin(), own.end(), rq.data.begin()) && !inv.silent) {
                     inv.address = rq.data[16];
                     inv.removed = false;
                     return Frame(inv, 0x10, 0x81, {kAck});

@@ -204,6 +204,25 @@ TEST(ComWorkerThreads, FailuresAreCountedPerInverter)
     EXPECT_EQ(a.linkState, kLinkOnline);
 }
 
+TEST(ComWorkerThreads, AFullPassWaitsForTheRequestInterval)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    w.doc->recordSettings.requestInterval = 30;
+    ASSERT_TRUE(w.RegisterAll(2));
+    w.Quiet();
+    // The pass that registration began, then nothing until 30 s have gone by.
+    ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() != 129; }, 50));
+    int before = w.Requests(1, 0x11, 0x02) + w.Requests(2, 0x11, 0x02);
+    for (int k = 0; k < 50; ++k)
+        w.worker->Pass();
+    EXPECT_EQ(w.Requests(1, 0x11, 0x02) + w.Requests(2, 0x11, 0x02), before);
+
+    w.doc->comProtos[0].lastCyclicRead -= std::chrono::seconds(30);
+    for (int k = 0; k < 50; ++k)
+        w.worker->Pass();
+    EXPECT_EQ(w.Requests(1, 0x11, 0x02) + w.Requests(2, 0x11, 0x02), before + 2);
+}
+
 TEST(ComWorkerThreads, WrongChecksumsAreNoReply)
 {
     WorkerOnBus w({{"A1"}});

@@ -99,8 +99,10 @@ TEST(Registration, AddressesAreKeptReservedAndLowestFree)
     auto scratch = std::make_unique<InvRecord>();
 
     auto registerSerial = [&](const char* serial) -> int {
+        // The serial as a device sends it: blank-padded.
         Rs485Frame work{};
-        NormalizeSerial(reinterpret_cast<char(&)[16]>(work.data[0]), serial, std::strlen(serial));
+        std::memset(work.data, ' ', 16);
+        std::memcpy(work.data, serial, std::strlen(serial));
         *scratch = {};
         if (!proto.SendRegisterAddress(work, *scratch, bus.channel))
             return 0;
@@ -109,11 +111,14 @@ TEST(Registration, AddressesAreKeptReservedAndLowestFree)
         EXPECT_EQ(sent[6], 0x10);
         EXPECT_EQ(sent[7], 0x01);
         EXPECT_EQ(sent[8], 17);
+        EXPECT_EQ(std::vector<uint8_t>(sent.begin() + 9, sent.begin() + 25),
+                  std::vector<uint8_t>(work.data, work.data + 16)); // the bytes it knows itself by
         EXPECT_EQ(sent[25], scratch->busAddress);
         return scratch->busAddress;
     };
 
     EXPECT_EQ(registerSerial("C"), 2);
+    EXPECT_EQ(platform::FieldText(scratch->serial), "C");
     EXPECT_EQ(registerSerial("C"), 2); // not acknowledged yet: still the lowest free
     proto.ReserveAddress(2, scratch->serial);
     EXPECT_EQ(registerSerial("D"), 4);
