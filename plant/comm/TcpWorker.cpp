@@ -265,6 +265,7 @@ void CTcpWorker::Enumerate()
     {
         auto lock = m_doc.Lock();
         *inv = *m_enumRecord;
+        CCorvantaDoc::PrepareNewDevice(*inv);
         inv->answered = 1;
         m_doc.LoadDeviceSettings(inv);
         dlu->inverters[m_inverterIndex] = inv;

@@ -154,6 +154,8 @@ TEST_F(TcpWorkerThreads, FirstLoginEnumeratesEachInverterThenReadsThemAll)
         EXPECT_EQ(platform::FieldText(inv->serial), serials[i]);
         EXPECT_EQ(inv->threePhase, i == 2 ? 1u : 0u);
         EXPECT_EQ(inv->answered, 1u);
+        EXPECT_EQ(inv->lastFaultMode, 0xFFFF);  // no fault recorded yet
+        EXPECT_EQ(inv->lastStateDrawn, -1);
         EXPECT_EQ(inv->linkState, kLinkOnline);
         EXPECT_EQ(inv->paramWords[0], 1000 + 10 * i);
         EXPECT_EQ(inv->paramWords[9], 1009 + 10 * i);
