@@ -167,6 +167,27 @@ TEST_F(TcpWorkerThreads, FirstLoginEnumeratesEachInverterThenReadsThemAll)
     EXPECT_EQ(d.inverters[2]->samples3P[0].Pac[1], 502);
 }
 
+TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereLeavesItsEntryEmpty)
+{
+    {
+        auto lock = doc->Lock();
+        InvRecord* known = doc->FindOrAddDevice("INV-B");  // as if on an RS-485 bus
+        platform::CopyField(known->serial, "INV-B");
+        known->busAddress = 7;
+    }
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return Samples("INV-A") >= 2 && Samples("INV-C") >= 2; }));
+    auto lock = doc->Lock();
+    ASSERT_EQ(doc->inverterCount, 3);
+    const DluRecord& d = doc->dlus[0];
+    EXPECT_EQ(d.inverterCount, 3);
+    EXPECT_EQ(d.inverters[1], nullptr);
+    EXPECT_EQ(Inv("INV-B")->busAddress, 7);  // the record is not taken over
+    EXPECT_EQ(RealtimeReadsOf("INV-B"), 0);
+    for (int i = 0; i < doc->inverterCount; ++i)
+        EXPECT_NE(platform::FieldText(doc->inverters[i].serial), "");
+}
+
 TEST_F(TcpWorkerThreads, FindsLateInvertersAndSurvivesLostConnectionsAndCorruptReplies)
 {
     CTcpWorker w(*doc, 0, kLoopback);
