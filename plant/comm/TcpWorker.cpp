@@ -257,7 +257,8 @@ void CTcpWorker::Enumerate()
     }
     const std::string serial = SerialText(m_enumRecord->serial);
     InvRecord* inv = nullptr;
-    if (!m_doc.FindDevice(serial.c_str())) {
+    // An inverter without a serial cannot be told apart from others: it is not added.
+    if (!serial.empty() && !m_doc.FindDevice(serial.c_str())) {
         // Settings file I/O happens before the record is published, outside the lock;
         // the look-up, the new record and its contents then appear in one step.
         InvRecord& fresh = *m_enumRecord;
@@ -276,7 +277,7 @@ void CTcpWorker::Enumerate()
         }
     }
     if (!inv) {
-        // Known already (on a bus or another DLU), or no room: the entry stays empty.
+        // Known already (on a bus or another DLU), no serial, or no room: the entry stays empty.
         ++m_inverterIndex;
         return;
     }

@@ -167,8 +167,9 @@ TEST_F(TcpWorkerThreads, FirstLoginEnumeratesEachInverterThenReadsThemAll)
     EXPECT_EQ(d.inverters[2]->samples3P[0].Pac[1], 502);
 }
 
-TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereLeavesItsEntryEmpty)
+TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereOrWithoutSerialLeavesItsEntryEmpty)
 {
+    dlu.AddInverter("PV-5000", "", false);
     {
         auto lock = doc->Lock();
         InvRecord* known = doc->FindOrAddDevice("INV-B");  // as if on an RS-485 bus
@@ -180,8 +181,9 @@ TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereLeavesItsEntryEmpty)
     auto lock = doc->Lock();
     ASSERT_EQ(doc->inverterCount, 3);
     const DluRecord& d = doc->dlus[0];
-    EXPECT_EQ(d.inverterCount, 3);
+    EXPECT_EQ(d.inverterCount, 4);
     EXPECT_EQ(d.inverters[1], nullptr);
+    EXPECT_EQ(d.inverters[3], nullptr);
     EXPECT_EQ(Inv("INV-B")->busAddress, 7);  // the record is not taken over
     EXPECT_EQ(RealtimeReadsOf("INV-B"), 0);
     for (int i = 0; i < doc->inverterCount; ++i)
