@@ -72,10 +72,8 @@ CCorvantaDoc::CCorvantaDoc()
 
     for (auto& n : portInverterCount)
         n = 0;
-    for (auto& inv : inverters) {
-        inv.lastFaultMode = 0xFFFF;
-        inv.lastStateDrawn = -1;
-    }
+    for (auto& inv : inverters)
+        PrepareNewDevice(inv);
 
     insideRecordWindow = RecordWindowFlag(recordSettings, CTime::GetCurrentTime());
 
@@ -173,6 +171,12 @@ InvRecord* CCorvantaDoc::FindDeviceBySerial(const char* serial)
         if (SerialMatches(inverters[i].serial, serial))
             return &inverters[i];
     return nullptr;
+}
+
+void CCorvantaDoc::PrepareNewDevice(InvRecord& inv)
+{
+    inv.lastFaultMode = 0xFFFF;
+    inv.lastStateDrawn = -1;
 }
 
 InvRecord* CCorvantaDoc::FindOrAddDevice(const char* serial)

@@ -49,6 +49,9 @@ public:
     // Lookups (serials compared case-sensitively as texts of at most 16 characters).
     uint32_t IsComPortConfigured(uint32_t portNo) const;
     InvRecord* FindOrAddDevice(const char* serial);
+    // Gives a record taken for a new inverter the state of one never seen:
+    // no fault recorded, never drawn. Every path that adds an inverter uses it.
+    static void PrepareNewDevice(InvRecord& inv);
     InvRecord* FindDevice(const char* key);
     InvRecord* FindDeviceBySerial(const char* serial);
     DluRecord* FindDluOfDevice(const char* serial);

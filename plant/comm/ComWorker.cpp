@@ -219,7 +219,7 @@ void CComWorker::TakeIdentity()
         fresh.linkState = kLinkOnline;
         fresh.threePhase = scratch.threePhase;
         fresh.answered = 1;
-        fresh.lastStateDrawn = -1; // not drawn yet
+        CCorvantaDoc::PrepareNewDevice(fresh);
         m_doc.LoadDeviceSettings(&fresh);
 
         auto lock = m_doc.Lock();

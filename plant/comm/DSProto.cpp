@@ -353,6 +353,8 @@ int CDSProto::GetInverterInfo(uint8_t index, InvRecord* target)
     std::memset(target->paramDesc, 0, sizeof target->paramDesc);
     std::memcpy(target->dataDesc, d + 33, codes);
     std::memcpy(target->paramDesc, d + 33 + codes, 32);
+    target->dataDescCount = static_cast<uint8_t>(codes);
+    target->paramDescCount = 32;
     target->threePhase = threePhase ? 1 : 0;
     return 1;
 }

@@ -256,21 +256,30 @@ void CTcpWorker::Enumerate()
         return;
     }
     const std::string serial = SerialText(m_enumRecord->serial);
-    InvRecord* inv = m_doc.FindDevice(serial.c_str()) ? nullptr : m_doc.FindOrAddDevice(serial.c_str());
+    InvRecord* inv = nullptr;
+    // An inverter without a serial cannot be told apart from others: it is not added.
+    if (!serial.empty() && !m_doc.FindDevice(serial.c_str())) {
+        // Settings file I/O happens before the record is published, outside the lock;
+        // the look-up, the new record and its contents then appear in one step.
+        InvRecord& fresh = *m_enumRecord;
+        CCorvantaDoc::PrepareNewDevice(fresh);
+        fresh.answered = 1;
+        m_doc.LoadDeviceSettings(&fresh);
+        auto lock = m_doc.Lock();
+        if (!m_doc.FindDevice(serial.c_str()))
+            inv = m_doc.FindOrAddDevice(serial.c_str());
+        if (inv) {
+            *inv = fresh;
+            dlu->inverters[m_inverterIndex] = inv;
+            // Entries passed over stay empty below the count, so none lies beyond it.
+            if (m_inverterIndex >= dlu->inverterCount)
+                StoreShared(dlu->inverterCount, m_inverterIndex + 1);
+        }
+    }
     if (!inv) {
-        // Known already (on a bus or another DLU), or no room: the entry stays empty.
+        // Known already (on a bus or another DLU), no serial, or no room: the entry stays empty.
         ++m_inverterIndex;
         return;
-    }
-    {
-        auto lock = m_doc.Lock();
-        *inv = *m_enumRecord;
-        inv->answered = 1;
-        m_doc.LoadDeviceSettings(inv);
-        dlu->inverters[m_inverterIndex] = inv;
-        // Entries passed over stay empty below the count, so none lies beyond it.
-        if (m_inverterIndex >= dlu->inverterCount)
-            StoreShared(dlu->inverterCount, m_inverterIndex + 1);
     }
     m_returnToEnumerate = true;
     m_action = CDSProto::kParamWords;

@@ -170,11 +170,14 @@ TEST_F(DsProtoThreads, InverterInfoAndRealtimeBySinglePhaseAndThreePhase)
     EXPECT_EQ(inv.threePhase, 0u);
     EXPECT_EQ(inv.dataDesc[31], 32);
     EXPECT_EQ(inv.dataDesc[32], 0);
+    EXPECT_EQ(inv.dataDescCount, 32);
     EXPECT_EQ(inv.paramDesc[0], 100);
+    EXPECT_EQ(inv.paramDescCount, 32);
     ASSERT_EQ(proto.GetInverterInfo(2, &inv), 1);
     EXPECT_EQ(std::string(inv.serial, 5), "INV-C");
     EXPECT_EQ(inv.threePhase, 1u);
     EXPECT_EQ(inv.dataDesc[47], 48);
+    EXPECT_EQ(inv.dataDescCount, 48);
     EXPECT_EQ(inv.paramDesc[31], 131);
     EXPECT_EQ(proto.GetInverterInfo(3, &inv), 0);
     EXPECT_EQ(proto.LastOutcome(), CDSProto::Outcome::Refused);

@@ -154,6 +154,8 @@ TEST_F(TcpWorkerThreads, FirstLoginEnumeratesEachInverterThenReadsThemAll)
         EXPECT_EQ(platform::FieldText(inv->serial), serials[i]);
         EXPECT_EQ(inv->threePhase, i == 2 ? 1u : 0u);
         EXPECT_EQ(inv->answered, 1u);
+        EXPECT_EQ(inv->lastFaultMode, 0xFFFF);  // no fault recorded yet
+        EXPECT_EQ(inv->lastStateDrawn, -1);
         EXPECT_EQ(inv->linkState, kLinkOnline);
         EXPECT_EQ(inv->paramWords[0], 1000 + 10 * i);
         EXPECT_EQ(inv->paramWords[9], 1009 + 10 * i);
@@ -163,6 +165,29 @@ TEST_F(TcpWorkerThreads, FirstLoginEnumeratesEachInverterThenReadsThemAll)
         EXPECT_EQ(inv->overviewChannelCount, 5);
     }
     EXPECT_EQ(d.inverters[2]->samples3P[0].Pac[1], 502);
+}
+
+TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereOrWithoutSerialLeavesItsEntryEmpty)
+{
+    dlu.AddInverter("PV-5000", "", false);
+    {
+        auto lock = doc->Lock();
+        InvRecord* known = doc->FindOrAddDevice("INV-B");  // as if on an RS-485 bus
+        platform::CopyField(known->serial, "INV-B");
+        known->busAddress = 7;
+    }
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return Samples("INV-A") >= 2 && Samples("INV-C") >= 2; }));
+    auto lock = doc->Lock();
+    ASSERT_EQ(doc->inverterCount, 3);
+    const DluRecord& d = doc->dlus[0];
+    EXPECT_EQ(d.inverterCount, 4);
+    EXPECT_EQ(d.inverters[1], nullptr);
+    EXPECT_EQ(d.inverters[3], nullptr);
+    EXPECT_EQ(Inv("INV-B")->busAddress, 7);  // the record is not taken over
+    EXPECT_EQ(RealtimeReadsOf("INV-B"), 0);
+    for (int i = 0; i < doc->inverterCount; ++i)
+        EXPECT_NE(platform::FieldText(doc->inverters[i].serial), "");
 }
 
 TEST_F(TcpWorkerThreads, FindsLateInvertersAndSurvivesLostConnectionsAndCorruptReplies)
