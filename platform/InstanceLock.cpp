@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace platform {
 
 InstanceLock::~InstanceLock()
@@ -14,9 +16,12 @@ InstanceLock::~InstanceLock()
 bool InstanceLock::Acquire(const std::filesystem::path& path)
 {
     Release();
+    m_error = 0;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        m_error = errno;
         return false;
+    }
     // flock belongs to this open file, so a second open in the same process
     // is refused as well as one in another process.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -18,9 +18,13 @@ public:
     bool Acquire(const std::filesystem::path& path);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
+    // errno of a lock file that could not be opened; 0 when another holder
+    // has the lock.
+    int LastError() const { return m_error; }
 
 private:
     int m_fd = -1;
+    int m_error = 0;
 };
 
 } // namespace platform

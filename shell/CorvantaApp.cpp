@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstring>
+
 #include "plant/CorvantaDoc.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -49,8 +51,12 @@ bool CCorvantaApp::InitInstance()
 {
     // Two instances would write the same settings and history files.
     if (!m_instanceLock.Acquire(platform::CurrentDirectory() / kInstanceLockFile)) {
-        MessageBox(QStringLiteral("TARX is already running in this folder."), QStringLiteral("TARX"),
-                   MB_OK | MB_ICONEXCLAMATION);
+        const int error = m_instanceLock.LastError();
+        const QString text = error == 0
+            ? QStringLiteral("TARX is already running in this folder.")
+            : QStringLiteral("TARX cannot work in this folder: %1 cannot be opened (%2).")
+                  .arg(QString::fromUtf8(kInstanceLockFile), QString::fromLocal8Bit(std::strerror(error)));
+        MessageBox(text, QStringLiteral("TARX"), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
 

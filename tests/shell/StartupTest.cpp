@@ -96,6 +96,18 @@ TEST_F(Startup, ASecondInstanceInTheFolderIsRefusedWithAMessage)
     EXPECT_TRUE(another.Acquire(kInstanceLockFile));
 }
 
+TEST_F(Startup, ALockFileThatCannotBeOpenedIsReportedAsSuch)
+{
+    fs::create_directory(kInstanceLockFile); // a folder in the lock file's place
+    testing_support::MessageBoxScript boxes;
+    CCorvantaApp app;
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_TRUE(boxes.calls[0].text.contains("cannot work in this folder: TARX.lock cannot be opened"))
+        << boxes.calls[0].text.toStdString();
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+}
+
 TEST_F(Startup, FileExitClosesTheDocumentAndStopsItsWorkers)
 {
     Start();
