@@ -40,17 +40,23 @@ std::string_view StripQuotes(std::string_view s)
     return s;
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& path)
+// The file's lines; false when the file exists but could not be read whole,
+// so that a write never replaces settings it could not see.
+bool ReadLines(const std::filesystem::path& path, std::vector<std::string>& lines)
 {
-    std::vector<std::string> lines;
+    lines.clear();
     std::ifstream f(path, std::ios::binary);
+    if (!f.is_open()) {
+        std::error_code ec;
+        return !std::filesystem::exists(path, ec) && !ec;
+    }
     std::string line;
     while (std::getline(f, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(std::move(line));
     }
-    return lines;
+    return !f.bad();
 }
 
 // Section name of a "[name]" line, or false.
@@ -167,7 +173,8 @@ int IniFile::ParseInt(std::string_view text)
 bool IniFile::Lookup(std::string_view section, std::string_view key, std::string& value) const
 {
     std::lock_guard guard(FileLock(m_path));
-    std::vector<std::string> lines = ReadLines(m_path);
+    std::vector<std::string> lines;
+    ReadLines(m_path, lines);
     Where w = Find(lines, section, key);
     if (w.key < 0)
         return false;
@@ -203,7 +210,9 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) const
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     std::lock_guard guard(FileLock(m_path));
-    std::vector<std::string> lines = ReadLines(m_path);
+    std::vector<std::string> lines;
+    if (!ReadLines(m_path, lines))
+        return false;
     Where w = Find(lines, section, key);
     std::string entry = std::string(key) + "=" + std::string(value);
     if (w.key >= 0) {

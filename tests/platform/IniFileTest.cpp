@@ -1,6 +1,8 @@
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/TempDir.h"
 
@@ -81,6 +83,24 @@ TEST(IniFile, WritesReplaceInPlaceOrAppend)
     ini.WriteString("Three", "D", "4");     // new section at the end
     EXPECT_EQ(ReadFile("a.ini"), "[One]\nA=1\nB=20\nNew=x\n\n[Two]\nC=3\n[Three]\nD=4\n");
     EXPECT_FALSE(std::filesystem::exists("a.ini.tmp~"));
+}
+
+TEST(IniFile, UnreadableFileIsNotReplacedByAWrite)
+{
+    WriteFile("a.ini", "[One]\nA=1\n");
+    ::chmod("a.ini", 0);
+    ::chmod(".", 0777);
+    // Without privileges (root reads anything), a write that cannot see the
+    // old settings must not replace them.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                std::_Exit(2);
+            std::_Exit(IniFile("a.ini").WriteString("Two", "B", "2") ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod("a.ini", 0644);
+    EXPECT_EQ(ReadFile("a.ini"), "[One]\nA=1\n");
 }
 
 TEST(IniFile, LegacyTextIsConvertedToUtf8)
