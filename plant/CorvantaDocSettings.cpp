@@ -343,10 +343,18 @@ void CCorvantaDoc::SaveTcpSettings()
 
 void CCorvantaDoc::SaveComSettings()
 {
-    for (const ComChannel& ch : comChannels) {
-        if (ch.portNo == 0)
+    // Entry n goes to [Com<n+1>], the section it was loaded from, so that a
+    // port number moved to another entry never writes one section twice.
+    for (int n = 0; n < kMaxComChannels; ++n) {
+        const ComChannel& ch = comChannels[n];
+        std::string section = Format("Com%d", n + 1);
+        if (ch.portNo == 0) {
+            // A port taken out of use stays out after a restart; a section
+            // that never named one is not created.
+            if (m_profile.GetInt(section, "port no", 0) != 0)
+                m_profile.WriteInt(section, "port no", 0);
             continue;
-        std::string section = Format("Com%u", ch.portNo);
+        }
         m_profile.WriteInt(section, "port no", static_cast<int>(ch.portNo));
         m_profile.WriteInt(section, "Baud Rate", static_cast<int>(ch.baudRate));
         m_profile.WriteInt(section, "Parity", ch.parity);

@@ -33,7 +33,7 @@ InvRecord* AddInverter(CCorvantaDoc& doc, const char* model, const char* serial)
     return inv;
 }
 
-TEST(Settings, ComSectionsAreCompletedAndWrittenByPort)
+TEST(Settings, ComSectionsAreCompletedAndWrittenByEntry)
 {
     auto doc = Load("[Com1]\nport no=3\n[Com3]\nport no=0\nEnable=1\n"
                     "[Com4]\nport no=7\nBaud Rate=19200\nEnable=1\nDirect=0\n");
@@ -51,13 +51,21 @@ TEST(Settings, ComSectionsAreCompletedAndWrittenByPort)
         EXPECT_EQ(Value("Com1", key), "<none>") << key;
     EXPECT_EQ(Value("Com4", "Baud Rate"), "19200");
 
-    // Entry n goes to [Com<port>]: port 3 lands in [Com3], port 7 in [Com7].
+    // Entry n goes back to [Com<n+1>] whatever its port: port 3 stays in
+    // [Com1], [Com3] is not overwritten by it, and a cleared port stays cleared.
     platform::CopyField(doc->comChannels[0].dialNo, "555");
+    doc->comChannels[3].portNo = 0;
     doc->SaveComSettings();
-    EXPECT_EQ(Value("Com3", "port no"), "3");
-    EXPECT_EQ(Value("Com3", "DialNo"), "555");
-    EXPECT_EQ(Value("Com7", "Enable"), "1");
-    EXPECT_EQ(Value("Com1", "Baud Rate"), "<none>"); // no entry names port 1
+    EXPECT_EQ(Value("Com1", "port no"), "3");
+    EXPECT_EQ(Value("Com1", "DialNo"), "555");
+    EXPECT_EQ(Value("Com3", "port no"), "0");
+    EXPECT_EQ(Value("Com3", "DialNo"), "<none>");
+    EXPECT_EQ(Value("Com4", "port no"), "0");
+    EXPECT_EQ(Value("Com5", "port no"), "<none>"); // unused and never named: not created
+    auto again = std::make_unique<CCorvantaDoc>();
+    EXPECT_EQ(again->comChannels[0].portNo, 3u);
+    EXPECT_EQ(again->comChannels[2].portNo, 0u);
+    EXPECT_EQ(again->comChannels[3].portNo, 0u);
 }
 
 TEST(Settings, TcpListEndsAtFirstEmptyAddressAndRoundTrips)
