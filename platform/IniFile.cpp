@@ -209,6 +209,11 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) const
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
+    // A line break (say in a device's model text) would split the entry and
+    // could start a section of its own; such a write is refused.
+    for (std::string_view part : {section, key, value})
+        if (part.find_first_of("\r\n") != std::string_view::npos)
+            return false;
     std::lock_guard guard(FileLock(m_path));
     std::vector<std::string> lines;
     if (!ReadLines(m_path, lines))

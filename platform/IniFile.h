@@ -28,6 +28,8 @@ public:
     // True when the key was found (even with an empty value).
     bool HasKey(std::string_view section, std::string_view key) const;
 
+    // False when nothing was written: the file could not be read or replaced,
+    // or a name or the value holds a line break.
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     bool WriteInt(std::string_view section, std::string_view key, int value);
 

@@ -81,6 +81,10 @@ TEST(IniFile, WritesReplaceInPlaceOrAppend)
     ini.WriteString("one", "b", "20");      // replaced in place, key spelling kept
     ini.WriteString("One", "New", "x");     // appended after the section's last entry
     ini.WriteString("Three", "D", "4");     // new section at the end
+    // Line breaks would split an entry or start a section: refused.
+    EXPECT_FALSE(ini.WriteString("One", "A", "x\n[Two]"));
+    EXPECT_FALSE(ini.WriteString("M\n[Com1]-S", "K", "1"));
+    EXPECT_FALSE(ini.WriteString("One", "K\r", "1"));
     EXPECT_EQ(ReadFile("a.ini"), "[One]\nA=1\nB=20\nNew=x\n\n[Two]\nC=3\n[Three]\nD=4\n");
     EXPECT_FALSE(std::filesystem::exists("a.ini.tmp~"));
 }
