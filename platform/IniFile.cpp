@@ -65,7 +65,9 @@ bool SectionOf(std::string_view line, std::string_view& name)
     std::string_view t = Trim(line);
     if (t.empty() || t.front() != '[')
         return false;
-    size_t close = t.find(']');
+    // The last ']' closes the name, so a name holding ']' (a device's model
+    // text) is found again.
+    size_t close = t.rfind(']');
     name = Trim(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
     return true;
 }

@@ -26,7 +26,9 @@ const char* kSample =
     "[general]\n"
     "Other=shadowed\n"
     "[Second]\n"
-    "Name=two\n";
+    "Name=two\n"
+    "[M]1-S]\n"
+    "Name=bracket\n";
 
 struct ReadCase {
     const char* section;
@@ -63,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniRead, ::testing::Values(
     ReadCase{"General", "Junk", "abc", 0},
     ReadCase{"General", "Other", "dflt", 5},        // only the first [general] counts
     ReadCase{"Second", "Name", "two", 0},
+    ReadCase{"M]1-S", "Name", "bracket", 0},        // the last ']' ends the name
     ReadCase{"Missing", "Name", "dflt", 5}));
 
 TEST(IniFile, MissingFileGivesDefaultsAndFirstWriteCreatesIt)
