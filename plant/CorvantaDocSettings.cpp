@@ -477,17 +477,27 @@ void CCorvantaDoc::SaveDeviceSettings(const InvRecord* inv)
 {
     if (!inv)
         return;
-    const std::string section = DeviceSection(inv->model, inv->serial);
-    int count = inv->overviewChannelCount < 0 ? 0 : inv->overviewChannelCount > 5 ? 5 : inv->overviewChannelCount;
+    // The fields are taken under the lock (a worker may be filling the
+    // record); the file is written without it.
+    std::string section, alias;
+    uint8_t channels[5];
+    int count;
+    {
+        auto lock = Lock();
+        section = DeviceSection(inv->model, inv->serial);
+        alias = FieldText(inv->alias);
+        std::memcpy(channels, inv->overviewChannels, sizeof channels);
+        count = inv->overviewChannelCount < 0 ? 0 : inv->overviewChannelCount > 5 ? 5 : inv->overviewChannelCount;
+    }
     m_profile.WriteInt(section, "OverView Total", count);
     for (int k = 1; k <= 5; ++k)
-        m_profile.WriteInt(section, Format("Overview Channel %d", k), k <= count ? inv->overviewChannels[k - 1] : -1);
-    m_profile.WriteString(section, "Alias Name", FieldText(inv->alias));
+        m_profile.WriteInt(section, Format("Overview Channel %d", k), k <= count ? channels[k - 1] : -1);
+    m_profile.WriteString(section, "Alias Name", alias);
 }
 
 void CCorvantaDoc::SaveAllDeviceSettings()
 {
-    for (int i = 0; i < inverterCount; ++i)
+    for (int i = 0; i < GetShared(inverterCount); ++i)
         SaveDeviceSettings(&inverters[i]);
 }
 

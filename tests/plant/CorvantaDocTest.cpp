@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "platform/Text.h"
 #include "tests/support/TempDir.h"
@@ -156,6 +157,27 @@ TEST(CorvantaDoc, TraceLineFormat)
     EXPECT_EQ(std::stoi(log.substr(0, 2)), now.GetMonth());
     EXPECT_EQ(log.substr(29 + 14, 7), " no end");
     EXPECT_EQ(log.substr(29 + 21 + 14, 3), " x\n");
+}
+
+// A worker registers inverters (under the lock, as the workers do) while the
+// user interface saves every device section.
+TEST(CorvantaDocThreads, SavingDeviceSettingsWhileAWorkerAddsInverters)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    std::thread worker([&] {
+        for (int i = 0; i < 40; ++i) {
+            auto lock = doc->Lock();
+            InvRecord* inv = doc->FindOrAddDevice(std::to_string(i).c_str());
+            SetSerial(*inv, std::to_string(i).c_str(), "A");
+            platform::CopyField(inv->model, "M");
+            inv->overviewChannelCount = 1;
+        }
+    });
+    for (int i = 0; i < 20; ++i)
+        doc->SaveAllDeviceSettings();
+    worker.join();
+    doc->SaveAllDeviceSettings();
+    EXPECT_EQ(platform::IniFile("Melrix.ini").GetString("M-39", "Alias Name"), "A");
 }
 
 } // namespace
