@@ -227,6 +227,7 @@ DluRecord* CCorvantaDoc::FindDluOfDevice(const char* serial)
 void CCorvantaDoc::StartSmsThread(const InvRecord* record)
 {
     if (record) {
+        auto lock = Lock(); // workers change the record meanwhile
         g_smsSnapshot = *record;
         g_smsTestFlag = 0;
     } else {

@@ -180,4 +180,19 @@ TEST(CorvantaDocThreads, SavingDeviceSettingsWhileAWorkerAddsInverters)
     EXPECT_EQ(platform::IniFile("Melrix.ini").GetString("M-39", "Alias Name"), "A");
 }
 
+TEST(CorvantaDocThreads, SmsSnapshotWhileAWorkerChangesTheRecord)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    InvRecord* inv = doc->FindOrAddDevice("S1");
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i) {
+            auto lock = doc->Lock();
+            inv->sampleCount = i;
+        }
+    });
+    for (int i = 0; i < 20; ++i)
+        doc->StartSmsThread(inv);
+    worker.join();
+}
+
 } // namespace
