@@ -156,6 +156,7 @@ uint32_t CCorvantaDoc::IsComPortConfigured(uint32_t portNo) const
 {
     if (portNo == 0)
         return 0;
+    auto lock = Lock(); // the settings dialog may be changing the table
     for (int i = 0; i < comChannelCount && i < kMaxComChannels; ++i)
         if (comChannels[i].portNo == portNo)
             return 1;

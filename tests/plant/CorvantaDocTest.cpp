@@ -195,4 +195,18 @@ TEST(CorvantaDocThreads, SmsSnapshotWhileAWorkerChangesTheRecord)
     worker.join();
 }
 
+TEST(CorvantaDocThreads, ComPortLookupWhileTheTableIsEdited)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)
+            doc->IsComPortConfigured(3);
+    });
+    for (uint32_t i = 0; i < 200; ++i) {
+        auto lock = doc->Lock();
+        doc->comChannels[0].portNo = i % 5;
+    }
+    worker.join();
+}
+
 } // namespace
