@@ -13,7 +13,7 @@ using testing_support::WriteFile;
 namespace {
 
 const char* kSample =
-    "[General]\r\n"
+    "\xEF\xBB\xBF[General]\r\n" // an editor's byte-order mark first
     "  Name = Plant A  \r\n"
     "Quoted=\"  spaced  \"\r\n"
     "Single='x'\r\n"
