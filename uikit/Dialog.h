@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "uikit/DialogTemplate.h"
 #include "uikit/TimerSet.h"
 
-class QWidget;
 class DialogHost;
 
 // A dialog built from a template. Its controls live here as plain state,

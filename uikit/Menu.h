@@ -3,12 +3,12 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <vector>
 
 class QAction;
 class QMenu;
 class QMenuBar;
-class QWidget;
 class CCmdTarget;
 
 // Flags of the menu operations, with the window system's values.

@@ -1,3 +1,6 @@
+// The header under test comes first, so it must compile on its own.
+#include "uikit/Dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -9,7 +12,6 @@
 #include <QTimer>
 
 #include "uikit/AfxRes.h"
-#include "uikit/Dialog.h"
 #include "uikit/Wnd.h"
 
 namespace {

@@ -1,3 +1,6 @@
+// The header under test comes first, so it must compile on its own.
+#include "uikit/Menu.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -5,7 +8,6 @@
 #include <QMenuBar>
 
 #include "uikit/CmdUI.h"
-#include "uikit/Menu.h"
 
 namespace {
 
