@@ -61,9 +61,11 @@ private:
     }
 };
 
+// Rounds to the nearest integer, halves away from zero, as the window system's MulDiv.
 int MulDiv(int a, int b, int c)
 {
-    return int((long long)a * b / c);
+    const long long p = (long long)a * b;
+    return int((p < 0 ? p - c / 2 : p + c / 2) / c);
 }
 
 // Refills a list only when its strings changed, so that a refresh keeps the

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "uikit/AfxRes.h"
+#include "uikit/DialogHost.h"
 #include "uikit/Wnd.h"
 
 namespace {
@@ -208,3 +209,20 @@ TEST(Dialog, DoModalReturnsWhatEndedIt)
 }
 
 } // namespace
+
+TEST(Dialog, DialogUnitsRoundToTheNearestPixel)
+{
+    QFont font(QStringLiteral("MS Shell Dlg"));
+    font.setPointSize(8);
+    const QFontMetrics fm(font);
+    const int baseX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseY = fm.height();
+    const auto rounded = [](int units, int base, int div) { return (units * base + div / 2) / div; };
+    for (int u = 1; u <= 9; ++u) {
+        const QRect r = DialogHost::DialogUnitsToPixels(font, QRect(u, u, u, u));
+        EXPECT_EQ(r.x(), rounded(u, baseX, 4)) << u;
+        EXPECT_EQ(r.width(), rounded(u, baseX, 4)) << u;
+        EXPECT_EQ(r.y(), rounded(u, baseY, 8)) << u;
+        EXPECT_EQ(r.height(), rounded(u, baseY, 8)) << u;
+    }
+}
