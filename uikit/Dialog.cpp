@@ -91,6 +91,8 @@ bool CDialog::Create(QWidget* parent)
 
 void CDialog::DestroyWindow()
 {
+    // A dialog's timers go with its window, as they do in the window system.
+    m_timers.KillAll();
     delete m_host.data();
     m_host = nullptr;
 }

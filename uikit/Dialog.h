@@ -47,6 +47,7 @@ public:
     int DoModal();
     // Shows the dialog without blocking, until DestroyWindow.
     bool Create(QWidget* parent = nullptr);
+    // Closes the window and stops the dialog's timers.
     void DestroyWindow();
     void CenterWindow();
     // Repaints at once, for dialogs that show progress while the program waits.

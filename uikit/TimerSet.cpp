@@ -22,6 +22,12 @@ void TimerSet::Kill(unsigned id)
         it->second->stop();
 }
 
+void TimerSet::KillAll()
+{
+    for (auto& [id, timer] : m_timers)
+        timer->stop();
+}
+
 bool TimerSet::IsRunning(unsigned id) const
 {
     auto it = m_timers.find(id);

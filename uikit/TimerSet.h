@@ -16,6 +16,7 @@ public:
 
     void Set(unsigned id, int periodMs, std::function<void(unsigned)> onTimer);
     void Kill(unsigned id);
+    void KillAll();
     bool IsRunning(unsigned id) const;
 
 private:

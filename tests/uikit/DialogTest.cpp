@@ -226,3 +226,35 @@ TEST(Dialog, DialogUnitsRoundToTheNearestPixel)
         EXPECT_EQ(r.height(), rounded(u, baseY, 8)) << u;
     }
 }
+
+TEST(Dialog, TimersStopWhenTheWindowCloses)
+{
+    class TickingDialog : public PasswordDialog {
+    public:
+        int ticks = 0;
+
+    protected:
+        bool OnInitDialog() override
+        {
+            SetTimer(7, 1);
+            return true;
+        }
+        void OnTimer(unsigned) override { ++ticks; }
+    };
+
+    TickingDialog modal;
+    QTimer::singleShot(20, [&] { modal.PressEscape(); });
+    EXPECT_EQ(modal.DoModal(), int(IDCANCEL));
+    const int ticksWhileOpen = modal.ticks;
+    EXPECT_GT(ticksWhileOpen, 0);
+    QTest::qWait(20);
+    EXPECT_EQ(modal.ticks, ticksWhileOpen);
+
+    TickingDialog modeless;
+    ASSERT_TRUE(modeless.Create());
+    QTest::qWait(5);
+    modeless.DestroyWindow();
+    const int ticksBeforeClose = modeless.ticks;
+    QTest::qWait(20);
+    EXPECT_EQ(modeless.ticks, ticksBeforeClose);
+}
