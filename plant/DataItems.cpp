@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/Text.h"
-#include "shell/lang/LangText.h"
+#include "lang/LangText.h"
 
 namespace {
 

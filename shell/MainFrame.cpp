@@ -22,7 +22,7 @@
 #include "shell/CorvantaApp.h"
 #include "shell/LangFile.h"
 #include "shell/PlantDocument.h"
-#include "shell/lang/LangText.h"
+#include "lang/LangText.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MDIChildWnd.h"
 #include "uikit/MessageBox.h"

@@ -10,7 +10,7 @@
 #include "res/TreeIcons.h"
 #include "shell/MainFrame.h"
 #include "shell/PlantDocument.h"
-#include "shell/lang/LangText.h"
+#include "lang/LangText.h"
 #include "uikit/FrameWnd.h"
 #include "uikit/MessageBox.h"
 #include "uikit/WinApp.h"

@@ -4,7 +4,7 @@
 #include "res/ResourceIds.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/LangFile.h"
-#include "shell/lang/LangText.h"
+#include "lang/LangText.h"
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualObject.h"

@@ -17,7 +17,7 @@
 #include "shell/HelpView.h"
 #include "shell/LangFile.h"
 #include "shell/PlaceholderView.h"
-#include "shell/lang/LangText.h"
+#include "lang/LangText.h"
 #include "uikit/MultiDocTemplate.h"
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"

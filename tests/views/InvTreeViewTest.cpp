@@ -20,7 +20,7 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "shell/PlantDocument.h"
-#include "shell/lang/LangText.h"
+#include "lang/LangText.h"
 #include "tests/sim/DluSim.h"
 #include "tests/support/FastTiming.h"
 #include "tests/support/MessageBoxScript.h"

@@ -1,8 +1,8 @@
-#include "shell/lang/LangText.h"
+#include "lang/LangText.h"
 
 #include <bit>
 
-#include "shell/lang/LangTables.h"
+#include "lang/LangTables.h"
 
 namespace {
 

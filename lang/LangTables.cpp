@@ -1,4 +1,4 @@
-#include "shell/lang/LangTables.h"
+#include "lang/LangTables.h"
 
 // Some texts look odd (missing accents, "?" in place of a letter, double
 // blanks, a trailing blank that a caller joins on): they are the program's

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/Text.h"
-#include "shell/lang/LangTables.h"
-#include "shell/lang/LangText.h"
+#include "lang/LangTables.h"
+#include "lang/LangText.h"
 
 namespace {
 
