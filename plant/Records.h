@@ -24,6 +24,13 @@ enum InvLinkState : uint8_t { kLinkOffline = 0, kLinkOnline = 1, kLinkRemoveRequ
 enum InvMode : uint16_t { kModeWait = 0, kModeNormal = 1, kModeFault = 2, kModePermanentFault = 3 };
 // History period index; also the graph scale.
 enum HistPeriod : int { kPeriodDaily = 0, kPeriodWeekly = 1, kPeriodMonthly = 2, kPeriodYearly = 3 };
+// A request word of a record that the user interface sets and a worker
+// carries out: reset, set time, memory status, clear data and the like.
+enum RequestState : uint32_t { kRequestDone = 0, kRequestPending = 1, kRequestFailed = 2 };
+// Link status of a COM channel.
+enum ComLinkStatus : uint8_t { kComIdle = 0, kComPolled = 2 };
+// State of a TCP link to a DLU.
+enum DluLinkState : uint32_t { kDluStopped = 0, kDluConnecting = 1, kDluLoggedIn = 2 };
 // User-interface language.
 enum LanguageIndex : int {
     kLangEnglish = 0, kLangGerman = 1, kLangFrench = 2, kLangSpanish = 3, kLangItalian = 4, kLangChinese = 5
@@ -114,7 +121,7 @@ struct InvRecord {
     int32_t lastHistIndex[4];
     uint8_t busAddress;
     uint8_t linkState;       // InvLinkState
-    uint8_t resetRequest;    // 1 requested, 0 done, 2 failed
+    uint8_t resetRequest;    // RequestState
     uint32_t pendingErrorWord;
     uint16_t lastFaultMode;
     CTime lastHistTime[4];
@@ -147,7 +154,7 @@ struct ComChannel {
     uint8_t stopBits;
     uint32_t direct;       // 1 direct, 0 modem
     char dialNo[20];
-    uint8_t linkStatus;    // 2 while polled
+    uint8_t linkStatus;    // ComLinkStatus
     uint32_t enabled;
     uint32_t online;
     uint32_t workerRunning;
@@ -219,7 +226,7 @@ struct DluRecord {
 struct TcpLink {
     uint32_t ip;           // first octet in the low byte
     uint16_t port;
-    uint32_t state;        // 0 stopped, 1 connecting, 2 logged in
+    uint32_t state;        // DluLinkState
     uint32_t workerRunning;
     DluRecord* dlu;
 };
