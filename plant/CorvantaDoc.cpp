@@ -28,6 +28,7 @@ void SmsThreadProc() {}
 
 CCorvantaDoc::CCorvantaDoc()
     : m_profile(platform::CurrentDirectory() / "Melrix.ini")
+    , m_workers([this](const std::string& line) { TraceLog(line); })
 {
     // Events exist process-wide; the document only takes them.
     m_tcpStopEvent = &platform::NamedEvent(kTcpStopEventName);
@@ -92,8 +93,6 @@ CCorvantaDoc::CCorvantaDoc()
 CCorvantaDoc::~CCorvantaDoc()
 {
     OnCloseDocument();
-    if (m_smsThread.joinable())
-        m_smsThread.join();
 }
 
 void CCorvantaDoc::OnCloseDocument()
@@ -102,27 +101,14 @@ void CCorvantaDoc::OnCloseDocument()
     m_comStopEvent->Set();
     m_pvOutputEvent->Set();
     StopStoreWorkers();
-    JoinWorkers();
     for (int32_t i = 0; i < kMaxComChannels; ++i)
         JoinComWorker(i);
+    m_workers.JoinAll();
 }
 
-void CCorvantaDoc::StartWorker(std::function<void()> body)
+CWorkerThreads::Id CCorvantaDoc::StartWorker(std::string name, std::function<void()> body)
 {
-    std::lock_guard guard(m_workersLock);
-    m_workers.emplace_back(std::move(body));
-}
-
-void CCorvantaDoc::JoinWorkers()
-{
-    std::vector<std::thread> workers;
-    {
-        std::lock_guard guard(m_workersLock);
-        workers.swap(m_workers);
-    }
-    for (auto& t : workers)
-        if (t.joinable())
-            t.join();
+    return m_workers.Start(std::move(name), std::move(body));
 }
 
 void CCorvantaDoc::StartPollingThreads()
@@ -234,9 +220,7 @@ void CCorvantaDoc::StartSmsThread(const InvRecord* record)
     } else {
         g_smsTestFlag = 1;
     }
-    if (m_smsThread.joinable())
-        m_smsThread.join();
-    m_smsThread = std::thread(SmsThreadProc);
+    StartWorker("SMS test", SmsThreadProc);
 }
 
 void CCorvantaDoc::TraceLog(const std::string& text) const

@@ -8,12 +8,12 @@
 #include <mutex>
 #include <string>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "plant/DataItems.h"
 #include "plant/Records.h"
 #include "plant/Timing.h"
+#include "plant/WorkerThreads.h"
 #include "plant/comm/CommProto.h"
 #include "plant/store/PVOutputUploader.h"
 #include "platform/Event.h"
@@ -59,9 +59,9 @@ public:
     void StartSmsThread(const InvRecord* record);
 
     // Starts a worker thread owned by the document; every worker ends on one
-    // of the stop events and is joined when the document closes.
-    void StartWorker(std::function<void()> body);
-    void JoinWorkers();
+    // of the stop events and is joined when the document closes. An
+    // exception that escapes body ends the worker with a trace line naming it.
+    CWorkerThreads::Id StartWorker(std::string name, std::function<void()> body);
 
     // Settings (Melrix.ini and ModelParameter.txt).
     void LoadSettings();
@@ -236,9 +236,6 @@ private:
     platform::Event* m_tcpStopEvent;
     platform::Event* m_comStopEvent;
     platform::Event* m_pvOutputEvent;
-    std::thread m_smsThread;
-    std::mutex m_workersLock;
-    std::vector<std::thread> m_workers;
 
     // History recording, upkeep and PVOutput upload.
     // Marks the periods whose interval has passed since their last record;
@@ -252,6 +249,9 @@ private:
     // A channel's old worker is told to retire and joined before a new one starts.
     void StartComWorker(int32_t index);
     void JoinComWorker(int32_t index);
-    std::thread m_comWorkers[kMaxComChannels];
+    CWorkerThreads::Id m_comWorkers[kMaxComChannels] = {};
     uint32_t m_comRetire[kMaxComChannels] = {};
+
+    // Last, so that it is built when everything its threads use exists.
+    CWorkerThreads m_workers;
 };

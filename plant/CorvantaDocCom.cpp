@@ -21,21 +21,16 @@ void NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
 void CCorvantaDoc::StartComWorker(int32_t index)
 {
     JoinComWorker(index);
-    m_comWorkers[index] = std::thread([this, index] {
-        try {
-            ComPollLoop(index);
-        } catch (const std::exception& e) {
-            TraceLog(platform::Format("COM worker %d ended: %s\n", index, e.what()));
-        }
-    });
+    m_comWorkers[index] = StartWorker(platform::Format("COM worker %d", index), [this, index] { ComPollLoop(index); });
 }
 
 void CCorvantaDoc::JoinComWorker(int32_t index)
 {
-    if (!m_comWorkers[index].joinable())
+    if (m_comWorkers[index] == 0)
         return;
     platform::StoreShared(m_comRetire[index], 1);
-    m_comWorkers[index].join();
+    m_workers.Join(m_comWorkers[index]);
+    m_comWorkers[index] = 0;
     platform::StoreShared(m_comRetire[index], 0);
 }
 

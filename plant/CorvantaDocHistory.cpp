@@ -19,8 +19,8 @@ void CCorvantaDoc::StartStoreWorkers()
         return;
     const std::filesystem::path root = RootDir();
     const int period = timing.maintenancePeriod;
-    StartWorker([this, root, period] { HistMaintThreadProc(root, m_historyStop, period); });
-    StartWorker([this] { SpareThreadProc(this); });
+    StartWorker("history upkeep", [this, root, period] { HistMaintThreadProc(root, m_historyStop, period); });
+    StartWorker("spare worker", [this] { SpareThreadProc(this); });
     StartPVOutputThread();
 }
 

@@ -39,7 +39,7 @@ void CCorvantaDoc::StartPVOutputThread()
     }
     PVOutputEvent().Reset();
     m_uploader.Enter();
-    StartWorker([this] {
+    StartWorker("PVOutput uploader", [this] {
         struct Leave {
             CPVOutputUploader& uploader;
             ~Leave() { uploader.Leave(); }

@@ -32,7 +32,7 @@ void CCorvantaDoc::StartTcpWorkers()
             TraceLog(platform::Format("TCP link %d has no usable address, not connected\n", i + 1));
             continue;
         }
-        StartWorker([this, i, address] { TcpThreadProc(this, i, address); });
+        StartWorker(platform::Format("TCP worker %d", i), [this, i, address] { TcpPollLoop(i, address); });
         platform::Sleep(timing.workerStartPause);
     }
 }

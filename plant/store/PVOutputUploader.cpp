@@ -1,7 +1,5 @@
 #include "plant/store/PVOutputUploader.h"
 
-#include <exception>
-
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 
@@ -71,10 +69,7 @@ uint32_t PVOutputThreadProc(CCorvantaDoc* doc)
 {
     if (!doc)
         return 1;
-    try {
-        doc->PVOutputLoop();
-    } catch (const std::exception&) {
-        // A failed upload ends this uploader only.
-    }
+    // An exception ends this uploader only; its owner traces it.
+    doc->PVOutputLoop();
     return 0;
 }

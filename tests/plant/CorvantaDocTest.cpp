@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
 #include <memory>
 #include <thread>
 
@@ -178,6 +181,26 @@ TEST(CorvantaDocThreads, SavingDeviceSettingsWhileAWorkerAddsInverters)
     worker.join();
     doc->SaveAllDeviceSettings();
     EXPECT_EQ(platform::IniFile("Melrix.ini").GetString("M-39", "Alias Name"), "A");
+}
+
+// A worker whose body throws ends with one trace line; the others run on
+// until the close stops and joins them.
+TEST(CorvantaDocThreads, AWorkerThatThrowsIsTracedOnceAndTheCloseJoinsTheRest)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    std::atomic<bool> stopped{false};
+    doc->StartWorker("TCP worker 2", [&] {
+        while (!doc->TcpStopEvent().Wait(5)) {
+        }
+        stopped = true;
+    });
+    doc->StartWorker("history upkeep", [] { throw std::runtime_error("no space left"); });
+    doc->StartSmsThread(nullptr);
+    doc->OnCloseDocument();
+    EXPECT_TRUE(stopped);
+    const std::string log = ReadFile("corvanta.log");
+    ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(log.substr(14), " history upkeep ended: no space left\n");
 }
 
 TEST(CorvantaDocThreads, SmsSnapshotWhileAWorkerChangesTheRecord)
