@@ -512,8 +512,16 @@ void CCorvantaDoc::LoadDluAlias(DluRecord* dlu)
 
 void CCorvantaDoc::SaveDluAlias(const DluRecord* dlu)
 {
-    if (dlu)
-        m_profile.WriteString(DeviceSection(dlu->model, dlu->serial), "Alias Name", FieldText(dlu->alias));
+    if (!dlu)
+        return;
+    // Taken under the lock (a worker may be logging the DLU in), written without it.
+    std::string section, alias;
+    {
+        auto lock = Lock();
+        section = DeviceSection(dlu->model, dlu->serial);
+        alias = FieldText(dlu->alias);
+    }
+    m_profile.WriteString(section, "Alias Name", alias);
 }
 
 ModelPara* CCorvantaDoc::FindModelPara(const char* model)

@@ -96,6 +96,22 @@ std::string ModelAndSerial(const InvRecord& inv)
     return std::string(FieldText(inv.model)) + "-" + std::string(FieldText(inv.serial));
 }
 
+// Stores an alias typed or cleared in the tree. The record changes and the
+// tree is built under the lock; Melrix.ini is written after it is released,
+// so that no worker waits for the disk.
+void StoreAlias(CInvTreeView& view, CCorvantaDoc& doc, InvRecord* inv, DluRecord* dlu, std::string_view text)
+{
+    {
+        auto lock = doc.Lock();
+        platform::CopyField(inv ? inv->alias : dlu->alias, text);
+        view.RebuildTree();
+    }
+    if (inv)
+        doc.SaveDeviceSettings(inv);
+    else
+        doc.SaveDluAlias(dlu);
+}
+
 } // namespace
 
 CInvTreeView::CInvTreeView()
@@ -390,15 +406,7 @@ void CInvTreeView::ClearAlias()
         MessageBox(Q(GetLangStr_SelectDluFirst(doc->language)), QString());
         return;
     }
-    auto lock = doc->Lock();
-    if (m_pCurRecord) {
-        platform::CopyField(m_pCurRecord->alias, "");
-        doc->SaveDeviceSettings(m_pCurRecord);
-    } else {
-        platform::CopyField(m_pCurDlu->alias, "");
-        doc->SaveDluAlias(m_pCurDlu);
-    }
-    RebuildTree();
+    StoreAlias(*this, *doc, m_pCurRecord, m_pCurDlu, "");
 }
 
 void CInvTreeView::OnBeginLabelEdit(HTREEITEM item)
@@ -487,16 +495,7 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
         return false;
     }
 
-    auto lock = doc->Lock();
-    if (inv) {
-        platform::CopyField(inv->alias, text);
-        RebuildTree();
-        doc->SaveDeviceSettings(inv);
-    } else {
-        platform::CopyField(dlu->alias, text);
-        RebuildTree();
-        doc->SaveDluAlias(dlu);
-    }
+    StoreAlias(*this, *doc, inv, dlu, text);
     // The control keeps its text; the rebuild shows the stored alias.
     return false;
 }

@@ -3,12 +3,18 @@
 // workers at the first update.
 #include "views/InvTreeView.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,6 +44,47 @@ void Settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Runs save on this thread with Melrix.ini replaced by a pipe, so that the
+// save stops at its first read of the file until the pipe is fed. Meanwhile
+// a worker takes the document lock. True when the worker got it while the
+// save was waiting for the file.
+bool LockFreeWhileSaving(CCorvantaDoc& doc, const std::function<void()>& save)
+{
+    const std::string text = testing_support::ReadFile("Melrix.ini");
+    std::filesystem::remove("Melrix.ini");
+    if (::mkfifo("Melrix.ini", 0644) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return false;
+    }
+    std::atomic<bool> locked{false};
+    bool lockedWhileSaving = false;
+    std::thread feeder([&] {
+        // Opening for writing succeeds once the save has the file open to read.
+        int fd = -1;
+        for (const auto end = Clock::now() + 10s; fd < 0 && Clock::now() < end; std::this_thread::sleep_for(1ms))
+            fd = ::open("Melrix.ini", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        std::thread worker([&] {
+            auto lock = doc.Lock();
+            locked = true;
+        });
+        for (const auto end = Clock::now() + 2s; !locked && Clock::now() < end;)
+            std::this_thread::sleep_for(1ms);
+        lockedWhileSaving = locked;
+        // The save goes on with the settings as they were.
+        EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+        worker.join();
+    });
+    save();
+    feeder.join();
+    return lockedWhileSaving;
 }
 
 class InvTree : public ::testing::Test {
@@ -415,6 +462,31 @@ TEST_F(InvTree, TheFirstUpdateStartsTheWorkersOnce)
     EXPECT_EQ(Tree().GetRootItem(), built);
     EXPECT_EQ(Dump().size(), 3u);
     EXPECT_EQ(sim.Connections(), 1);
+}
+
+TEST_F(InvTree, AliasesAreWrittenToMelrixIniWithoutTheDocumentLock)
+{
+    DluRecord* dlu = AddDlu("DL-1");
+    InvRecord* inv = AddInverter("SIM3K6", "S-1", kLinkOnline);
+    OnPort(0, inv);
+    view->RebuildTree();
+
+    EXPECT_TRUE(LockFreeWhileSaving(*doc, [&] { EditAlias(inv, "Roof east"); }));
+    EXPECT_EQ(IniAlias("SIM3K6-S-1"), "Roof east");
+
+    inv->renameRequest = 2;
+    EXPECT_TRUE(LockFreeWhileSaving(*doc, [&] { view->SyncSelection(); }));
+    EXPECT_EQ(inv->alias[0], '\0');
+    EXPECT_EQ(IniAlias("SIM3K6-S-1"), "");
+
+    Click(dlu->treeNode);
+    view->SyncSelection();
+    ASSERT_EQ(view->CurrentRecord(), nullptr);
+    EXPECT_TRUE(LockFreeWhileSaving(*doc, [&] {
+        view->StartAliasEdit();
+        Type("Shed");
+    }));
+    EXPECT_EQ(IniAlias("DLU-4000-DL-1"), "Shed");
 }
 
 TEST(TreeIcons, FourDistinctPicturesWithTheirLampColours)
