@@ -232,7 +232,7 @@ int CInvTreeView::DluImage(const DluRecord& dlu) const
     for (int l = 0; l < links; ++l) {
         const TcpLink& link = doc.tcpLinks[l];
         const DluRecord* linked = LoadShared(link.dlu);
-        if (LoadShared(link.state) == 2 && linked && FieldText(linked->serial) == FieldText(dlu.serial))
+        if (LoadShared(link.state) == kDluLoggedIn && linked && FieldText(linked->serial) == FieldText(dlu.serial))
             return kImageDluOnline;
     }
     return kImageOffline;
