@@ -39,13 +39,16 @@ void CCorvantaDoc::StartPVOutputThread()
     }
     PVOutputEvent().Reset();
     m_uploader.Enter();
-    StartWorker("PVOutput uploader", [this] {
+    const CWorkerThreads::Id id = StartWorker("PVOutput uploader", [this] {
         struct Leave {
             CPVOutputUploader& uploader;
             ~Leave() { uploader.Leave(); }
         } leave{m_uploader};
         PVOutputThreadProc(this);
     });
+    // Without a thread nobody counts the uploader out, and the next start would wait for ever.
+    if (id == 0)
+        m_uploader.Leave();
 }
 
 void CCorvantaDoc::PVOutputLoop()
