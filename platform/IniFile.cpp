@@ -94,8 +94,12 @@ struct Where {
     long key = -1;       // line of the key
 };
 
+// Requested names are trimmed as the names in the file are, so that a name
+// with outer blanks is found again in the section or entry written for it.
 Where Find(const std::vector<std::string>& lines, std::string_view section, std::string_view key)
 {
+    section = Trim(section);
+    key = Trim(key);
     Where w;
     bool inside = false;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -220,6 +224,8 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     for (std::string_view part : {section, key, value})
         if (part.find_first_of("\r\n") != std::string_view::npos)
             return false;
+    section = Trim(section);
+    key = Trim(key);
     std::lock_guard guard(FileLock(m_path));
     std::vector<std::string> lines;
     if (!ReadLines(m_path, lines))

@@ -11,6 +11,7 @@ namespace platform {
 // section and key names match without regard to ASCII case, the first match
 // wins, names and values are trimmed and matching quotes stripped; a missing
 // key (or an empty value) gives the caller's default; integers read like atoi.
+// Names asked for are trimmed like the names in the file.
 // A write replaces the value in place, or appends the key or the section; the
 // file is created on the first write and rewritten whole through a temporary
 // file and rename. Each file has one lock shared by every IniFile on it.

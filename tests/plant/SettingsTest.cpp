@@ -243,6 +243,41 @@ TEST(Settings, LongAliasIsCutAtACharacterBoundary)
     EXPECT_STREQ(other.alias, "Barn");
 }
 
+TEST(Settings, DevicesWithOuterBlanksKeepOneSection)
+{
+    // Model and serial as a device may send them: blanks and tabs at either end.
+    auto doc = Load("");
+    InvRecord* inv = AddInverter(*doc, " M1\t", "\tS7");
+    doc->LoadDeviceSettings(inv);
+    platform::CopyField(inv->alias, "East");
+    inv->overviewChannelCount = 2;
+    doc->SaveDeviceSettings(inv);
+    const std::string saved = ReadFile("Melrix.ini");
+
+    InvRecord again{};
+    platform::CopyField(again.model, " M1\t");
+    platform::CopyField(again.serial, "\tS7");
+    doc->LoadDeviceSettings(&again);
+    doc->SaveDeviceSettings(&again);
+    doc->LoadDeviceSettings(&again);
+    EXPECT_STREQ(again.alias, "East");
+    EXPECT_EQ(again.overviewChannelCount, 2);
+    EXPECT_EQ(ReadFile("Melrix.ini"), saved); // the file does not grow
+
+    DluRecord& dlu = doc->dlus[0];
+    platform::CopyField(dlu.model, "D ");
+    platform::CopyField(dlu.serial, " X1\t");
+    platform::CopyField(dlu.alias, "Barn");
+    doc->SaveDluAlias(&dlu);
+    const std::string withDlu = ReadFile("Melrix.ini");
+    doc->SaveDluAlias(&dlu);
+    EXPECT_EQ(ReadFile("Melrix.ini"), withDlu);
+    DluRecord other = dlu;
+    platform::CopyField(other.alias, "");
+    doc->LoadDluAlias(&other);
+    EXPECT_STREQ(other.alias, "Barn");
+}
+
 TEST(Settings, LanguageAndBackground)
 {
     auto doc = Load("");

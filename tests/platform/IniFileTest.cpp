@@ -92,6 +92,21 @@ TEST(IniFile, WritesReplaceInPlaceOrAppend)
     EXPECT_FALSE(std::filesystem::exists("a.ini.tmp~"));
 }
 
+TEST(IniFile, NamesWithOuterBlanksAreFoundInTheEntryWrittenForThem)
+{
+    // A device's model may start, and its serial end, with a blank or a tab.
+    IniFile ini("a.ini");
+    const char* section = " M1\t-S7\t";
+    ASSERT_TRUE(ini.WriteString(section, "Alias Name", "East"));
+    const std::string once = ReadFile("a.ini");
+    ASSERT_TRUE(ini.WriteString(section, "Alias Name", "East"));
+    ASSERT_TRUE(ini.WriteString(section, " Alias Name ", "East"));
+    EXPECT_EQ(ReadFile("a.ini"), once); // found again: the file does not grow
+    EXPECT_EQ(once, "[M1\t-S7]\nAlias Name=East\n");
+    EXPECT_EQ(ini.GetString(section, "Alias Name"), "East");
+    EXPECT_EQ(ini.GetString("M1\t-S7", "Alias Name"), "East");
+}
+
 TEST(IniFile, UnreadableFileIsNotReplacedByAWrite)
 {
     WriteFile("a.ini", "[One]\nA=1\n");
