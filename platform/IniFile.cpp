@@ -33,11 +33,28 @@ std::string_view Trim(std::string_view s)
     return s.substr(b, e - b + 1);
 }
 
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
 std::string_view StripQuotes(std::string_view s)
 {
-    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+    if (s.size() >= 2 && IsQuote(s.front()) && s.back() == s.front())
         return s.substr(1, s.size() - 2);
     return s;
+}
+
+// The text of a value as it goes into the file: a value that the reader
+// would trim or unquote is put in quotes, so that it reads back the same.
+std::string StoredValue(std::string_view value)
+{
+    if (value.empty())
+        return {};
+    auto outer = [](char c) { return c == ' ' || c == '\t' || IsQuote(c); };
+    if (outer(value.front()) || outer(value.back()))
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
 }
 
 // The file's lines; false when the file exists but could not be read whole,
@@ -231,11 +248,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (!ReadLines(m_path, lines))
         return false;
     Where w = Find(lines, section, key);
-    std::string entry = std::string(key) + "=" + std::string(value);
+    const std::string stored = StoredValue(value);
+    std::string entry = std::string(key) + "=" + stored;
     if (w.key >= 0) {
         std::string_view k, v;
         KeyOf(lines[static_cast<size_t>(w.key)], k, v);
-        lines[static_cast<size_t>(w.key)] = std::string(k) + "=" + std::string(value);
+        lines[static_cast<size_t>(w.key)] = std::string(k) + "=" + stored;
     } else if (w.section >= 0) {
         lines.insert(lines.begin() + w.lastEntry + 1, entry);
     } else {

@@ -11,7 +11,9 @@ namespace platform {
 // section and key names match without regard to ASCII case, the first match
 // wins, names and values are trimmed and matching quotes stripped; a missing
 // key (or an empty value) gives the caller's default; integers read like atoi.
-// Names asked for are trimmed like the names in the file.
+// Names asked for are trimmed like the names in the file. A value that starts
+// or ends with a blank, a tab or a quote is written in quotes, so it reads
+// back as written; other values are written bare.
 // A write replaces the value in place, or appends the key or the section; the
 // file is created on the first write and rewritten whole through a temporary
 // file and rename. Each file has one lock shared by every IniFile on it.

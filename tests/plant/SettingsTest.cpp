@@ -278,6 +278,20 @@ TEST(Settings, DevicesWithOuterBlanksKeepOneSection)
     EXPECT_STREQ(other.alias, "Barn");
 }
 
+TEST(Settings, ValuesWithOuterBlanksSurviveARestart)
+{
+    auto doc = Load("[Report Setting]\nPassword=\" secret \"\nUserName= bob \n"
+                    "[PVOutput]\npvoutputkey=\"'k'\"\n");
+    EXPECT_STREQ(doc->report.password, " secret ");
+    EXPECT_STREQ(doc->report.userName, "bob"); // bare values are trimmed
+    doc->SaveReportSettings();
+    doc->SavePVOutputSettings();
+    auto again = std::make_unique<CCorvantaDoc>();
+    EXPECT_STREQ(again->report.password, " secret ");
+    EXPECT_STREQ(again->pvOutput.key, "'k'");
+    EXPECT_EQ(Value("Report Setting", "UserName"), "bob");
+}
+
 TEST(Settings, LanguageAndBackground)
 {
     auto doc = Load("");

@@ -107,6 +107,23 @@ TEST(IniFile, NamesWithOuterBlanksAreFoundInTheEntryWrittenForThem)
     EXPECT_EQ(ini.GetString("M1\t-S7", "Alias Name"), "East");
 }
 
+TEST(IniFile, ValuesWithOuterBlanksOrQuotesReadBackAsWritten)
+{
+    const char* values[] = {" secret ", "\tx", "x\t", "\"q\"", "'q'", "a\"", "\"b", "\"", "'",
+                            "  ", "plain", "in side", "mid\"quote", ""};
+    IniFile ini("a.ini");
+    for (const char* v : values) {
+        ASSERT_TRUE(ini.WriteString("S", "K", v)) << v;
+        EXPECT_EQ(ini.GetString("S", "K", "dflt"), v) << v;
+    }
+    ini.WriteString("S", "Password", " secret ");
+    ini.WriteString("S", "Plain", "in side");
+    ini.WriteString("S", "Inner", "mid\"quote");
+    ini.WriteInt("S", "Num", -1);
+    // Only values that need them get quotes.
+    EXPECT_EQ(ReadFile("a.ini"), "[S]\nK=\nPassword=\" secret \"\nPlain=in side\nInner=mid\"quote\nNum=-1\n");
+}
+
 TEST(IniFile, UnreadableFileIsNotReplacedByAWrite)
 {
     WriteFile("a.ini", "[One]\nA=1\n");
