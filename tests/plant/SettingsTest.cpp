@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/comm/DSProto.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "tests/sim/DluSim.h"
 #include "tests/support/TempDir.h"
 
 using testing_support::ReadFile;
@@ -276,6 +278,46 @@ TEST(Settings, DevicesWithOuterBlanksKeepOneSection)
     platform::CopyField(other.alias, "");
     doc->LoadDluAlias(&other);
     EXPECT_STREQ(other.alias, "Barn");
+}
+
+TEST(SettingsThreads, DluNamesAreStoredAsBusNamesAre)
+{
+    // A DLU that pads its texts with blanks: the records hold the names as the
+    // bus path does (trailing blanks dropped), so the serial is the same key
+    // and the device finds the section it saved.
+    sim::DluIdentity id;
+    id.model = "DLU-4000 ";
+    id.serial = "DL1  ";
+    sim::DluSimulator dlu(id);
+    dlu.AddInverter(" PV-5000 ", "INV-A   ", false);
+    platform::Event stop;
+    Timing timing;
+    timing.tcpConnectSettle = 0;
+    timing.tcpReceiveLimit = 1000;
+    CDSProto proto(stop, timing);
+    ASSERT_EQ(proto.Connect(0x0100007F, dlu.Port()), 1);
+    DluHelloInfo info{};
+    ASSERT_EQ(proto.Hello(info), 1);
+    EXPECT_EQ(platform::FieldText(info.model), "DLU-4000");
+    EXPECT_EQ(platform::FieldText(info.serial), "DL1");
+    InvRecord inv{};
+    ASSERT_EQ(proto.GetInverterInfo(0, &inv), 1);
+    EXPECT_EQ(platform::FieldText(inv.model), " PV-5000");
+    EXPECT_EQ(platform::FieldText(inv.serial), "INV-A");
+    char bus[16];
+    NormalizeSerial(bus, "INV-A   ", 8);
+    EXPECT_EQ(std::memcmp(bus, inv.serial, 16), 0);
+
+    auto doc = Load("");
+    doc->LoadDeviceSettings(&inv);
+    platform::CopyField(inv.alias, "East");
+    doc->SaveDeviceSettings(&inv);
+    const std::string saved = ReadFile("Melrix.ini");
+    InvRecord again{};
+    ASSERT_EQ(proto.GetInverterInfo(0, &again), 1);
+    doc->LoadDeviceSettings(&again);
+    EXPECT_STREQ(again.alias, "East");
+    EXPECT_EQ(ReadFile("Melrix.ini"), saved);
 }
 
 TEST(Settings, ValuesWithOuterBlanksSurviveARestart)
