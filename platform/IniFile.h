@@ -32,15 +32,17 @@ public:
     bool HasKey(std::string_view section, std::string_view key) const;
 
     // False when nothing was written: the file could not be read or replaced,
-    // or a name or the value holds a line break.
-    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
-    bool WriteInt(std::string_view section, std::string_view key, int value);
+    // or a name or the value holds a line break; why (when given) then says which.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value,
+                     std::string* why = nullptr);
+    bool WriteInt(std::string_view section, std::string_view key, int value, std::string* why = nullptr);
 
     // atoi: optional blanks, sign, leading decimal digits; anything else reads as 0.
     static int ParseInt(std::string_view text);
 
 private:
     bool Lookup(std::string_view section, std::string_view key, std::string& value) const;
+    bool Write(std::string_view section, std::string_view key, std::string_view value, std::string& why);
 
     std::filesystem::path m_path;
     Codepage m_legacy;

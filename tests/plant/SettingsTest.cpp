@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "plant/CorvantaDoc.h"
 #include "plant/comm/DSProto.h"
@@ -332,6 +334,33 @@ TEST(Settings, ValuesWithOuterBlanksSurviveARestart)
     EXPECT_STREQ(again->report.password, " secret ");
     EXPECT_STREQ(again->pvOutput.key, "'k'");
     EXPECT_EQ(Value("Report Setting", "UserName"), "bob");
+}
+
+TEST(Settings, FailedWritesAreLoggedOncePerLoadOrSave)
+{
+    // A folder where the replacement file must go: every write fails.
+    std::filesystem::create_directory("Melrix.ini.tmp~");
+    auto lines = [] {
+        std::vector<std::string> out;
+        std::istringstream log(ReadFile("corvanta.log"));
+        for (std::string line; std::getline(log, line);)
+            out.push_back(line);
+        return out;
+    };
+    auto doc = std::make_unique<CCorvantaDoc>(); // the load writes defaults back
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_NE(lines()[0].find("Melrix.ini [Data Setting] Request Interval not written: cannot create the temporary file: "),
+              std::string::npos)
+        << lines()[0];
+    doc->SaveReportSettings();
+    InvRecord* a = AddInverter(*doc, "M", "S1");
+    InvRecord* b = AddInverter(*doc, "M", "S2");
+    a->overviewChannelCount = b->overviewChannelCount = 1;
+    doc->SaveAllDeviceSettings();
+    ASSERT_EQ(lines().size(), 3u);
+    EXPECT_NE(lines()[1].find("[Report Setting] Routine not written"), std::string::npos) << lines()[1];
+    EXPECT_NE(lines()[2].find("[M-S1] OverView Total not written"), std::string::npos) << lines()[2];
+    EXPECT_FALSE(std::filesystem::exists("Melrix.ini"));
 }
 
 TEST(Settings, LanguageAndBackground)

@@ -124,6 +124,17 @@ TEST(IniFile, ValuesWithOuterBlanksOrQuotesReadBackAsWritten)
     EXPECT_EQ(ReadFile("a.ini"), "[S]\nK=\nPassword=\" secret \"\nPlain=in side\nInner=mid\"quote\nNum=-1\n");
 }
 
+TEST(IniFile, FailedWriteSaysWhy)
+{
+    IniFile ini("no-such-folder/a.ini");
+    std::string why;
+    EXPECT_FALSE(ini.WriteString("S", "K", "v", &why));
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+    why.clear();
+    EXPECT_FALSE(IniFile("a.ini").WriteInt("S\n[T]", "K", 1, &why));
+    EXPECT_NE(why.find("line break"), std::string::npos) << why;
+}
+
 TEST(IniFile, UnreadableFileIsNotReplacedByAWrite)
 {
     WriteFile("a.ini", "[One]\nA=1\n");
