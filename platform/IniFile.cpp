@@ -81,11 +81,12 @@ bool ReadLines(const std::filesystem::path& path, std::vector<std::string>& line
     }
     std::string line;
     while (std::getline(f, line)) {
-        if (!line.empty() && line.back() == '\r')
+        // Every CR before the LF goes, so that a rewrite leaves the lines as they are.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         // Editors may open a UTF-8 file with a byte-order mark; it is no part
         // of the first section's name.
-        if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0)
+        while (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0)
             line.erase(0, 3);
         lines.push_back(std::move(line));
     }

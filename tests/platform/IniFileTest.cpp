@@ -124,6 +124,27 @@ TEST(IniFile, ValuesWithOuterBlanksOrQuotesReadBackAsWritten)
     EXPECT_EQ(ReadFile("a.ini"), "[S]\nK=\nPassword=\" secret \"\nPlain=in side\nInner=mid\"quote\nNum=-1\n");
 }
 
+TEST(IniFile, ARewriteIsStableAndKeepsTheMeaning)
+{
+    struct Case {
+        const char* text;
+        const char* written; // after B=3
+    } cases[] = {
+        {"[S]\r\r\nA=1\r\r\r\nB=2\r\n", "[S]\nA=1\nB=3\n"},           // several CRs before a LF
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nA=1\n", "[S]\nA=1\nB=3\n"},      // an editor's mark twice
+    };
+    for (const Case& c : cases) {
+        WriteFile("a.ini", c.text);
+        IniFile ini("a.ini");
+        EXPECT_EQ(ini.GetString("S", "A"), "1") << c.text;
+        ASSERT_TRUE(ini.WriteString("S", "B", "3"));
+        const std::string once = ReadFile("a.ini");
+        ASSERT_TRUE(ini.WriteString("S", "B", "3"));
+        EXPECT_EQ(ReadFile("a.ini"), once) << c.text;
+        EXPECT_EQ(once, c.written) << c.text;
+    }
+}
+
 TEST(IniFile, FailedWriteSaysWhy)
 {
     IniFile ini("no-such-folder/a.ini");
