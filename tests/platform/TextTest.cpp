@@ -35,3 +35,21 @@ TEST(Text, FormatAndCaseFreeCompare)
     EXPECT_TRUE(EqualsNoCase("Enable", "eNABLE"));
     EXPECT_FALSE(EqualsNoCase("Enable", "Enabled"));
 }
+
+TEST(Text, OnlyACharacterCutShortAtTheEndIsDropped)
+{
+    struct Case {
+        const char* text;
+        const char* kept;
+    } cases[] = {
+        {"a\xE4\xB8", "a"},                  // three-byte character cut after two
+        {"a\xF0\x9F\x98", "a"},              // four-byte character cut after three
+        {"a\xC3", "a"},
+        {"a\xE4\xB8\xAD", "a\xE4\xB8\xAD"},  // whole: kept
+        {"\xE4\xB8\xAD\xAD", "\xE4\xB8\xAD\xAD"}, // a stray byte after a whole character stays
+        {"abc", "abc"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::DropCutCharacter(c.text), c.kept) << c.text;
+}
