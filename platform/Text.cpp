@@ -89,8 +89,9 @@ std::string_view CutUtf8(std::string_view text, std::size_t maxBytes)
     if (text.size() <= maxBytes)
         return text;
     std::size_t n = maxBytes;
-    // Step back over continuation bytes to the start of the cut character.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    // Step back over continuation bytes to the start of the cut character;
+    // a character has at most three, so text that is not UTF-8 loses no more.
+    while (n > 0 && maxBytes - n < 3 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         --n;
     return text.substr(0, n);
 }

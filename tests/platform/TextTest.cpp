@@ -23,6 +23,9 @@ TEST(Text, FieldsAreCutAtCharacterBoundaries)
     CopyField(field, "abcdef");
     EXPECT_STREQ(field, "abc");
     EXPECT_EQ(CutUtf8("\xE4\xB8\xAD\xE6\x96\x87", 5), "\xE4\xB8\xAD");
+    EXPECT_EQ(CutUtf8("\xF0\x9F\x98\x80!", 3), "");
+    // Not UTF-8 (a run of continuation bytes): no more than a character's worth goes.
+    EXPECT_EQ(CutUtf8("ab\xAD\xAD\xAD\xAD\xAD\xAD", 7), "ab\xAD\xAD");
 
     char serial[16];
     std::memcpy(serial, "0123456789ABCDEF", 16); // full field, no terminator
