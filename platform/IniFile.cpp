@@ -240,7 +240,8 @@ bool IniFile::Lookup(std::string_view section, std::string_view key, std::string
         return false;
     std::string_view k, v;
     KeyOf(lines[static_cast<size_t>(w.key)], k, v);
-    value.assign(v);
+    // A value is a text: it ends at a zero byte, as the loaders' fields do.
+    value.assign(v.substr(0, v.find('\0')));
     return true;
 }
 
@@ -285,11 +286,12 @@ bool IniFile::WriteInt(std::string_view section, std::string_view key, int value
 bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value, std::string& why)
 {
     // A line break (say in a device's model text) would split the entry and
-    // could start a section of its own; a key holding '=' or opening with '['
-    // would not be read back as that key. Such writes are refused.
+    // could start a section of its own, a zero byte would end the value; a
+    // key holding '=' or opening with '[' would not be read back as that key.
+    // Such writes are refused.
     for (std::string_view part : {section, key, value})
-        if (part.find_first_of("\r\n") != std::string_view::npos) {
-            why = "a name or the value holds a line break";
+        if (part.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+            why = "a name or the value holds a line break or a zero byte";
             return false;
         }
     section = Trim(section);

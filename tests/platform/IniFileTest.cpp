@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 
 using platform::IniFile;
+using namespace std::string_view_literals;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -143,6 +144,16 @@ TEST(IniFile, ARewriteIsStableAndKeepsTheMeaning)
         EXPECT_EQ(ReadFile("a.ini"), once) << c.text;
         EXPECT_EQ(once, c.written) << c.text;
     }
+}
+
+TEST(IniFile, AValueEndsAtAZeroByte)
+{
+    using namespace std::string_literals;
+    WriteFile("a.ini", "[S]\nZero=ab\0cd\nLead=\0x\n"s);
+    IniFile ini("a.ini");
+    EXPECT_EQ(ini.GetString("S", "Zero"), "ab");
+    EXPECT_EQ(ini.GetString("S", "Lead", "dflt"), ""); // found, and empty
+    EXPECT_FALSE(ini.WriteString("S", "K", "a\0b"sv));
 }
 
 TEST(IniFile, FailedWriteSaysWhy)
