@@ -60,6 +60,48 @@ std::string DeviceSection(const char (&model)[16], const char (&serial)[16])
     return std::string(FieldText(model)) + "-" + std::string(FieldText(serial));
 }
 
+// One load or save of Melrix.ini on this thread (a save inside another is
+// part of it). Its first failed write is logged; the writes after it fail
+// for the same reason and are not.
+struct WriteScope {
+    WriteScope()
+    {
+        if (!current)
+            current = this;
+    }
+    ~WriteScope()
+    {
+        if (current == this)
+            current = nullptr;
+    }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    bool failed = false;
+    static thread_local WriteScope* current;
+};
+thread_local WriteScope* WriteScope::current = nullptr;
+
+// Writes one entry of Melrix.ini; a failure goes to the trace log with its reason.
+void Put(CCorvantaDoc& doc, std::string_view section, std::string_view key, std::string_view value)
+{
+    std::string why;
+    if (doc.Profile().WriteString(section, key, value, &why))
+        return;
+    if (WriteScope* scope = WriteScope::current) {
+        if (scope->failed)
+            return;
+        scope->failed = true;
+    }
+    doc.TraceLog(Format("Melrix.ini [%.*s] %.*s not written: %s\n", static_cast<int>(section.size()), section.data(),
+                        static_cast<int>(key.size()), key.data(), why.c_str()));
+}
+
+void Put(CCorvantaDoc& doc, std::string_view section, std::string_view key, int value)
+{
+    Put(doc, section, key, std::to_string(value));
+}
+
 } // namespace
 
 int CCorvantaDoc::ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack)
@@ -68,12 +110,13 @@ int CCorvantaDoc::ReadWithSentinel(const char* section, const std::string& key, 
     if (v != kMissing)
         return v;
     if (writeBack)
-        m_profile.WriteInt(section, key, def);
+        Put(*this, section, key, def);
     return def;
 }
 
 void CCorvantaDoc::LoadSettings()
 {
+    WriteScope scope;
     std::filesystem::path dir = platform::CurrentDirectory();
     g_strAppDir = dir.string() + "/";
     m_profile = platform::IniFile(dir / "Melrix.ini");
@@ -112,7 +155,7 @@ void CCorvantaDoc::LoadTcpSettings()
         int port = m_profile.GetInt(section, "Port", 8080);
         link.port = static_cast<uint16_t>(port);
         if (port == 8080)
-            m_profile.WriteInt(section, "Port", 8080);
+            Put(*this, section, "Port", 8080);
         ++tcpLinkCount;
     }
 }
@@ -128,20 +171,20 @@ void CCorvantaDoc::LoadComSettings()
         int baud = m_profile.GetInt(section, "Baud Rate", 9600);
         ch.baudRate = static_cast<uint32_t>(baud);
         if (baud != 9600)
-            m_profile.WriteInt(section, "Baud Rate", baud);
+            Put(*this, section, "Baud Rate", baud);
         // Each of these is written back when non-zero, so defaults of 8 data
         // bits and direct connection appear in the file.
         auto readByte = [&](const char* key, int def, uint8_t& field) {
             int v = m_profile.GetInt(section, key, def);
             field = static_cast<uint8_t>(v);
             if (v != 0)
-                m_profile.WriteInt(section, key, v);
+                Put(*this, section, key, v);
         };
         auto readWord = [&](const char* key, int def, uint32_t& field) {
             int v = m_profile.GetInt(section, key, def);
             field = static_cast<uint32_t>(v);
             if (v != 0)
-                m_profile.WriteInt(section, key, v);
+                Put(*this, section, key, v);
         };
         readByte("Parity", 0, ch.parity);
         readByte("StopBits", 0, ch.stopBits);
@@ -159,11 +202,11 @@ void CCorvantaDoc::LoadDataSettings()
     r.recordMode = static_cast<uint32_t>(ReadWithSentinel(kData, "Record Mode", 0, true));
     if (!ParseClock(m_profile.GetString(kData, "Start Rectime"), r.startTime)) {
         r.startTime = CTime(2005, 5, 25, 5, 0, 0);
-        m_profile.WriteString(kData, "Start Rectime", "05:00");
+        Put(*this, kData, "Start Rectime", "05:00");
     }
     if (!ParseClock(m_profile.GetString(kData, "Stop Rectime"), r.stopTime)) {
         r.stopTime = CTime(2005, 5, 25, 19, 0, 0);
-        m_profile.WriteString(kData, "Stop Rectime", "19:00");
+        Put(*this, kData, "Stop Rectime", "19:00");
     }
     r.dailyInterval = static_cast<uint16_t>(ReadWithSentinel(kData, "Daily Log Interval", 180, true));
     r.weeklyInterval = static_cast<uint16_t>(ReadWithSentinel(kData, "Weekly Log Interval", 1260, true));
@@ -257,14 +300,14 @@ void CCorvantaDoc::LoadReportSettings()
     r.fail = static_cast<uint32_t>(ReadWithSentinel(kReport, "Fail", 1, true));
     if (!ParseClock(m_profile.GetString(kReport, "Mail Sendtime"), r.mailSendTime)) {
         r.mailSendTime = CTime(2005, 5, 25, 19, 0, 0);
-        m_profile.WriteString(kReport, "Mail Sendtime", "19:00");
+        Put(*this, kReport, "Mail Sendtime", "19:00");
     }
     r.sendSms = static_cast<uint32_t>(ReadWithSentinel(kReport, "SEND_SMS", 0, true));
     r.sendFax = static_cast<uint32_t>(ReadWithSentinel(kReport, "SEND_FAX", 0, true));
 
     auto always = [&](const char* key, char* field, size_t size) {
         CopyField(field, size, m_profile.GetString(kReport, key));
-        m_profile.WriteString(kReport, key, FieldText(field, size));
+        Put(*this, kReport, key, FieldText(field, size));
     };
     always("SMS_Center", r.smsCenter, sizeof r.smsCenter);
     always("Phone_No", r.phoneNo, sizeof r.phoneNo);
@@ -273,9 +316,9 @@ void CCorvantaDoc::LoadReportSettings()
     always("UserName", r.userName, sizeof r.userName);
     always("Password", r.password, sizeof r.password);
     r.smsComPort = static_cast<uint32_t>(ReadWithSentinel(kReport, "SMS_COMM", 1, false));
-    m_profile.WriteInt(kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
+    Put(*this, kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
     r.faxComPort = static_cast<uint32_t>(ReadWithSentinel(kReport, "FAX_COMM", 1, false));
-    m_profile.WriteInt(kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
+    Put(*this, kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
     CopyField(r.mailFrom, m_profile.GetString(kReport, "Mail From"));
     for (int i = 0; i < 3; ++i)
         CopyField(r.email[i], m_profile.GetString(kReport, Format("Email%d", i + 1)));
@@ -318,31 +361,33 @@ void CCorvantaDoc::LoadPVOutputSettings()
 void CCorvantaDoc::SetLanguage(int lang)
 {
     language = lang;
-    m_profile.WriteInt("Language", "Language", lang);
+    Put(*this, "Language", "Language", lang);
 }
 
 void CCorvantaDoc::SetBackgroundImage(const std::string& path)
 {
     overviewBackground = path;
-    m_profile.WriteString("Background", "Overview  Image", path);
+    Put(*this, "Background", "Overview  Image", path);
 }
 
 void CCorvantaDoc::SaveTcpSettings()
 {
+    WriteScope scope;
     for (int n = 1; n <= kMaxTcpLinks; ++n) {
         std::string section = Format("TCPIP%d", n);
         if (n <= tcpLinkCount) {
-            m_profile.WriteString(section, "Address", IpText(tcpLinks[n - 1].ip));
-            m_profile.WriteInt(section, "Port", tcpLinks[n - 1].port);
+            Put(*this, section, "Address", IpText(tcpLinks[n - 1].ip));
+            Put(*this, section, "Port", tcpLinks[n - 1].port);
         } else {
-            m_profile.WriteString(section, "Address", "");
-            m_profile.WriteInt(section, "Port", 0);
+            Put(*this, section, "Address", "");
+            Put(*this, section, "Port", 0);
         }
     }
 }
 
 void CCorvantaDoc::SaveComSettings()
 {
+    WriteScope scope;
     // Entry n goes to [Com<n+1>], the section it was loaded from, so that a
     // port number moved to another entry never writes one section twice.
     for (int n = 0; n < kMaxComChannels; ++n) {
@@ -352,96 +397,102 @@ void CCorvantaDoc::SaveComSettings()
             // A port taken out of use stays out after a restart; a section
             // that never named one is not created.
             if (m_profile.GetInt(section, "port no", 0) != 0)
-                m_profile.WriteInt(section, "port no", 0);
+                Put(*this, section, "port no", 0);
             continue;
         }
-        m_profile.WriteInt(section, "port no", static_cast<int>(ch.portNo));
-        m_profile.WriteInt(section, "Baud Rate", static_cast<int>(ch.baudRate));
-        m_profile.WriteInt(section, "Parity", ch.parity);
-        m_profile.WriteInt(section, "StopBits", ch.stopBits);
-        m_profile.WriteInt(section, "ByteSize", ch.dataBits);
-        m_profile.WriteInt(section, "Direct", static_cast<int>(ch.direct));
-        m_profile.WriteInt(section, "Enable", static_cast<int>(ch.enabled));
-        m_profile.WriteString(section, "DialNo", FieldText(ch.dialNo));
+        Put(*this, section, "port no", static_cast<int>(ch.portNo));
+        Put(*this, section, "Baud Rate", static_cast<int>(ch.baudRate));
+        Put(*this, section, "Parity", ch.parity);
+        Put(*this, section, "StopBits", ch.stopBits);
+        Put(*this, section, "ByteSize", ch.dataBits);
+        Put(*this, section, "Direct", static_cast<int>(ch.direct));
+        Put(*this, section, "Enable", static_cast<int>(ch.enabled));
+        Put(*this, section, "DialNo", FieldText(ch.dialNo));
     }
 }
 
 void CCorvantaDoc::SaveDataSettings()
 {
+    WriteScope scope;
     const RecordSettings& r = recordSettings;
-    m_profile.WriteInt(kData, "Request Interval", static_cast<int>(r.requestInterval));
-    m_profile.WriteInt(kData, "Record Mode", static_cast<int>(r.recordMode));
-    m_profile.WriteString(kData, "Start Rectime", ClockText(r.startTime));
-    m_profile.WriteString(kData, "Stop Rectime", ClockText(r.stopTime));
-    m_profile.WriteInt(kData, "Daily Log Interval", r.dailyInterval);
-    m_profile.WriteInt(kData, "Weekly Log Interval", r.weeklyInterval);
-    m_profile.WriteInt(kData, "Monthly Log Interval", r.monthlyInterval);
-    m_profile.WriteInt(kData, "Yearly Log Interval", static_cast<int>(r.yearlyInterval));
+    Put(*this, kData, "Request Interval", static_cast<int>(r.requestInterval));
+    Put(*this, kData, "Record Mode", static_cast<int>(r.recordMode));
+    Put(*this, kData, "Start Rectime", ClockText(r.startTime));
+    Put(*this, kData, "Stop Rectime", ClockText(r.stopTime));
+    Put(*this, kData, "Daily Log Interval", r.dailyInterval);
+    Put(*this, kData, "Weekly Log Interval", r.weeklyInterval);
+    Put(*this, kData, "Monthly Log Interval", r.monthlyInterval);
+    Put(*this, kData, "Yearly Log Interval", static_cast<int>(r.yearlyInterval));
 }
 
 void CCorvantaDoc::SaveReportSettings()
 {
+    WriteScope scope;
     const ReportConfig& r = report;
-    m_profile.WriteInt(kReport, "Routine", r.routine ? 1 : 0);
-    m_profile.WriteInt(kReport, "Warn", r.warn ? 1 : 0);
-    m_profile.WriteInt(kReport, "Fail", r.fail ? 1 : 0);
-    m_profile.WriteString(kReport, "Mail Sendtime", ClockText(r.mailSendTime));
-    m_profile.WriteInt(kReport, "SEND_SMS", r.sendSms ? 1 : 0);
-    m_profile.WriteInt(kReport, "SEND_FAX", r.sendFax ? 1 : 0);
-    m_profile.WriteString(kReport, "SMS_Center", FieldText(r.smsCenter));
-    m_profile.WriteString(kReport, "Phone_No", FieldText(r.phoneNo));
-    m_profile.WriteString(kReport, "Fax", FieldText(r.fax));
-    m_profile.WriteString(kReport, "SMTP Server", FieldText(r.smtpServer));
-    m_profile.WriteString(kReport, "Mail From", FieldText(r.mailFrom));
-    m_profile.WriteString(kReport, "UserName", FieldText(r.userName));
-    m_profile.WriteString(kReport, "Password", FieldText(r.password));
-    m_profile.WriteInt(kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
-    m_profile.WriteInt(kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
+    Put(*this, kReport, "Routine", r.routine ? 1 : 0);
+    Put(*this, kReport, "Warn", r.warn ? 1 : 0);
+    Put(*this, kReport, "Fail", r.fail ? 1 : 0);
+    Put(*this, kReport, "Mail Sendtime", ClockText(r.mailSendTime));
+    Put(*this, kReport, "SEND_SMS", r.sendSms ? 1 : 0);
+    Put(*this, kReport, "SEND_FAX", r.sendFax ? 1 : 0);
+    Put(*this, kReport, "SMS_Center", FieldText(r.smsCenter));
+    Put(*this, kReport, "Phone_No", FieldText(r.phoneNo));
+    Put(*this, kReport, "Fax", FieldText(r.fax));
+    Put(*this, kReport, "SMTP Server", FieldText(r.smtpServer));
+    Put(*this, kReport, "Mail From", FieldText(r.mailFrom));
+    Put(*this, kReport, "UserName", FieldText(r.userName));
+    Put(*this, kReport, "Password", FieldText(r.password));
+    Put(*this, kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
+    Put(*this, kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
     for (int i = 0; i < 3; ++i)
-        m_profile.WriteString(kReport, Format("Email%d", i + 1), FieldText(r.email[i]));
+        Put(*this, kReport, Format("Email%d", i + 1), FieldText(r.email[i]));
 }
 
 void CCorvantaDoc::SaveGraphInverters()
 {
+    WriteScope scope;
     for (int n = 1; n <= kGraphSlots; ++n) {
         const GraphInverter& slot = graphInverters[n - 1];
         std::string_view serial = FieldText(slot.serial);
-        m_profile.WriteString(kGraph, Format("Inverter %d serno", n), serial);
-        m_profile.WriteInt(kGraph, Format("Inverter %d chn%d", n, 1), serial.empty() ? -1 : slot.channel1);
-        m_profile.WriteInt(kGraph, Format("Inverter %d chn%d", n, 2), serial.empty() ? -1 : slot.channel2);
+        Put(*this, kGraph, Format("Inverter %d serno", n), serial);
+        Put(*this, kGraph, Format("Inverter %d chn%d", n, 1), serial.empty() ? -1 : slot.channel1);
+        Put(*this, kGraph, Format("Inverter %d chn%d", n, 2), serial.empty() ? -1 : slot.channel2);
     }
 }
 
 void CCorvantaDoc::SaveInverterGroups()
 {
+    WriteScope scope;
     for (int n = 1; n <= 12; ++n) {
         if (n > groupCount) {
-            m_profile.WriteString(kGroup, Format("Group %d name", n), "");
+            Put(*this, kGroup, Format("Group %d name", n), "");
             continue;
         }
         const InvGroup& g = groups[n - 1];
-        m_profile.WriteString(kGroup, Format("Group %d name", n), FieldText(g.name));
+        Put(*this, kGroup, Format("Group %d name", n), FieldText(g.name));
         for (int m = 1; m <= 12; ++m)
-            m_profile.WriteString(kGroup, Format("Group %d inv%d", n, m),
+            Put(*this, kGroup, Format("Group %d inv%d", n, m),
                                   m <= g.memberCount ? FieldText(g.members[m - 1]) : std::string_view());
         for (int c = 1; c <= 5; ++c)
-            m_profile.WriteString(kGroup, Format("Group %d chn%d", n, c),
+            Put(*this, kGroup, Format("Group %d chn%d", n, c),
                                   c <= g.channelCount ? std::to_string(g.channels[c - 1]) : std::string());
     }
 }
 
 void CCorvantaDoc::SavePVOutputSettings()
 {
-    m_profile.WriteString(kPVOutput, "pvoutputkey", FieldText(pvOutput.key));
-    m_profile.WriteString(kPVOutput, "pvoutputsid", FieldText(pvOutput.sid));
-    m_profile.WriteInt(kPVOutput, "Enable", static_cast<int>(pvOutput.enable));
-    m_profile.WriteInt(kPVOutput, "StatusInterval", static_cast<int>(pvOutput.statusInterval));
+    WriteScope scope;
+    Put(*this, kPVOutput, "pvoutputkey", FieldText(pvOutput.key));
+    Put(*this, kPVOutput, "pvoutputsid", FieldText(pvOutput.sid));
+    Put(*this, kPVOutput, "Enable", static_cast<int>(pvOutput.enable));
+    Put(*this, kPVOutput, "StatusInterval", static_cast<int>(pvOutput.statusInterval));
 }
 
 void CCorvantaDoc::LoadDeviceSettings(InvRecord* inv)
 {
     if (!inv)
         return;
+    WriteScope scope;
     const std::string section = DeviceSection(inv->model, inv->serial);
     for (auto& c : inv->overviewChannels)
         c = 255;
@@ -449,10 +500,10 @@ void CCorvantaDoc::LoadDeviceSettings(InvRecord* inv)
     if (total == kMissing) {
         static const uint8_t defaults[5] = {4, 2, 10, 8, 6};
         inv->overviewChannelCount = 5;
-        m_profile.WriteInt(section, "OverView Total", 5);
+        Put(*this, section, "OverView Total", 5);
         for (int k = 1; k <= 5; ++k) {
             inv->overviewChannels[k - 1] = defaults[k - 1];
-            m_profile.WriteInt(section, Format("Overview Channel %d", k), defaults[k - 1]);
+            Put(*this, section, Format("Overview Channel %d", k), defaults[k - 1]);
         }
     } else {
         inv->overviewChannelCount = static_cast<unsigned>(total) > 5 ? 5 : total;
@@ -477,6 +528,7 @@ void CCorvantaDoc::SaveDeviceSettings(const InvRecord* inv)
 {
     if (!inv)
         return;
+    WriteScope scope;
     // The fields are taken under the lock (a worker may be filling the
     // record); the file is written without it.
     std::string section, alias;
@@ -489,14 +541,15 @@ void CCorvantaDoc::SaveDeviceSettings(const InvRecord* inv)
         std::memcpy(channels, inv->overviewChannels, sizeof channels);
         count = inv->overviewChannelCount < 0 ? 0 : inv->overviewChannelCount > 5 ? 5 : inv->overviewChannelCount;
     }
-    m_profile.WriteInt(section, "OverView Total", count);
+    Put(*this, section, "OverView Total", count);
     for (int k = 1; k <= 5; ++k)
-        m_profile.WriteInt(section, Format("Overview Channel %d", k), k <= count ? channels[k - 1] : -1);
-    m_profile.WriteString(section, "Alias Name", alias);
+        Put(*this, section, Format("Overview Channel %d", k), k <= count ? channels[k - 1] : -1);
+    Put(*this, section, "Alias Name", alias);
 }
 
 void CCorvantaDoc::SaveAllDeviceSettings()
 {
+    WriteScope scope;
     for (int i = 0; i < GetShared(inverterCount); ++i)
         SaveDeviceSettings(&inverters[i]);
 }
@@ -521,7 +574,7 @@ void CCorvantaDoc::SaveDluAlias(const DluRecord* dlu)
         section = DeviceSection(dlu->model, dlu->serial);
         alias = FieldText(dlu->alias);
     }
-    m_profile.WriteString(section, "Alias Name", alias);
+    Put(*this, section, "Alias Name", alias);
 }
 
 ModelPara* CCorvantaDoc::FindModelPara(const char* model)

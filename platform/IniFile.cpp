@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -33,34 +35,67 @@ std::string_view Trim(std::string_view s)
     return s.substr(b, e - b + 1);
 }
 
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
 std::string_view StripQuotes(std::string_view s)
 {
-    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+    if (s.size() >= 2 && IsQuote(s.front()) && s.back() == s.front())
         return s.substr(1, s.size() - 2);
     return s;
 }
 
+// The text of a value as it goes into the file: a value that the reader
+// would trim or unquote is put in quotes, so that it reads back the same.
+std::string StoredValue(std::string_view value)
+{
+    if (value.empty())
+        return {};
+    auto outer = [](char c) { return c == ' ' || c == '\t' || IsQuote(c); };
+    if (outer(value.front()) || outer(value.back()))
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
+std::string ErrnoText(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
 // The file's lines; false when the file exists but could not be read whole,
 // so that a write never replaces settings it could not see.
-bool ReadLines(const std::filesystem::path& path, std::vector<std::string>& lines)
+bool ReadLines(const std::filesystem::path& path, std::vector<std::string>& lines, std::string* why = nullptr)
 {
     lines.clear();
     std::ifstream f(path, std::ios::binary);
     if (!f.is_open()) {
+        const std::string reason = ErrnoText("cannot read the file");
         std::error_code ec;
-        return !std::filesystem::exists(path, ec) && !ec;
+        if (!std::filesystem::exists(path, ec) && !ec)
+            return true;
+        if (why)
+            *why = reason;
+        return false;
     }
     std::string line;
     while (std::getline(f, line)) {
-        if (!line.empty() && line.back() == '\r')
+        // Every CR before the LF goes, so that a rewrite leaves the lines as they are.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         // Editors may open a UTF-8 file with a byte-order mark; it is no part
         // of the first section's name.
-        if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0)
+        while (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0)
             line.erase(0, 3);
         lines.push_back(std::move(line));
     }
-    return !f.bad();
+    if (f.bad()) {
+        if (why)
+            *why = "cannot read the file";
+        return false;
+    }
+    return true;
 }
 
 // Section name of a "[name]" line, or false.
@@ -94,8 +129,12 @@ struct Where {
     long key = -1;       // line of the key
 };
 
+// Requested names are trimmed as the names in the file are, so that a name
+// with outer blanks is found again in the section or entry written for it.
 Where Find(const std::vector<std::string>& lines, std::string_view section, std::string_view key)
 {
+    section = Trim(section);
+    key = Trim(key);
     Where w;
     bool inside = false;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -120,7 +159,7 @@ Where Find(const std::vector<std::string>& lines, std::string_view section, std:
     return w;
 }
 
-bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, std::string& why)
 {
     std::string text;
     for (const auto& l : lines) {
@@ -130,21 +169,36 @@ bool WriteLines(const std::filesystem::path& path, const std::vector<std::string
     std::filesystem::path tmp = path;
     tmp += ".tmp~";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        why = ErrnoText("cannot create the temporary file");
         return false;
+    }
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
+            why = n < 0 ? ErrnoText("cannot write the temporary file") : "cannot write the temporary file";
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
         }
         done += static_cast<size_t>(n);
     }
-    bool ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    bool synced = ::fsync(fd) == 0;
+    if (!synced)
+        why = ErrnoText("cannot write the temporary file");
+    if (::close(fd) != 0 && synced) {
+        why = ErrnoText("cannot write the temporary file");
+        synced = false;
+    }
+    if (!synced) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = ErrnoText("cannot replace the file");
         ::unlink(tmp.c_str());
         return false;
     }
@@ -186,7 +240,8 @@ bool IniFile::Lookup(std::string_view section, std::string_view key, std::string
         return false;
     std::string_view k, v;
     KeyOf(lines[static_cast<size_t>(w.key)], k, v);
-    value.assign(v);
+    // A value is a text: it ends at a zero byte, as the loaders' fields do.
+    value.assign(v.substr(0, v.find('\0')));
     return true;
 }
 
@@ -213,35 +268,55 @@ bool IniFile::HasKey(std::string_view section, std::string_view key) const
     return Lookup(section, key, v);
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value,
+                          std::string* why)
+{
+    std::string reason;
+    bool ok = Write(section, key, value, reason);
+    if (!ok && why)
+        *why = std::move(reason);
+    return ok;
+}
+
+bool IniFile::WriteInt(std::string_view section, std::string_view key, int value, std::string* why)
+{
+    return WriteString(section, key, std::to_string(value), why);
+}
+
+bool IniFile::Write(std::string_view section, std::string_view key, std::string_view value, std::string& why)
 {
     // A line break (say in a device's model text) would split the entry and
-    // could start a section of its own; such a write is refused.
+    // could start a section of its own, a zero byte would end the value; a
+    // key holding '=' or opening with '[' would not be read back as that key.
+    // Such writes are refused.
     for (std::string_view part : {section, key, value})
-        if (part.find_first_of("\r\n") != std::string_view::npos)
+        if (part.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+            why = "a name or the value holds a line break or a zero byte";
             return false;
+        }
+    section = Trim(section);
+    key = Trim(key);
+    if (key.find('=') != std::string_view::npos || (!key.empty() && key.front() == '[')) {
+        why = "the key cannot be stored";
+        return false;
+    }
     std::lock_guard guard(FileLock(m_path));
     std::vector<std::string> lines;
-    if (!ReadLines(m_path, lines))
+    if (!ReadLines(m_path, lines, &why))
         return false;
     Where w = Find(lines, section, key);
-    std::string entry = std::string(key) + "=" + std::string(value);
+    const std::string stored = StoredValue(value);
     if (w.key >= 0) {
         std::string_view k, v;
         KeyOf(lines[static_cast<size_t>(w.key)], k, v);
-        lines[static_cast<size_t>(w.key)] = std::string(k) + "=" + std::string(value);
+        lines[static_cast<size_t>(w.key)] = std::string(k) + "=" + stored;
     } else if (w.section >= 0) {
-        lines.insert(lines.begin() + w.lastEntry + 1, entry);
+        lines.insert(lines.begin() + w.lastEntry + 1, std::string(key) + "=" + stored);
     } else {
         lines.push_back("[" + std::string(section) + "]");
-        lines.push_back(entry);
+        lines.push_back(std::string(key) + "=" + stored);
     }
-    return WriteLines(m_path, lines);
-}
-
-bool IniFile::WriteInt(std::string_view section, std::string_view key, int value)
-{
-    return WriteString(section, key, std::to_string(value));
+    return WriteLines(m_path, lines, why);
 }
 
 } // namespace platform

@@ -89,10 +89,24 @@ std::string_view CutUtf8(std::string_view text, std::size_t maxBytes)
     if (text.size() <= maxBytes)
         return text;
     std::size_t n = maxBytes;
-    // Step back over continuation bytes to the start of the cut character.
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    // Step back over continuation bytes to the start of the cut character;
+    // a character has at most three, so text that is not UTF-8 loses no more.
+    while (n > 0 && maxBytes - n < 3 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         --n;
     return text.substr(0, n);
+}
+
+std::string_view DropCutCharacter(std::string_view text)
+{
+    // The last character starts at the last byte that is no continuation byte.
+    std::size_t start = text.size();
+    while (start > 0 && text.size() - start < 3 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start == 0)
+        return text;
+    const unsigned char lead = static_cast<unsigned char>(text[start - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return text.size() - (start - 1) < length ? text.substr(0, start - 1) : text;
 }
 
 void CopyField(char* field, std::size_t size, std::string_view text)

@@ -13,6 +13,9 @@ bool IsValidUtf8(std::string_view bytes);
 std::string DecodeText(std::string_view bytes, Codepage legacy);
 // The longest prefix of at most maxBytes bytes that ends on a character boundary.
 std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
+// The text without a character cut short at its end (as a byte limit on the
+// way in leaves it); every other byte is kept as it is.
+std::string_view DropCutCharacter(std::string_view text);
 // Copies text into a fixed field of size bytes: cut at a character boundary to
 // size - 1 bytes, rest zero-filled.
 void CopyField(char* field, std::size_t size, std::string_view text);

@@ -324,8 +324,8 @@ int CDSProto::Hello(DluHelloInfo& out)
     const uint8_t* d = m_replyData;
     out = {};
     out.inverterCount = d[1];
-    std::memcpy(out.model, d + 2, 16);
-    std::memcpy(out.serial, d + 18, 16);
+    NormalizeSerial(out.model, d + 2, 16);
+    NormalizeSerial(out.serial, d + 18, 16);
     out.memoryFree = Get32(d + 34);
     out.memoryUsed = Get32(d + 38);
     out.firmware = Get16(d + 42);
@@ -346,8 +346,8 @@ int CDSProto::GetInverterInfo(uint8_t index, InvRecord* target)
     if (!target)
         return 1;
     const uint8_t* d = m_replyData;
-    std::memcpy(target->model, d + 1, 16);
-    std::memcpy(target->serial, d + 17, 16);
+    NormalizeSerial(target->model, d + 1, 16);
+    NormalizeSerial(target->serial, d + 17, 16);
     int codes = threePhase ? 48 : 32;
     std::memset(target->dataDesc, 0, sizeof target->dataDesc);
     std::memset(target->paramDesc, 0, sizeof target->paramDesc);

@@ -34,8 +34,9 @@ std::string CPVOutputUploader::BuildUrl(const PVOutputConfig& config, const std:
 
 std::string CPVOutputUploader::MessageLine(std::string_view reply)
 {
-    std::string_view text = reply.substr(0, reply.find('\0'));
-    return "PVOutput Message:" + std::string(text.substr(0, kMaxReply));
+    // A reply cut here or on its way in may end inside a character: that part goes.
+    std::string_view text = reply.substr(0, reply.find('\0')).substr(0, kMaxReply);
+    return "PVOutput Message:" + std::string(platform::DropCutCharacter(text));
 }
 
 void CPVOutputUploader::Enter()

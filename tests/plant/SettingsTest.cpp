@@ -2,10 +2,14 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/comm/DSProto.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "tests/sim/DluSim.h"
 #include "tests/support/TempDir.h"
 
 using testing_support::ReadFile;
@@ -241,6 +245,122 @@ TEST(Settings, LongAliasIsCutAtACharacterBoundary)
     platform::CopyField(other.serial, "X1");
     doc->LoadDluAlias(&other);
     EXPECT_STREQ(other.alias, "Barn");
+}
+
+TEST(Settings, DevicesWithOuterBlanksKeepOneSection)
+{
+    // Model and serial as a device may send them: blanks and tabs at either end.
+    auto doc = Load("");
+    InvRecord* inv = AddInverter(*doc, " M1\t", "\tS7");
+    doc->LoadDeviceSettings(inv);
+    platform::CopyField(inv->alias, "East");
+    inv->overviewChannelCount = 2;
+    doc->SaveDeviceSettings(inv);
+    const std::string saved = ReadFile("Melrix.ini");
+
+    InvRecord again{};
+    platform::CopyField(again.model, " M1\t");
+    platform::CopyField(again.serial, "\tS7");
+    doc->LoadDeviceSettings(&again);
+    doc->SaveDeviceSettings(&again);
+    doc->LoadDeviceSettings(&again);
+    EXPECT_STREQ(again.alias, "East");
+    EXPECT_EQ(again.overviewChannelCount, 2);
+    EXPECT_EQ(ReadFile("Melrix.ini"), saved); // the file does not grow
+
+    DluRecord& dlu = doc->dlus[0];
+    platform::CopyField(dlu.model, "D ");
+    platform::CopyField(dlu.serial, " X1\t");
+    platform::CopyField(dlu.alias, "Barn");
+    doc->SaveDluAlias(&dlu);
+    const std::string withDlu = ReadFile("Melrix.ini");
+    doc->SaveDluAlias(&dlu);
+    EXPECT_EQ(ReadFile("Melrix.ini"), withDlu);
+    DluRecord other = dlu;
+    platform::CopyField(other.alias, "");
+    doc->LoadDluAlias(&other);
+    EXPECT_STREQ(other.alias, "Barn");
+}
+
+TEST(SettingsThreads, DluNamesAreStoredAsBusNamesAre)
+{
+    // A DLU that pads its texts with blanks: the records hold the names as the
+    // bus path does (trailing blanks dropped), so the serial is the same key
+    // and the device finds the section it saved.
+    sim::DluIdentity id;
+    id.model = "DLU-4000 ";
+    id.serial = "DL1  ";
+    sim::DluSimulator dlu(id);
+    dlu.AddInverter(" PV-5000 ", "INV-A   ", false);
+    platform::Event stop;
+    Timing timing;
+    timing.tcpConnectSettle = 0;
+    timing.tcpReceiveLimit = 1000;
+    CDSProto proto(stop, timing);
+    ASSERT_EQ(proto.Connect(0x0100007F, dlu.Port()), 1);
+    DluHelloInfo info{};
+    ASSERT_EQ(proto.Hello(info), 1);
+    EXPECT_EQ(platform::FieldText(info.model), "DLU-4000");
+    EXPECT_EQ(platform::FieldText(info.serial), "DL1");
+    InvRecord inv{};
+    ASSERT_EQ(proto.GetInverterInfo(0, &inv), 1);
+    EXPECT_EQ(platform::FieldText(inv.model), " PV-5000");
+    EXPECT_EQ(platform::FieldText(inv.serial), "INV-A");
+    char bus[16];
+    NormalizeSerial(bus, "INV-A   ", 8);
+    EXPECT_EQ(std::memcmp(bus, inv.serial, 16), 0);
+
+    auto doc = Load("");
+    doc->LoadDeviceSettings(&inv);
+    platform::CopyField(inv.alias, "East");
+    doc->SaveDeviceSettings(&inv);
+    const std::string saved = ReadFile("Melrix.ini");
+    InvRecord again{};
+    ASSERT_EQ(proto.GetInverterInfo(0, &again), 1);
+    doc->LoadDeviceSettings(&again);
+    EXPECT_STREQ(again.alias, "East");
+    EXPECT_EQ(ReadFile("Melrix.ini"), saved);
+}
+
+TEST(Settings, ValuesWithOuterBlanksSurviveARestart)
+{
+    auto doc = Load("[Report Setting]\nPassword=\" secret \"\nUserName= bob \n"
+                    "[PVOutput]\npvoutputkey=\"'k'\"\n");
+    EXPECT_STREQ(doc->report.password, " secret ");
+    EXPECT_STREQ(doc->report.userName, "bob"); // bare values are trimmed
+    doc->SaveReportSettings();
+    doc->SavePVOutputSettings();
+    auto again = std::make_unique<CCorvantaDoc>();
+    EXPECT_STREQ(again->report.password, " secret ");
+    EXPECT_STREQ(again->pvOutput.key, "'k'");
+    EXPECT_EQ(Value("Report Setting", "UserName"), "bob");
+}
+
+TEST(Settings, FailedWritesAreLoggedOncePerLoadOrSave)
+{
+    // A folder where the replacement file must go: every write fails.
+    std::filesystem::create_directory("Melrix.ini.tmp~");
+    auto lines = [] {
+        std::vector<std::string> out;
+        std::istringstream log(ReadFile("corvanta.log"));
+        for (std::string line; std::getline(log, line);)
+            out.push_back(line);
+        return out;
+    };
+    auto doc = std::make_unique<CCorvantaDoc>(); // the load writes defaults back
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_NE(lines()[0].find("Melrix.ini [Data Setting] Request Interval not written: cannot create the temporary file: "),
+              std::string::npos)
+        << lines()[0];
+    doc->SaveReportSettings();
+    InvRecord* a = AddInverter(*doc, "M", "S1");
+    InvRecord* b = AddInverter(*doc, "M", "S2");
+    a->overviewChannelCount = b->overviewChannelCount = 1;
+    doc->SaveAllDeviceSettings();
+    ASSERT_EQ(lines().size(), 3u);
+    EXPECT_NE(lines()[1].find("[Report Setting] Routine not written"), std::string::npos) << lines()[1];
+    EXPECT_NE(lines()[2].find("[M-S1] OverView Total not written"), std::string::npos) << lines()[2];
+    EXPECT_FALSE(std::filesystem::exists("Melrix.ini"));
 }
 
 TEST(Settings, LanguageAndBackground)

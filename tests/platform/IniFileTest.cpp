@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 
 using platform::IniFile;
+using namespace std::string_view_literals;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -90,6 +91,80 @@ TEST(IniFile, WritesReplaceInPlaceOrAppend)
     EXPECT_FALSE(ini.WriteString("One", "K\r", "1"));
     EXPECT_EQ(ReadFile("a.ini"), "[One]\nA=1\nB=20\nNew=x\n\n[Two]\nC=3\n[Three]\nD=4\n");
     EXPECT_FALSE(std::filesystem::exists("a.ini.tmp~"));
+}
+
+TEST(IniFile, NamesWithOuterBlanksAreFoundInTheEntryWrittenForThem)
+{
+    // A device's model may start, and its serial end, with a blank or a tab.
+    IniFile ini("a.ini");
+    const char* section = " M1\t-S7\t";
+    ASSERT_TRUE(ini.WriteString(section, "Alias Name", "East"));
+    const std::string once = ReadFile("a.ini");
+    ASSERT_TRUE(ini.WriteString(section, "Alias Name", "East"));
+    ASSERT_TRUE(ini.WriteString(section, " Alias Name ", "East"));
+    EXPECT_EQ(ReadFile("a.ini"), once); // found again: the file does not grow
+    EXPECT_EQ(once, "[M1\t-S7]\nAlias Name=East\n");
+    EXPECT_EQ(ini.GetString(section, "Alias Name"), "East");
+    EXPECT_EQ(ini.GetString("M1\t-S7", "Alias Name"), "East");
+}
+
+TEST(IniFile, ValuesWithOuterBlanksOrQuotesReadBackAsWritten)
+{
+    const char* values[] = {" secret ", "\tx", "x\t", "\"q\"", "'q'", "a\"", "\"b", "\"", "'",
+                            "  ", "plain", "in side", "mid\"quote", ""};
+    IniFile ini("a.ini");
+    for (const char* v : values) {
+        ASSERT_TRUE(ini.WriteString("S", "K", v)) << v;
+        EXPECT_EQ(ini.GetString("S", "K", "dflt"), v) << v;
+    }
+    ini.WriteString("S", "Password", " secret ");
+    ini.WriteString("S", "Plain", "in side");
+    ini.WriteString("S", "Inner", "mid\"quote");
+    ini.WriteInt("S", "Num", -1);
+    // Only values that need them get quotes.
+    EXPECT_EQ(ReadFile("a.ini"), "[S]\nK=\nPassword=\" secret \"\nPlain=in side\nInner=mid\"quote\nNum=-1\n");
+}
+
+TEST(IniFile, ARewriteIsStableAndKeepsTheMeaning)
+{
+    struct Case {
+        const char* text;
+        const char* written; // after B=3
+    } cases[] = {
+        {"[S]\r\r\nA=1\r\r\r\nB=2\r\n", "[S]\nA=1\nB=3\n"},           // several CRs before a LF
+        {"\xEF\xBB\xBF\xEF\xBB\xBF[S]\nA=1\n", "[S]\nA=1\nB=3\n"},      // an editor's mark twice
+    };
+    for (const Case& c : cases) {
+        WriteFile("a.ini", c.text);
+        IniFile ini("a.ini");
+        EXPECT_EQ(ini.GetString("S", "A"), "1") << c.text;
+        ASSERT_TRUE(ini.WriteString("S", "B", "3"));
+        const std::string once = ReadFile("a.ini");
+        ASSERT_TRUE(ini.WriteString("S", "B", "3"));
+        EXPECT_EQ(ReadFile("a.ini"), once) << c.text;
+        EXPECT_EQ(once, c.written) << c.text;
+    }
+}
+
+TEST(IniFile, AValueEndsAtAZeroByte)
+{
+    using namespace std::string_literals;
+    WriteFile("a.ini", "[S]\nZero=ab\0cd\nLead=\0x\n"s);
+    IniFile ini("a.ini");
+    EXPECT_EQ(ini.GetString("S", "Zero"), "ab");
+    EXPECT_EQ(ini.GetString("S", "Lead", "dflt"), ""); // found, and empty
+    EXPECT_FALSE(ini.WriteString("S", "K", "a\0b"sv));
+}
+
+TEST(IniFile, FailedWriteSaysWhy)
+{
+    IniFile ini("no-such-folder/a.ini");
+    std::string why;
+    EXPECT_FALSE(ini.WriteString("S", "K", "v", &why));
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+    why.clear();
+    EXPECT_FALSE(IniFile("a.ini").WriteInt("S\n[T]", "K", 1, &why));
+    EXPECT_NE(why.find("line break"), std::string::npos) << why;
 }
 
 TEST(IniFile, UnreadableFileIsNotReplacedByAWrite)

@@ -405,7 +405,7 @@ TEST_F(InvTree, AliasEditOutcomes)
     Type("Shed (Free 12 MB)");
     EXPECT_EQ(platform::FieldText(dlu->alias), "Shed ");
     EXPECT_EQ(Label(dlu->treeNode), "Shed ");
-    EXPECT_EQ(IniAlias("DLU-4000-DL-1"), "Shed");  // profile values are read trimmed
+    EXPECT_EQ(IniAlias("DLU-4000-DL-1"), "Shed ");  // stored in quotes, so the blank survives
 
     // Nothing current: the user is told to pick a DLU.
     Click(Tree().GetRootItem());
