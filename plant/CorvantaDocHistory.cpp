@@ -7,6 +7,7 @@
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryLock.h"
 #include "plant/store/HistoryMaint.h"
+#include "plant/store/RecordFile.h"
 #include "plant/store/SensorFile.h"
 #include "platform/BinaryFile.h"
 #include "platform/Shared.h"
@@ -41,14 +42,34 @@ void CCorvantaDoc::RebuildSensorIndex(int period, const std::filesystem::path& s
     if (!platform::EqualsNoCase(sensorPath.extension().string(), ".dat"))
         return;
     CHistoryLock lock(RootDir());
-    platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
-    int64_t count = CSensorFile::CountRecords(data.Size(), data.ReadFrom(0, CSensorFile::kMagic.size()));
-    if (!data.IsOpen() || count < 0 || count > INT32_MAX)
-        return;
-    std::vector<HistIndexEntry> entries;
-    if (CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, 0,
-                            static_cast<int32_t>(count), &entries))
-        CHistoryIndex::Write(CHistoryFile::IndexPath(sensorPath), entries);
+    const std::filesystem::path indexPath = CHistoryFile::IndexPath(sensorPath);
+    // A record dated outside the record range is taken out of the file
+    // before the index is built; no calendar arithmetic is done on it.
+    for (bool repaired = false;; repaired = true) {
+        platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
+        int64_t count = CSensorFile::CountRecords(data.Size(), data.ReadFrom(0, CSensorFile::kMagic.size()));
+        if (!data.IsOpen() || count < 0 || count > INT32_MAX)
+            return;
+        std::vector<HistIndexEntry> entries;
+        const auto result = CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, 0,
+                                                static_cast<int32_t>(count), &entries);
+        if (result == CHistoryIndex::ScanResult::kDone) {
+            CHistoryIndex::Write(indexPath, entries);
+            return;
+        }
+        data.Close();
+        if (result == CHistoryIndex::ScanResult::kUnreadable || repaired) {
+            std::error_code ec;
+            std::filesystem::remove(indexPath, ec);
+            return;
+        }
+        CRecordFile::Repair repair =
+            CRecordFile::RepairFile(sensorPath, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, true);
+        if (repair.dropped > 0)
+            TraceLog(platform::Format("%s held %lld records dated outside 2000-2100: removed\n",
+                                      sensorPath.lexically_relative(RootDir()).generic_string().c_str(),
+                                      static_cast<long long>(repair.dropped)));
+    }
 }
 
 void CCorvantaDoc::UpdateSensorIndex(int period, const std::filesystem::path& sensorPath, int32_t recordIndex)
@@ -58,14 +79,18 @@ void CCorvantaDoc::UpdateSensorIndex(int period, const std::filesystem::path& se
     std::vector<HistIndexEntry> entries;
     // The new record must follow the last entry; else the index is built anew.
     if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty()
-        || int64_t{entries.back().first} + entries.back().count != recordIndex) {
+        || int64_t{entries.back().first} + entries.back().count != recordIndex
+        || !CHistoryFile::RecordTimes().Holds(CTime(entries.back().start))) {
         RebuildSensorIndex(period, sensorPath);
         return;
     }
     platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
     if (CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, recordIndex,
-                            recordIndex + 1, &entries))
+                            recordIndex + 1, &entries)
+        == CHistoryIndex::ScanResult::kDone)
         CHistoryIndex::Write(indexPath, entries);
+    else
+        RebuildSensorIndex(period, sensorPath);
 }
 
 void CCorvantaDoc::StoreSensorSample(DluRecord* dlu, const SensorSample* sample)
@@ -134,6 +159,8 @@ void CCorvantaDoc::AppendSensorRecord(int period, DluRecord* dlu)
             *means[v] = counts[v] ? static_cast<int16_t>(sums[v] / counts[v]) : int16_t{-9999};
         serial = platform::FieldText(dlu->serial);
     }
+    if (!CHistoryFile::RecordTimes().Holds(record.time))
+        return;
     const std::filesystem::path path = CSensorFile::Path(RootDir(), period, serial);
     int32_t index = CSensorFile::Append(RootDir(), path, record);
     if (index >= 0)

@@ -49,6 +49,11 @@ std::filesystem::path CHistoryFile::IndexPath(const std::filesystem::path& dataP
     return p.replace_extension(".idx");
 }
 
+CHistoryFile::TimeRange CHistoryFile::RecordTimes()
+{
+    return {CTime(2000, 1, 1, 0, 0, 0), CTime(2100, 1, 1, 0, 0, 0)};
+}
+
 std::string CHistoryFile::Header(bool threePhase)
 {
     return std::string(kMagic) + (threePhase ? "2.00" : "1.10") + std::string(44, '0');

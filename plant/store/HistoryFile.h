@@ -25,6 +25,15 @@ public:
     // The index file beside a data file: ".dat" becomes ".idx".
     static std::filesystem::path IndexPath(const std::filesystem::path& dataPath);
 
+    // The times a record may carry: 2000-01-01 00:00 to 2100-01-01 00:00
+    // local time, both included. The recorder writes no other; one found in
+    // a file is damage, and no calendar arithmetic is done on it.
+    struct TimeRange {
+        CTime first, last;
+        bool Holds(CTime t) const { return first <= t && t <= last; }
+    };
+    static TimeRange RecordTimes();
+
     static std::string Header(bool threePhase);
     // Record size of the version bytes: 48 for "1.10", 84 for "2.00", else 0.
     static int RecordSizeOf(std::string_view version);

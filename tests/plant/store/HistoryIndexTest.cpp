@@ -59,6 +59,9 @@ std::vector<CTime> Spread(CTime day, int count, int step = 600)
 
 int64_t Day(int y, int m, int d) { return CTime(y, m, d, 0, 0, 0).GetTime(); }
 
+// A time in a year near 2^31, as a damaged file may hold.
+constexpr int64_t kYear2Pow31 = 67767000000000000;
+
 TEST(HistoryIndex, IsSamePeriodTable)
 {
     struct Case {
@@ -83,6 +86,10 @@ TEST(HistoryIndex, IsSamePeriodTable)
         {3, CTime(2024, 1, 1, 0, 0, 0), CTime(2024, 12, 31, 23, 59, 59), 1},
         {3, CTime(2024, 12, 31, 23, 59, 59), CTime(2025, 1, 1, 0, 0, 0), 0},
         {4, CTime(2024, 1, 1, 0, 0, 0), CTime(2024, 1, 1, 0, 0, 0), 0},
+        // Times of a damaged file: years near 2^31 and the ends of the count.
+        {3, CTime(kYear2Pow31), CTime(kYear2Pow31), 0},
+        {1, CTime(INT64_MAX), CTime(2024, 1, 1, 0, 0, 0), 0},
+        {0, CTime(INT64_MIN), CTime(INT64_MIN), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSamePeriod(c.period, c.a, c.b), c.same) << c.period << " " << c.a.GetTime() << " " << c.b.GetTime();
@@ -177,6 +184,42 @@ TEST_F(HistoryIndexFiles, RepairCutsAPartialRecordOnly)
     }
     for (const auto& e : std::filesystem::directory_iterator("HistLog/Daily"))
         EXPECT_TRUE(e.path() == daily || e.is_directory()) << e.path();
+}
+
+TEST_F(HistoryIndexFiles, RecordsDatedOutside2000To2100AreRemovedByTheRepair)
+{
+    const std::vector<CTime> good = Spread(CTime(2024, 5, 1, 0, 0, 0), 4);
+    const std::string tail = Records({good[3]}, 48, 3);
+    struct Case {
+        const char* name;
+        std::string records;
+        std::string index;  // before the pass
+    } cases[] = {
+        {"in the middle", Records({good[0], good[1]}) + Records({CTime(kYear2Pow31)}, 48, 9) + Records({good[2]}, 48, 2)
+                              + tail, ""},
+        {"the newest, on the fast path", Records({good[0], good[1], good[2]})
+                                             + Records({CTime(INT64_MIN)}, 48, 9) + tail.substr(0, 20),
+         Entries({{Day(2024, 5, 1), 0, 3}})},
+        {"before 2000 and after 2100", Records({CTime(1999, 12, 31, 23, 59, 59), good[0]}, 48, 8)
+                                          .substr(0, 48) + Records({good[0], good[1], good[2]})
+                                          + Records({CTime(2100, 1, 1, 0, 0, 1)}, 48, 9),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("corvanta.log");
+        WriteFile(daily, Header("1.10") + c.records);
+        WriteFile(dailyIdx, c.index);
+        MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
+        std::string data = ReadFile(daily);
+        ASSERT_EQ((data.size() - 64) % 48, 0u);
+        const size_t n = (data.size() - 64) / 48;
+        ASSERT_GE(n, 3u);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(At<int16_t>(data, 64 + 48 * i + 8), static_cast<int16_t>(i)) << i;  // the good ones, in order
+        EXPECT_EQ(ReadFile(dailyIdx), Entries({{Day(2024, 5, 1), 0, static_cast<int32_t>(n)}}));
+        EXPECT_NE(ReadFile("corvanta.log").find("HistLog/Daily/S1.dat held "), std::string::npos);
+    }
 }
 
 TEST_F(HistoryIndexFiles, UpkeepPassAndStartUpCleanUp)

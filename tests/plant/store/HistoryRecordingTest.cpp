@@ -163,6 +163,22 @@ TEST(HistoryRecording, SampleTimesFrom2000To2100AreRecorded)
     }
 }
 
+TEST(HistoryRecording, TimesFarOutsideAnyCalendarDoNotStopRecording)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    InvRecord* inv = AddInverter(*doc, "S1");
+    ASSERT_EQ(Store(*doc, inv, Sample(T0())), 1u);
+    for (int64_t hostile : {int64_t{1} << 62, INT64_MIN})  // a DLU that sends 2^62, then the most negative value
+        ASSERT_EQ(Store(*doc, inv, Sample(CTime(hostile))), 1u);
+    // Nothing of them is written, and the next sample of the clock is.
+    ASSERT_EQ(Store(*doc, inv, Sample(T0() + 30)), 1u);
+    for (const char* period : {"Daily", "Weekly", "Monthly", "Yearly"}) {
+        std::string file = ReadFile(std::string("HistLog/") + period + "/S1.dat");
+        ASSERT_EQ(file.size(), 64u + 2 * 48) << period;
+        EXPECT_EQ(At<int64_t>(file, 64 + 48), (T0() + 30).GetTime()) << period;
+    }
+}
+
 TEST(HistoryRecording, FileNamesAndExistingFilesKeepTheirShape)
 {
     auto doc = std::make_unique<CCorvantaDoc>();
