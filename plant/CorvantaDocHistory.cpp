@@ -77,10 +77,9 @@ void CCorvantaDoc::UpdateSensorIndex(int period, const std::filesystem::path& se
     CHistoryLock lock(RootDir());
     const std::filesystem::path indexPath = CHistoryFile::IndexPath(sensorPath);
     std::vector<HistIndexEntry> entries;
-    // The new record must follow the last entry; else the index is built anew.
-    if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty()
-        || int64_t{entries.back().first} + entries.back().count != recordIndex
-        || !CHistoryFile::RecordTimes().Holds(CTime(entries.back().start))) {
+    // Every entry must fit and the new record follow the last; else the index is built anew.
+    if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty() || !CHistoryIndex::Fits(entries, recordIndex)
+        || int64_t{entries.back().first} + entries.back().count != recordIndex) {
         RebuildSensorIndex(period, sensorPath);
         return;
     }

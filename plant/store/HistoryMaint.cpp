@@ -137,13 +137,10 @@ IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPat
     const auto n = static_cast<int32_t>(whole);
 
     std::vector<HistIndexEntry> entries;
-    bool valid = CHistoryIndex::Read(indexPath, &entries) && !entries.empty();
-    if (valid) {
-        const HistIndexEntry& last = entries.back();
-        // An entry beyond the data belongs to another file: build anew.
-        valid = last.first >= 0 && last.count >= 0 && last.first <= n && last.count <= n - last.first
-                && CHistoryFile::RecordTimes().Holds(CTime(last.start));
-    }
+    // Any entry that cannot describe this data file (another file's, a
+    // damaged one, one of no records) has the index built anew.
+    const bool valid =
+        CHistoryIndex::Read(indexPath, &entries) && !entries.empty() && CHistoryIndex::Fits(entries, n);
     int32_t from = 0;
     if (valid) {
         HistIndexEntry& last = entries.back();

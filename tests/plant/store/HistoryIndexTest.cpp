@@ -164,6 +164,35 @@ TEST_F(HistoryIndexFiles, WeeklyAndThreePhaseAndDamagedIndexes)
     EXPECT_EQ(ReadFile(dailyIdx), "old");
 }
 
+TEST_F(HistoryIndexFiles, EveryEntryIsCheckedAndAWrongOneRebuildsTheIndex)
+{
+    std::vector<CTime> times = Spread(CTime(2024, 3, 30, 0, 0, 0), 4);
+    for (CTime t : Spread(CTime(2024, 4, 1, 0, 0, 0), 3))
+        times.push_back(t);
+    WriteFile(daily, Header("1.10") + Records(times));
+    const std::string fresh = Entries({{Day(2024, 3, 30), 0, 4}, {Day(2024, 4, 1), 4, 3}});
+    const int64_t d1 = Day(2024, 3, 30), d2 = Day(2024, 4, 1);
+    struct Case {
+        const char* name;
+        std::vector<HistIndexEntry> entries;
+    } cases[] = {
+        {"a gap before the last", {{d1, 0, 2}, {d2, 4, 3}}},
+        {"an overlap", {{d1, 0, 5}, {d2, 4, 3}}},
+        {"an empty entry in the middle", {{d1, 0, 4}, {d1, 4, 0}, {d2, 4, 3}}},
+        {"a negative count", {{d1, 0, 6}, {d1, 6, -2}, {d2, 4, 3}}},
+        {"the first not at record 0", {{d1, 1, 3}, {d2, 4, 3}}},
+        {"a start outside any calendar", {{kYear2Pow31, 0, 4}, {d2, 4, 3}}},
+        {"a last entry of no records", {{d1, 0, 4}, {d2, 7, 0}}},
+        {"a lone last entry of no records", {{d1, 7, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dailyIdx, Entries(c.entries));
+        RebuildHistoryIndex(kPeriodDaily, daily);
+        EXPECT_EQ(ReadFile(dailyIdx), fresh);
+    }
+}
+
 TEST_F(HistoryIndexFiles, RepairCutsAPartialRecordOnly)
 {
     struct Case {
@@ -253,6 +282,18 @@ TEST_F(HistoryIndexFiles, SensorIndexAndWriter)
     WriteFile("HistLog/Daily/Sensor/D1.dat", file + "part");
     doc->RebuildSensorIndex(kPeriodDaily, "HistLog/Daily/Sensor/D1.dat");
     EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), Entries({{Day(2024, 5, 1), 0, 2}, {Day(2024, 5, 2), 2, 1}}));
+    // An appended record is indexed only after every entry before it fits.
+    std::string more;
+    {
+        char r[16];
+        SensorSample s = sample(CTime(2024, 5, 2, 10, 0, 0), 6);
+        std::memcpy(r, &s, 16);
+        more.assign(r, 16);
+    }
+    WriteFile("HistLog/Daily/Sensor/D1.dat", file + more);
+    WriteFile("HistLog/Daily/Sensor/D1.idx", Entries({{Day(2024, 5, 1), 0, 5}, {Day(2024, 5, 2), 2, 1}}));
+    doc->UpdateSensorIndex(kPeriodDaily, "HistLog/Daily/Sensor/D1.dat", 3);
+    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), Entries({{Day(2024, 5, 1), 0, 2}, {Day(2024, 5, 2), 2, 2}}));
     WriteFile("HistLog/Daily/Sensor/D2.dat", "SenDataV11");
     doc->RebuildSensorIndex(kPeriodDaily, "HistLog/Daily/Sensor/D2.dat");
     EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D2.idx"), "");
