@@ -9,9 +9,21 @@
 #include "plant/store/HistoryMaint.h"
 #include "plant/store/RecordFile.h"
 #include "plant/store/SensorFile.h"
+#include "plant/store/TraceLog.h"
 #include "platform/BinaryFile.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
+
+namespace {
+
+void WriteSensorIndex(const std::filesystem::path& root, const std::filesystem::path& indexPath,
+                      const std::vector<HistIndexEntry>& entries)
+{
+    const bool written = CHistoryIndex::Write(indexPath, entries);
+    TraceIndexResult(root, indexPath, written ? IndexResult::kDone : IndexResult::kNotWritten, "cannot be written");
+}
+
+} // namespace
 
 void CCorvantaDoc::StartStoreWorkers()
 {
@@ -54,7 +66,7 @@ void CCorvantaDoc::RebuildSensorIndex(int period, const std::filesystem::path& s
         const auto result = CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, 0,
                                                 static_cast<int32_t>(count), &entries);
         if (result == CHistoryIndex::ScanResult::kDone) {
-            CHistoryIndex::Write(indexPath, entries);
+            WriteSensorIndex(RootDir(), indexPath, entries);
             return;
         }
         data.Close();
@@ -63,12 +75,8 @@ void CCorvantaDoc::RebuildSensorIndex(int period, const std::filesystem::path& s
             std::filesystem::remove(indexPath, ec);
             return;
         }
-        CRecordFile::Repair repair =
-            CRecordFile::RepairFile(sensorPath, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, true);
-        if (repair.dropped > 0)
-            TraceLog(platform::Format("%s held %lld records dated outside 2000-2100: removed\n",
-                                      sensorPath.lexically_relative(RootDir()).generic_string().c_str(),
-                                      static_cast<long long>(repair.dropped)));
+        TraceRepair(RootDir(), sensorPath,
+                    CRecordFile::RepairFile(sensorPath, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, true));
     }
 }
 
@@ -87,7 +95,7 @@ void CCorvantaDoc::UpdateSensorIndex(int period, const std::filesystem::path& se
     if (CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, recordIndex,
                             recordIndex + 1, &entries)
         == CHistoryIndex::ScanResult::kDone)
-        CHistoryIndex::Write(indexPath, entries);
+        WriteSensorIndex(RootDir(), indexPath, entries);
     else
         RebuildSensorIndex(period, sensorPath);
 }
@@ -161,9 +169,16 @@ void CCorvantaDoc::AppendSensorRecord(int period, DluRecord* dlu)
     if (!CHistoryFile::RecordTimes().Holds(record.time))
         return;
     const std::filesystem::path path = CSensorFile::Path(RootDir(), period, serial);
-    int32_t index = CSensorFile::Append(RootDir(), path, record);
-    if (index >= 0)
-        UpdateSensorIndex(period, path, index);
+    std::string why;
+    int32_t index = CSensorFile::Append(RootDir(), path, record, &why);
+    if (index < 0) {
+        CTraceLog::Failed(RootDir(), path,
+                          platform::Format("%s %s: sensor records of %s not recorded\n",
+                                           CTraceLog::FileName(RootDir(), path).c_str(), why.c_str(), serial.c_str()));
+        return;
+    }
+    CTraceLog::Recovered(path);
+    UpdateSensorIndex(period, path, index);
 }
 
 void CCorvantaDoc::GetDailyPeak(const InvRecord* inv, HistRecord* out)

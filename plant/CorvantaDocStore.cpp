@@ -4,6 +4,7 @@
 #include "plant/CorvantaDoc.h"
 #include "plant/store/ErrorHistoryFile.h"
 #include "plant/store/HistoryFile.h"
+#include "plant/store/TraceLog.h"
 #include "platform/Files.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
@@ -224,6 +225,14 @@ void CCorvantaDoc::AppendHistoryRecord(int period, InvRecord* inv)
     }
     if (!CHistoryFile::RecordTimes().Holds(sample.time))
         return;
-    CHistoryFile::Append(RootDir(), CHistoryFile::DataPath(RootDir(), period, serial), threePhase,
-                         CHistoryFile::FromSample(sample, threePhase ? &block : nullptr));
+    const std::filesystem::path path = CHistoryFile::DataPath(RootDir(), period, serial);
+    std::string why;
+    if (CHistoryFile::Append(RootDir(), path, threePhase, CHistoryFile::FromSample(sample, threePhase ? &block : nullptr),
+                             &why))
+        CTraceLog::Recovered(path);
+    else
+        CTraceLog::Failed(RootDir(), path,
+                          platform::Format("%s %s: history records of %s not recorded\n",
+                                           CTraceLog::FileName(RootDir(), path).c_str(), why.c_str(),
+                                           serial.c_str()));
 }

@@ -46,7 +46,8 @@ public:
 
     // Appends one record in one write, creating the file with the header of
     // its kind first. A partial record at the end is overwritten; a file that
-    // is not a history file is left alone. Takes the history lock of root.
+    // is not a history file is left alone. False, with the reason in why,
+    // when nothing was written. Takes the history lock of root.
     static bool Append(const std::filesystem::path& root, const std::filesystem::path& dataPath, bool threePhase,
-                       const HistRecord& record);
+                       const HistRecord& record, std::string* why = nullptr);
 };

@@ -44,32 +44,6 @@ void HistMaintThreadProc(const std::filesystem::path& root, const platform::Even
     } while (!stop.Wait(periodMs));
 }
 
-namespace {
-
-// A file's name as the trace log gives it: relative to the root.
-std::string TraceName(const std::filesystem::path& root, const std::filesystem::path& file)
-{
-    std::filesystem::path relative = file.lexically_relative(root);
-    return (relative.empty() ? file : relative).generic_string();
-}
-
-void TraceRepair(const std::filesystem::path& root, const std::filesystem::path& data, const CRecordFile::Repair& r)
-{
-    const std::string name = TraceName(root, data);
-    if (r.failed) {
-        CTraceLog::Failed(root, data, name + " is damaged and cannot be rewritten\n");
-        return;
-    }
-    if (r.cutBytes > 0)
-        CTraceLog::Append(root, platform::Format("%s ended in a partial record: %lld bytes cut\n", name.c_str(),
-                                                 static_cast<long long>(r.cutBytes)));
-    if (r.dropped > 0)
-        CTraceLog::Append(root, platform::Format("%s held %lld records dated outside 2000-2100: removed\n",
-                                                 name.c_str(), static_cast<long long>(r.dropped)));
-}
-
-} // namespace
-
 void MaintainHistoryPeriod(int period, const std::filesystem::path& root)
 {
     const std::filesystem::path folder = CHistoryFile::Folder(root, period);
@@ -91,12 +65,35 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root)
             if (repair.Changed())
                 result = RebuildHistoryIndex(period, data, &why);
         }
-        const std::filesystem::path index = CHistoryFile::IndexPath(data);
-        if (result == IndexResult::kNotWritten)
-            CTraceLog::Failed(root, index, TraceName(root, index) + " not written: " + why + "\n");
-        else
-            CTraceLog::Recovered(index);
+        TraceIndexResult(root, CHistoryFile::IndexPath(data), result, why);
     }
+}
+
+void TraceRepair(const std::filesystem::path& root, const std::filesystem::path& data, const CRecordFile::Repair& r)
+{
+    const std::string name = CTraceLog::FileName(root, data);
+    std::filesystem::path key = data;
+    key += " repair";
+    if (r.failed) {
+        CTraceLog::Failed(root, key, name + " is damaged and cannot be rewritten\n");
+        return;
+    }
+    CTraceLog::Recovered(key);
+    if (r.cutBytes > 0)
+        CTraceLog::Append(root, platform::Format("%s ended in a partial record: %lld bytes cut\n", name.c_str(),
+                                                 static_cast<long long>(r.cutBytes)));
+    if (r.dropped > 0)
+        CTraceLog::Append(root, platform::Format("%s held %lld records dated outside 2000-2100: removed\n",
+                                                 name.c_str(), static_cast<long long>(r.dropped)));
+}
+
+void TraceIndexResult(const std::filesystem::path& root, const std::filesystem::path& indexPath, IndexResult result,
+                      const std::string& why)
+{
+    if (result == IndexResult::kNotWritten)
+        CTraceLog::Failed(root, indexPath, CTraceLog::FileName(root, indexPath) + " not written: " + why + "\n");
+    else
+        CTraceLog::Recovered(indexPath);
 }
 
 CRecordFile::Repair RepairHistoryFile(const std::filesystem::path& dataPath, bool dropBadTimes)

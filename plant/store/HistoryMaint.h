@@ -31,6 +31,13 @@ enum class IndexResult {
     kDamaged,     // a record is dated outside the record range; the index is removed
     kNotWritten,  // the index could not be written (why says so)
 };
+// The trace lines of the upkeep: what a repair removed (or that it could
+// not rewrite the file), and an index that was not written (once, until it
+// is written again).
+void TraceRepair(const std::filesystem::path& root, const std::filesystem::path& dataPath,
+                 const CRecordFile::Repair& repair);
+void TraceIndexResult(const std::filesystem::path& root, const std::filesystem::path& indexPath, IndexResult result,
+                      const std::string& why);
 // Brings the index beside a data file up to date: on the fast path only the
 // last entry is rewritten; a new period is scanned from the last entry's
 // first record; an index that does not fit the data is built anew. The

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -47,4 +49,19 @@ void CTraceLog::Recovered(const std::filesystem::path& key)
     std::lock_guard guard(g_failuresLock);
     if (!g_failures.empty())
         g_failures.erase(key.string());
+}
+
+std::string CTraceLog::SystemReason(const char* what)
+{
+    const int error = errno;
+    if (error == 0)
+        return what;
+    char buffer[128];
+    return std::string(what) + " (" + strerror_r(error, buffer, sizeof buffer) + ")";
+}
+
+std::string CTraceLog::FileName(const std::filesystem::path& root, const std::filesystem::path& file)
+{
+    std::filesystem::path relative = file.lexically_relative(root);
+    return (relative.empty() ? file : relative).generic_string();
 }

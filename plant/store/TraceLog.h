@@ -14,4 +14,8 @@ public:
     // keeps failing does not fill the log.
     static void Failed(const std::filesystem::path& root, const std::filesystem::path& key, const std::string& text);
     static void Recovered(const std::filesystem::path& key);
+    // A file's name as the log gives it: relative to the root.
+    static std::string FileName(const std::filesystem::path& root, const std::filesystem::path& file);
+    // what, followed by the system's reason for the last failed call in brackets.
+    static std::string SystemReason(const char* what);
 };

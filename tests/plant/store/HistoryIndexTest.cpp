@@ -268,6 +268,27 @@ TEST_F(HistoryIndexFiles, UpkeepPassAndStartUpCleanUp)
     EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), "sensor index");
 }
 
+TEST_F(HistoryIndexFiles, IndexAndSensorWritesThatFailAreTracedOnce)
+{
+    WriteFile(daily, Header("1.10") + Records(Spread(CTime(2024, 5, 1, 0, 0, 0), 3)));
+    std::filesystem::create_directory("HistLog/Daily/S1.idx.tmp");  // the index cannot be replaced
+    for (int pass = 0; pass < 2; ++pass)
+        MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
+    EXPECT_EQ(Count(ReadFile("corvanta.log"), "HistLog/Daily/S1.idx not written: cannot be written\n"), 1u);
+
+    auto doc = std::make_unique<CCorvantaDoc>();
+    DluRecord& dlu = doc->dlus[0];
+    platform::CopyField(dlu.serial, "D9");
+    std::filesystem::create_directory("HistLog/Daily/Sensor/D9.dat");
+    for (int i = 0; i < 2; ++i) {
+        SensorSample s{CTime(2024, 5, 1, 10, 0, 0) + 600 * i, 1, 2, 3, 4};
+        doc->StoreSensorSample(&dlu, &s);
+    }
+    const std::string log = ReadFile("corvanta.log");
+    const std::string line = "HistLog/Daily/Sensor/D9.dat cannot be opened (Is a directory): sensor records of D9 not recorded\n";
+    EXPECT_EQ(Count(log, line), 1u) << log;
+}
+
 TEST_F(HistoryIndexFiles, SensorIndexAndWriter)
 {
     auto doc = std::make_unique<CCorvantaDoc>();
