@@ -29,19 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     CStoreFuzzFolder& folder = CStoreFuzzFolder::Get();
     CCorvantaDoc& doc = folder.Doc();
-    folder.Clear();
     const CStoreFuzzInput input(bytes, size);
     const int period = input.Choices() & 3;
     const std::filesystem::path data = CHistoryFile::DataPath(folder.Root(), period, "S1");
     const std::filesystem::path index = CHistoryFile::IndexPath(data);
-    CStoreFuzzFolder::Write(data, input.First());
     std::string indexBytes(input.Rest());
     if (period == kPeriodDaily && (input.Choices() & kToday) && indexBytes.size() >= CHistoryIndex::kEntrySize) {
         const int64_t today = CHistoryIndex::Midnight(CTime::GetCurrentTime()).GetTime();
         platform::PutLE(reinterpret_cast<uint8_t*>(indexBytes.data() + indexBytes.size() / 16 * 16 - 16), today);
     }
-    if (!indexBytes.empty())
-        CStoreFuzzFolder::Write(index, indexBytes);
+    folder.Begin(data, input.First(), indexBytes);
 
     // A reader of the files as they are.
     if (period == kPeriodDaily) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/store/HistoryFile.h"
 
 CStoreFuzzFolder& CStoreFuzzFolder::Get()
 {
@@ -47,6 +48,15 @@ void CStoreFuzzFolder::Clear()
     files.push_back(m_root / "corvanta.log");
     for (const auto& file : files)
         std::filesystem::remove(file, ec);
+}
+
+void CStoreFuzzFolder::Begin(const std::filesystem::path& data, std::string_view dataBytes,
+                             std::string_view indexBytes)
+{
+    Clear();
+    Write(data, dataBytes);
+    if (!indexBytes.empty())
+        Write(CHistoryFile::IndexPath(data), indexBytes);
 }
 
 void CStoreFuzzFolder::Write(const std::filesystem::path& path, std::string_view bytes)

@@ -16,6 +16,9 @@ public:
     CCorvantaDoc& Doc();
     // Removes every file under HistLog (the folders stay) and the trace log.
     void Clear();
+    // A run over one data file and its index: clears the last run's files,
+    // writes the data and, when it has bytes, the index beside it.
+    void Begin(const std::filesystem::path& data, std::string_view dataBytes, std::string_view indexBytes);
     static void Write(const std::filesystem::path& path, std::string_view bytes);
     static std::string Read(const std::filesystem::path& path);
 
