@@ -43,7 +43,7 @@ void CStoreFuzzChecks::IndexAgrees(int period, std::string_view data, std::strin
         const auto* p = reinterpret_cast<const uint8_t*>(index.data()) + k * CHistoryIndex::kEntrySize;
         entries[k] = {platform::GetLE<int64_t>(p), platform::GetLE<int32_t>(p + 8), platform::GetLE<int32_t>(p + 12)};
     }
-    Require(CHistoryIndex::Fits(entries, n));
+    Require(CHistoryIndex::Fits(entries, n, CHistoryFile::RecordTimes()));
     Require(entries.empty() ? n == 0 : int64_t{entries.back().first} + entries.back().count == n);
     if (!exact)
         return;

@@ -99,9 +99,9 @@ bool CHistoryIndex::Write(const std::filesystem::path& indexPath, const std::vec
     return platform::ReplaceFile(indexPath, Encode(entries), ".tmp");
 }
 
-bool CHistoryIndex::Fits(const std::vector<HistIndexEntry>& entries, int64_t records)
+bool CHistoryIndex::Fits(const std::vector<HistIndexEntry>& entries, int64_t records,
+                         const CHistoryFile::TimeRange& times)
 {
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
     int64_t next = 0;
     for (const HistIndexEntry& e : entries) {
         if (e.first != next || e.count < 1 || !times.Holds(CTime(e.start)))

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plant/Records.h"
+#include "plant/store/HistoryFile.h"
 #include "platform/BinaryFile.h"
 
 // 1 when b lies in the same day, week (from Sunday 00:00), month or year as
@@ -33,8 +34,9 @@ public:
     // True when the entries can describe a data file of this many records:
     // the first begins at record 0, each begins where the one before ends and
     // holds at least one record, the last ends within the file, and every
-    // period start lies in the record range.
-    static bool Fits(const std::vector<HistIndexEntry>& entries, int64_t records);
+    // period start lies in the record range (CHistoryFile::RecordTimes).
+    static bool Fits(const std::vector<HistIndexEntry>& entries, int64_t records,
+                     const CHistoryFile::TimeRange& times);
 
     enum class ScanResult {
         kDone,

@@ -25,6 +25,9 @@ void RemoveLeftTemporaries(const std::filesystem::path& folder)
     }
 }
 
+IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
+                         std::string* why);
+
 } // namespace
 
 void DeleteHistoryIndexes(const std::filesystem::path& root)
@@ -51,19 +54,21 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root)
         CHistoryLock lock(root);
         RemoveLeftTemporaries(folder);
     }
+    // Worked out once per pass: the local calendar is asked for it.
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
     // The lock is taken per file, so that recorders wait for one file at most.
     for (const auto& data : platform::FindFiles(folder, "dat")) {
         CHistoryLock lock(root);
         TraceRepair(root, data, RepairHistoryFile(data));
         std::string why;
-        IndexResult result = RebuildHistoryIndex(period, data, &why);
+        IndexResult result = RebuildIndex(period, data, times, &why);
         if (result == IndexResult::kDamaged) {
             // A record dated outside any calendar we keep: the repair takes
             // it out, then the index is built over what is left.
             CRecordFile::Repair repair = RepairHistoryFile(data, true);
             TraceRepair(root, data, repair);
             if (repair.Changed())
-                result = RebuildHistoryIndex(period, data, &why);
+                result = RebuildIndex(period, data, times, &why);
         }
         TraceIndexResult(root, CHistoryFile::IndexPath(data), result, why);
     }
@@ -71,6 +76,8 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root)
 
 void TraceRepair(const std::filesystem::path& root, const std::filesystem::path& data, const CRecordFile::Repair& r)
 {
+    if (!r.failed && r.cutBytes == 0 && r.dropped == 0)
+        return;  // the usual pass: nothing done
     const std::string name = CTraceLog::FileName(root, data);
     std::filesystem::path key = data;
     key += " repair";
@@ -98,20 +105,25 @@ void TraceIndexResult(const std::filesystem::path& root, const std::filesystem::
 
 CRecordFile::Repair RepairHistoryFile(const std::filesystem::path& dataPath, bool dropBadTimes)
 {
-    int recordSize = 0;
-    {
-        platform::BinaryFile file(dataPath, platform::BinaryFile::kRead);
-        char version[4];
-        if (!file.IsOpen() || file.Size() < CHistoryFile::kHeaderSize || !file.ReadAt(16, version, sizeof version))
-            return {};
-        recordSize = CHistoryFile::RecordSizeOf(std::string_view(version, 4));
-    }
+    platform::BinaryFile file(dataPath, platform::BinaryFile::kRead);
+    char version[4];
+    if (!file.IsOpen() || file.Size() < CHistoryFile::kHeaderSize || !file.ReadAt(16, version, sizeof version))
+        return {};
+    const int recordSize = CHistoryFile::RecordSizeOf(std::string_view(version, 4));
     if (recordSize == 0)
         return {};
-    return CRecordFile::RepairFile(dataPath, CHistoryFile::kHeaderSize, recordSize, dropBadTimes);
+    return CRecordFile::RepairFile(file, dataPath, CHistoryFile::kHeaderSize, recordSize, dropBadTimes);
 }
 
 IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPath, std::string* why)
+{
+    return RebuildIndex(period, dataPath, CHistoryFile::RecordTimes(), why);
+}
+
+namespace {
+
+IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
+                         std::string* why)
 {
     auto notWritten = [why](const char* reason) {
         if (why)
@@ -137,14 +149,14 @@ IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPat
     // Any entry that cannot describe this data file (another file's, a
     // damaged one, one of no records) has the index built anew.
     const bool valid =
-        CHistoryIndex::Read(indexPath, &entries) && !entries.empty() && CHistoryIndex::Fits(entries, n);
+        CHistoryIndex::Read(indexPath, &entries) && !entries.empty() && CHistoryIndex::Fits(entries, n, times);
     int32_t from = 0;
     if (valid) {
         HistIndexEntry& last = entries.back();
         CTime newest;
         if (!CHistoryIndex::RecordTime(data, CHistoryFile::kHeaderSize, recordSize, n - 1, &newest))
             return notWritten("the data file cannot be read");
-        if (!CHistoryFile::RecordTimes().Holds(newest)) {
+        if (!times.Holds(newest)) {
             std::error_code ec;
             std::filesystem::remove(indexPath, ec);
             return IndexResult::kDamaged;
@@ -186,6 +198,8 @@ IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPat
         return notWritten("cannot be written");
     return IndexResult::kDone;
 }
+
+} // namespace
 
 uint32_t SpareThreadProc(CCorvantaDoc* doc)
 {

@@ -14,10 +14,16 @@ int64_t CRecordFile::WholeRecords(int64_t size, int headerSize, int recordSize)
 CRecordFile::Repair CRecordFile::RepairFile(const std::filesystem::path& path, int headerSize, int recordSize,
                                             bool dropBadTimes)
 {
+    return RepairFile(platform::BinaryFile(path, platform::BinaryFile::kRead), path, headerSize, recordSize,
+                      dropBadTimes);
+}
+
+CRecordFile::Repair CRecordFile::RepairFile(const platform::BinaryFile& file, const std::filesystem::path& path,
+                                            int headerSize, int recordSize, bool dropBadTimes)
+{
     Repair result;
     std::string bytes;
     {
-        platform::BinaryFile file(path, platform::BinaryFile::kRead);
         const int64_t size = file.Size();
         // A file shorter than its header holds no record to cut.
         if (!file.IsOpen() || size < headerSize || recordSize <= 0)

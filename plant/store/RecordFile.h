@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/BinaryFile.h"
+
 // History and sensor data files: a fixed header, then fixed-size records
 // that each begin with their time (8 bytes, little-endian).
 class CRecordFile {
@@ -20,4 +22,7 @@ public:
     // the file through a temporary file that reaches the disk before it
     // replaces the old one. The caller holds the history lock.
     static Repair RepairFile(const std::filesystem::path& path, int headerSize, int recordSize, bool dropBadTimes);
+    // The same on the file already open for reading at path.
+    static Repair RepairFile(const platform::BinaryFile& file, const std::filesystem::path& path, int headerSize,
+                             int recordSize, bool dropBadTimes);
 };
