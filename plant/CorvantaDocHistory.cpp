@@ -86,7 +86,8 @@ void CCorvantaDoc::UpdateSensorIndex(int period, const std::filesystem::path& se
     const std::filesystem::path indexPath = CHistoryFile::IndexPath(sensorPath);
     std::vector<HistIndexEntry> entries;
     // Every entry must fit and the new record follow the last; else the index is built anew.
-    if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty() || !CHistoryIndex::Fits(entries, recordIndex, CHistoryFile::RecordTimes())
+    if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty()
+        || !CHistoryIndex::Fits(entries, recordIndex, CHistoryFile::RecordTimes())
         || int64_t{entries.back().first} + entries.back().count != recordIndex) {
         RebuildSensorIndex(period, sensorPath);
         return;
