@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "plant/store/HistoryMaint.h"
+#include "plant/store/TraceLog.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -225,14 +226,5 @@ void CCorvantaDoc::StartSmsThread(const InvRecord* record)
 
 void CCorvantaDoc::TraceLog(const std::string& text) const
 {
-    std::tm t = CTime::GetCurrentTime().GetLocalTm();
-    std::string line = platform::Format("%02d/%02d %02d:%02d:%02d %s", t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                                        t.tm_min, t.tm_sec, text.c_str());
-    // One append-mode write per line keeps lines of different threads whole.
-    int fd = ::open((m_rootDir / "corvanta.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
-    ssize_t n = ::write(fd, line.data(), line.size());
-    (void)n;
-    ::close(fd);
+    CTraceLog::Append(m_rootDir, text);
 }

@@ -7,10 +7,23 @@
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryLock.h"
 #include "plant/store/HistoryMaint.h"
+#include "plant/store/RecordFile.h"
 #include "plant/store/SensorFile.h"
+#include "plant/store/TraceLog.h"
 #include "platform/BinaryFile.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
+
+namespace {
+
+void WriteSensorIndex(const std::filesystem::path& root, const std::filesystem::path& indexPath,
+                      const std::vector<HistIndexEntry>& entries)
+{
+    const bool written = CHistoryIndex::Write(indexPath, entries);
+    TraceIndexResult(root, indexPath, written ? IndexResult::kDone : IndexResult::kNotWritten, "cannot be written");
+}
+
+} // namespace
 
 void CCorvantaDoc::StartStoreWorkers()
 {
@@ -41,14 +54,30 @@ void CCorvantaDoc::RebuildSensorIndex(int period, const std::filesystem::path& s
     if (!platform::EqualsNoCase(sensorPath.extension().string(), ".dat"))
         return;
     CHistoryLock lock(RootDir());
-    platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
-    int64_t count = CSensorFile::CountRecords(data.Size(), data.ReadFrom(0, CSensorFile::kMagic.size()));
-    if (!data.IsOpen() || count < 0 || count > INT32_MAX)
-        return;
-    std::vector<HistIndexEntry> entries;
-    if (CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, 0,
-                            static_cast<int32_t>(count), &entries))
-        CHistoryIndex::Write(CHistoryFile::IndexPath(sensorPath), entries);
+    const std::filesystem::path indexPath = CHistoryFile::IndexPath(sensorPath);
+    // A record dated outside the record range is taken out of the file
+    // before the index is built; no calendar arithmetic is done on it.
+    for (bool repaired = false;; repaired = true) {
+        platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
+        int64_t count = CSensorFile::CountRecords(data.Size(), data.ReadFrom(0, CSensorFile::kMagic.size()));
+        if (!data.IsOpen() || count < 0 || count > INT32_MAX)
+            return;
+        std::vector<HistIndexEntry> entries;
+        const auto result = CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, 0,
+                                                static_cast<int32_t>(count), &entries);
+        if (result == CHistoryIndex::ScanResult::kDone) {
+            WriteSensorIndex(RootDir(), indexPath, entries);
+            return;
+        }
+        data.Close();
+        if (result == CHistoryIndex::ScanResult::kUnreadable || repaired) {
+            std::error_code ec;
+            std::filesystem::remove(indexPath, ec);
+            return;
+        }
+        TraceRepair(RootDir(), sensorPath,
+                    CRecordFile::RepairFile(sensorPath, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, true));
+    }
 }
 
 void CCorvantaDoc::UpdateSensorIndex(int period, const std::filesystem::path& sensorPath, int32_t recordIndex)
@@ -56,16 +85,20 @@ void CCorvantaDoc::UpdateSensorIndex(int period, const std::filesystem::path& se
     CHistoryLock lock(RootDir());
     const std::filesystem::path indexPath = CHistoryFile::IndexPath(sensorPath);
     std::vector<HistIndexEntry> entries;
-    // The new record must follow the last entry; else the index is built anew.
+    // Every entry must fit and the new record follow the last; else the index is built anew.
     if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty()
+        || !CHistoryIndex::Fits(entries, recordIndex, CHistoryFile::RecordTimes())
         || int64_t{entries.back().first} + entries.back().count != recordIndex) {
         RebuildSensorIndex(period, sensorPath);
         return;
     }
     platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
     if (CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, recordIndex,
-                            recordIndex + 1, &entries))
-        CHistoryIndex::Write(indexPath, entries);
+                            recordIndex + 1, &entries)
+        == CHistoryIndex::ScanResult::kDone)
+        WriteSensorIndex(RootDir(), indexPath, entries);
+    else
+        RebuildSensorIndex(period, sensorPath);
 }
 
 void CCorvantaDoc::StoreSensorSample(DluRecord* dlu, const SensorSample* sample)
@@ -134,10 +167,19 @@ void CCorvantaDoc::AppendSensorRecord(int period, DluRecord* dlu)
             *means[v] = counts[v] ? static_cast<int16_t>(sums[v] / counts[v]) : int16_t{-9999};
         serial = platform::FieldText(dlu->serial);
     }
+    if (!CHistoryFile::RecordTimes().Holds(record.time))
+        return;
     const std::filesystem::path path = CSensorFile::Path(RootDir(), period, serial);
-    int32_t index = CSensorFile::Append(RootDir(), path, record);
-    if (index >= 0)
-        UpdateSensorIndex(period, path, index);
+    std::string why;
+    int32_t index = CSensorFile::Append(RootDir(), path, record, &why);
+    if (index < 0) {
+        CTraceLog::Failed(RootDir(), path,
+                          platform::Format("%s %s: sensor records of %s not recorded\n",
+                                           CTraceLog::FileName(RootDir(), path).c_str(), why.c_str(), serial.c_str()));
+        return;
+    }
+    CTraceLog::Recovered(path);
+    UpdateSensorIndex(period, path, index);
 }
 
 void CCorvantaDoc::GetDailyPeak(const InvRecord* inv, HistRecord* out)

@@ -4,6 +4,7 @@
 #include "plant/CorvantaDoc.h"
 #include "plant/store/ErrorHistoryFile.h"
 #include "plant/store/HistoryFile.h"
+#include "plant/store/TraceLog.h"
 #include "platform/Files.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
@@ -175,9 +176,14 @@ uint32_t CCorvantaDoc::DuePeriods(CTime sampleTime, const CTime (&last)[4], bool
     const uint32_t inside = RecordWindowFlag(settings, CTime::GetCurrentTime());
     const int64_t intervals[4] = {settings.dailyInterval, settings.weeklyInterval, settings.monthlyInterval,
                                   settings.yearlyInterval};
-    // 64-bit: the first sample after start-up is due in every period, also after 2038.
+    // Times are subtracted only inside the record range, so no value can
+    // overflow. A time outside it is never recorded and holds no place in a
+    // file's order: the period is due, as it is for the first sample after
+    // start-up (whose last time is 0), and the recorder refuses the sample.
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const bool sane = times.Holds(sampleTime);
     for (int p = kPeriodDaily; p <= kPeriodYearly; ++p)
-        due[p] = inside && sampleTime - last[p] >= intervals[p];
+        due[p] = inside && (!sane || !times.Holds(last[p]) || sampleTime - last[p] >= intervals[p]);
     return inside;
 }
 
@@ -217,11 +223,16 @@ void CCorvantaDoc::AppendHistoryRecord(int period, InvRecord* inv)
         threePhase = inv->threePhase == 1;
         serial = platform::FieldText(inv->serial);
     }
-    // Sanity bounds of a sample's clock, both ends included.
-    const CTime first(2000, 1, 1, 0, 0, 0);
-    const CTime last(2100, 1, 1, 0, 0, 0);
-    if (sample.time < first || sample.time > last)
+    if (!CHistoryFile::RecordTimes().Holds(sample.time))
         return;
-    CHistoryFile::Append(RootDir(), CHistoryFile::DataPath(RootDir(), period, serial), threePhase,
-                         CHistoryFile::FromSample(sample, threePhase ? &block : nullptr));
+    const std::filesystem::path path = CHistoryFile::DataPath(RootDir(), period, serial);
+    std::string why;
+    if (CHistoryFile::Append(RootDir(), path, threePhase, CHistoryFile::FromSample(sample, threePhase ? &block : nullptr),
+                             &why))
+        CTraceLog::Recovered(path);
+    else
+        CTraceLog::Failed(RootDir(), path,
+                          platform::Format("%s %s: history records of %s not recorded\n",
+                                           CTraceLog::FileName(RootDir(), path).c_str(), why.c_str(),
+                                           serial.c_str()));
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "plant/store/HistoryLock.h"
+#include "plant/store/TraceLog.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
 
@@ -14,8 +15,10 @@ namespace {
 constexpr char kMagic[] = "Error History0001.10";  // magic and version
 constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 
-// Number of records, or -1 (with the reason) when the file is not ours to write.
-int64_t CountRecords(const platform::BinaryFile& file, std::string* why)
+// Number of whole records, or -1 (with the reason) when the file is not ours
+// to write. A partial record at the end (a write cut short) is not counted;
+// its size goes to partial.
+int64_t CountRecords(const platform::BinaryFile& file, std::string* why, int64_t* partial = nullptr)
 {
     int64_t size = file.Size();
     if (size == 0)
@@ -27,11 +30,8 @@ int64_t CountRecords(const platform::BinaryFile& file, std::string* why)
             *why = "has a foreign header";
         return -1;
     }
-    if ((size - CErrorHistoryFile::kHeaderSize) % CErrorHistoryFile::kRecordSize != 0) {
-        if (why)
-            *why = "ends in a partial record";
-        return -1;
-    }
+    if (partial)
+        *partial = (size - CErrorHistoryFile::kHeaderSize) % CErrorHistoryFile::kRecordSize;
     return (size - CErrorHistoryFile::kHeaderSize) / CErrorHistoryFile::kRecordSize;
 }
 
@@ -86,9 +86,20 @@ int32_t CErrorHistoryFile::Append(const InvErrRecord& record, std::string* why)
             *why = "cannot be opened";
         return -1;
     }
-    int64_t count = CountRecords(file, why);
+    int64_t partial = 0;
+    int64_t count = CountRecords(file, why, &partial);
     if (count < 0 || count >= INT32_MAX)
         return -1;
+    if (partial > 0) {
+        // A write cut short (a power cut): the whole records stay, the event follows them.
+        if (!file.Truncate(kHeaderSize + count * kRecordSize)) {
+            if (why)
+                *why = "ends in a partial record that cannot be cut";
+            return -1;
+        }
+        CTraceLog::Append(m_root, "HistLog/InvErr.dat ended in a partial record: "
+                                      + std::to_string(partial) + " bytes cut\n");
+    }
     std::string bytes = count == 0 ? Header() : std::string();
     std::size_t at = bytes.size();
     bytes.resize(at + kRecordSize);

@@ -1,9 +1,12 @@
 #include "plant/store/HistoryFile.h"
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "plant/DataItems.h"
 #include "plant/store/HistoryLock.h"
+#include "plant/store/TraceLog.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
 
@@ -47,6 +50,11 @@ std::filesystem::path CHistoryFile::IndexPath(const std::filesystem::path& dataP
 {
     std::filesystem::path p = dataPath;
     return p.replace_extension(".idx");
+}
+
+CHistoryFile::TimeRange CHistoryFile::RecordTimes()
+{
+    return {CTime(2000, 1, 1, 0, 0, 0), CTime(2100, 1, 1, 0, 0, 0)};
 }
 
 std::string CHistoryFile::Header(bool threePhase)
@@ -168,12 +176,18 @@ HistRecord CHistoryFile::Decode(const uint8_t* in, int recordSize)
 }
 
 bool CHistoryFile::Append(const std::filesystem::path& root, const std::filesystem::path& dataPath, bool threePhase,
-                          const HistRecord& record)
+                          const HistRecord& record, std::string* why)
 {
+    auto fail = [why](std::string reason) {
+        if (why)
+            *why = std::move(reason);
+        return false;
+    };
     CHistoryLock lock(root);
+    errno = 0;
     platform::BinaryFile file(dataPath, platform::BinaryFile::kCreate);
     if (!file.IsOpen())
-        return false;
+        return fail(CTraceLog::SystemReason("cannot be opened"));
     int64_t size = file.Size();
     std::string bytes;
     int64_t offset;
@@ -184,26 +198,28 @@ bool CHistoryFile::Append(const std::filesystem::path& root, const std::filesyst
         std::string header = Header(threePhase);
         std::string head = file.ReadFrom(0);
         if (static_cast<int64_t>(head.size()) != size || header.compare(0, head.size(), head) != 0)
-            return false;
+            return fail("is not a history file");
         bytes = header;
         offset = 0;
         recordSize = threePhase ? kRecordSize3P : kRecordSize;
     } else {
         char head[20];
         if (!file.ReadAt(0, head, sizeof head))
-            return false;
+            return fail(CTraceLog::SystemReason("cannot be read"));
         // Each file keeps the record size of its own version.
         recordSize = RecordSizeOfHeader(std::string_view(head, sizeof head));
         if (recordSize == 0)
-            return false;
+            return fail("is not a history file");
         offset = kHeaderSize + (size - kHeaderSize) / recordSize * recordSize;
     }
     std::size_t at = bytes.size();
     bytes.resize(at + static_cast<std::size_t>(recordSize));
     Encode(record, recordSize, reinterpret_cast<uint8_t*>(bytes.data() + at));
+    errno = 0;
     if (!file.WriteAt(offset, bytes.data(), bytes.size())) {
+        std::string reason = CTraceLog::SystemReason("cannot be written");
         file.Truncate(offset);
-        return false;
+        return fail(std::move(reason));
     }
     return true;
 }

@@ -25,6 +25,15 @@ public:
     // The index file beside a data file: ".dat" becomes ".idx".
     static std::filesystem::path IndexPath(const std::filesystem::path& dataPath);
 
+    // The times a record may carry: 2000-01-01 00:00 to 2100-01-01 00:00
+    // local time, both included. The recorder writes no other; one found in
+    // a file is damage, and no calendar arithmetic is done on it.
+    struct TimeRange {
+        CTime first, last;
+        bool Holds(CTime t) const { return first <= t && t <= last; }
+    };
+    static TimeRange RecordTimes();
+
     static std::string Header(bool threePhase);
     // Record size of the version bytes: 48 for "1.10", 84 for "2.00", else 0.
     static int RecordSizeOf(std::string_view version);
@@ -37,7 +46,8 @@ public:
 
     // Appends one record in one write, creating the file with the header of
     // its kind first. A partial record at the end is overwritten; a file that
-    // is not a history file is left alone. Takes the history lock of root.
+    // is not a history file is left alone. False, with the reason in why,
+    // when nothing was written. Takes the history lock of root.
     static bool Append(const std::filesystem::path& root, const std::filesystem::path& dataPath, bool threePhase,
-                       const HistRecord& record);
+                       const HistRecord& record, std::string* why = nullptr);
 };

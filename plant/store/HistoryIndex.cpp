@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plant/store/HistoryFile.h"
 #include "platform/LittleEndian.h"
 
 using platform::GetLE;
@@ -13,8 +14,22 @@ uint32_t IsSamePeriod(int period, CTime a, CTime b)
     return CHistoryIndex::PeriodBounds(period, a, &start, &end) && start <= b && b < end ? 1 : 0;
 }
 
+namespace {
+
+// Calendar arithmetic is done on years of at most four digits only, so that
+// no year of a damaged file overflows it.
+bool HasCalendarDate(CTime t)
+{
+    constexpr int64_t kYear10000 = 253402300800;  // 10000-01-01 00:00 UTC
+    return t.GetTime() > -kYear10000 && t.GetTime() < kYear10000 - 86400;
+}
+
+} // namespace
+
 bool CHistoryIndex::PeriodBounds(int period, CTime t, CTime* start, CTime* end)
 {
+    if (!HasCalendarDate(t))
+        return false;
     // By date, so that days of 23 or 25 hours keep their place.
     std::tm tm = t.GetLocalTm();
     const int y = tm.tm_year + 1900, m = tm.tm_mon + 1, d = tm.tm_mday;
@@ -42,6 +57,8 @@ bool CHistoryIndex::PeriodBounds(int period, CTime t, CTime* start, CTime* end)
 
 CTime CHistoryIndex::Midnight(CTime t)
 {
+    if (!HasCalendarDate(t))
+        return t;
     std::tm tm = t.GetLocalTm();
     return CTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, 0, 0, 0);
 }
@@ -82,6 +99,18 @@ bool CHistoryIndex::Write(const std::filesystem::path& indexPath, const std::vec
     return platform::ReplaceFile(indexPath, Encode(entries), ".tmp");
 }
 
+bool CHistoryIndex::Fits(const std::vector<HistIndexEntry>& entries, int64_t records,
+                         const CHistoryFile::TimeRange& times)
+{
+    int64_t next = 0;
+    for (const HistIndexEntry& e : entries) {
+        if (e.first != next || e.count < 1 || !times.Holds(CTime(e.start)))
+            return false;
+        next += e.count;
+    }
+    return next <= records;
+}
+
 bool CHistoryIndex::RecordTime(const platform::BinaryFile& data, int64_t headerSize, int recordSize, int32_t i,
                                CTime* t)
 {
@@ -92,12 +121,14 @@ bool CHistoryIndex::RecordTime(const platform::BinaryFile& data, int64_t headerS
     return true;
 }
 
-bool CHistoryIndex::Scan(int period, const platform::BinaryFile& data, int64_t headerSize, int recordSize,
-                         int32_t from, int32_t to, std::vector<HistIndexEntry>* entries)
+CHistoryIndex::ScanResult CHistoryIndex::Scan(int period, const platform::BinaryFile& data, int64_t headerSize,
+                                              int recordSize, int32_t from, int32_t to,
+                                              std::vector<HistIndexEntry>* entries)
 {
     // Records are read in blocks; only their times are looked at. The last
     // entry's period is worked out once, not per record.
     constexpr int32_t kBlockRecords = 4096;
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
     std::string block;
     CTime start, end;
     bool known = !entries->empty() && PeriodBounds(period, CTime(entries->back().start), &start, &end);
@@ -105,9 +136,11 @@ bool CHistoryIndex::Scan(int period, const platform::BinaryFile& data, int64_t h
         int32_t n = std::min(kBlockRecords, to - i);
         block.resize(static_cast<std::size_t>(n) * recordSize);
         if (!data.ReadAt(headerSize + int64_t{i} * recordSize, block.data(), block.size()))
-            return false;
+            return ScanResult::kUnreadable;
         for (int32_t k = 0; k < n; ++k, ++i) {
             CTime r(GetLE<int64_t>(reinterpret_cast<const uint8_t*>(block.data()) + int64_t{k} * recordSize));
+            if (!times.Holds(r))
+                return ScanResult::kDamaged;
             if (known && start <= r && r < end) {
                 ++entries->back().count;
                 continue;
@@ -116,5 +149,5 @@ bool CHistoryIndex::Scan(int period, const platform::BinaryFile& data, int64_t h
             known = PeriodBounds(period, CTime(entries->back().start), &start, &end);
         }
     }
-    return true;
+    return ScanResult::kDone;
 }

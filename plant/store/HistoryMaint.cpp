@@ -6,8 +6,10 @@
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryLock.h"
+#include "plant/store/TraceLog.h"
 #include "platform/BinaryFile.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ void RemoveLeftTemporaries(const std::filesystem::path& folder)
             std::filesystem::remove(temp, ec);
     }
 }
+
+IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
+                         std::string* why);
 
 } // namespace
 
@@ -49,94 +54,152 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root)
         CHistoryLock lock(root);
         RemoveLeftTemporaries(folder);
     }
+    // Worked out once per pass: the local calendar is asked for it.
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
     // The lock is taken per file, so that recorders wait for one file at most.
     for (const auto& data : platform::FindFiles(folder, "dat")) {
         CHistoryLock lock(root);
-        RepairHistoryFile(data);
-        RebuildHistoryIndex(period, data);
+        TraceRepair(root, data, RepairHistoryFile(data));
+        std::string why;
+        IndexResult result = RebuildIndex(period, data, times, &why);
+        if (result == IndexResult::kDamaged) {
+            // A record dated outside any calendar we keep: the repair takes
+            // it out, then the index is built over what is left.
+            CRecordFile::Repair repair = RepairHistoryFile(data, true);
+            TraceRepair(root, data, repair);
+            if (repair.Changed())
+                result = RebuildIndex(period, data, times, &why);
+        }
+        TraceIndexResult(root, CHistoryFile::IndexPath(data), result, why);
     }
 }
 
-void RepairHistoryFile(const std::filesystem::path& dataPath)
+void TraceRepair(const std::filesystem::path& root, const std::filesystem::path& data, const CRecordFile::Repair& r)
 {
-    std::string bytes;
-    {
-        platform::BinaryFile file(dataPath, platform::BinaryFile::kRead);
-        int64_t size = file.Size();
-        char head[20];
-        // A file shorter than its header holds no record to cut.
-        if (!file.IsOpen() || size < CHistoryFile::kHeaderSize || !file.ReadAt(0, head, sizeof head))
-            return;
-        int recordSize = CHistoryFile::RecordSizeOf(std::string_view(head + 16, 4));
-        if (recordSize == 0)
-            return;
-        int64_t rest = (size - CHistoryFile::kHeaderSize) % recordSize;
-        if (rest == 0)
-            return;
-        bytes = file.ReadFrom(0, static_cast<std::size_t>(size - rest));
-        if (static_cast<int64_t>(bytes.size()) != size - rest)
-            return;
+    if (!r.failed && r.cutBytes == 0 && r.dropped == 0)
+        return;  // the usual pass: nothing done
+    const std::string name = CTraceLog::FileName(root, data);
+    std::filesystem::path key = data;
+    key += " repair";
+    if (r.failed) {
+        CTraceLog::Failed(root, key, name + " is damaged and cannot be rewritten\n");
+        return;
     }
-    // The rename replaces the damaged file in one step; on failure it stays as
-    // it was. Index files are derived and rebuilt, so only this waits for the disk.
-    platform::ReplaceFile(dataPath, bytes, ".tmp", true);
+    CTraceLog::Recovered(key);
+    if (r.cutBytes > 0)
+        CTraceLog::Append(root, platform::Format("%s ended in a partial record: %lld bytes cut\n", name.c_str(),
+                                                 static_cast<long long>(r.cutBytes)));
+    if (r.dropped > 0)
+        CTraceLog::Append(root, platform::Format("%s held %lld records dated outside 2000-2100: removed\n",
+                                                 name.c_str(), static_cast<long long>(r.dropped)));
 }
 
-void RebuildHistoryIndex(int period, const std::filesystem::path& dataPath)
+void TraceIndexResult(const std::filesystem::path& root, const std::filesystem::path& indexPath, IndexResult result,
+                      const std::string& why)
 {
+    if (result == IndexResult::kNotWritten)
+        CTraceLog::Failed(root, indexPath, CTraceLog::FileName(root, indexPath) + " not written: " + why + "\n");
+    else
+        CTraceLog::Recovered(indexPath);
+}
+
+CRecordFile::Repair RepairHistoryFile(const std::filesystem::path& dataPath, bool dropBadTimes)
+{
+    platform::BinaryFile file(dataPath, platform::BinaryFile::kRead);
+    char version[4];
+    if (!file.IsOpen() || file.Size() < CHistoryFile::kHeaderSize || !file.ReadAt(16, version, sizeof version))
+        return {};
+    const int recordSize = CHistoryFile::RecordSizeOf(std::string_view(version, 4));
+    if (recordSize == 0)
+        return {};
+    return CRecordFile::RepairFile(file, dataPath, CHistoryFile::kHeaderSize, recordSize, dropBadTimes);
+}
+
+IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPath, std::string* why)
+{
+    return RebuildIndex(period, dataPath, CHistoryFile::RecordTimes(), why);
+}
+
+namespace {
+
+IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
+                         std::string* why)
+{
+    auto notWritten = [why](const char* reason) {
+        if (why)
+            *why = reason;
+        return IndexResult::kNotWritten;
+    };
     const std::filesystem::path indexPath = CHistoryFile::IndexPath(dataPath);
     platform::BinaryFile data(dataPath, platform::BinaryFile::kRead);
     int64_t size = data.Size();
     char version[4];
     if (!data.IsOpen() || size <= CHistoryFile::kHeaderSize || !data.ReadAt(16, version, sizeof version))
-        return;
+        return IndexResult::kDone;
     // A version other than "2.00" is read as 48-byte records.
     const int recordSize = CHistoryFile::RecordSizeOf(std::string_view(version, 4)) == CHistoryFile::kRecordSize3P
                                ? CHistoryFile::kRecordSize3P
                                : CHistoryFile::kRecordSize;
-    const int64_t whole = (size - CHistoryFile::kHeaderSize) / recordSize;
+    const int64_t whole = CRecordFile::WholeRecords(size, CHistoryFile::kHeaderSize, recordSize);
     if (whole == 0 || whole > INT32_MAX)
-        return;
+        return IndexResult::kDone;
     const auto n = static_cast<int32_t>(whole);
 
     std::vector<HistIndexEntry> entries;
-    bool valid = CHistoryIndex::Read(indexPath, &entries) && !entries.empty();
+    // Any entry that cannot describe this data file (another file's, a
+    // damaged one, one of no records) has the index built anew.
+    const bool valid =
+        CHistoryIndex::Read(indexPath, &entries) && !entries.empty() && CHistoryIndex::Fits(entries, n, times);
+    int32_t from = 0;
     if (valid) {
-        const HistIndexEntry& last = entries.back();
-        // An entry beyond the data belongs to another file: build anew.
-        valid = last.first >= 0 && last.count >= 0 && last.first <= n && last.count <= n - last.first;
-    }
-    if (!valid) {
+        HistIndexEntry& last = entries.back();
+        CTime newest;
+        if (!CHistoryIndex::RecordTime(data, CHistoryFile::kHeaderSize, recordSize, n - 1, &newest))
+            return notWritten("the data file cannot be read");
+        if (!times.Holds(newest)) {
+            std::error_code ec;
+            std::filesystem::remove(indexPath, ec);
+            return IndexResult::kDamaged;
+        }
+        if (IsSamePeriod(period, CTime(last.start), newest)) {
+            // Fast path: one entry and one record read, one entry written.
+            HistIndexEntry updated{CHistoryIndex::Midnight(newest).GetTime(), last.first, n - last.first};
+            if (updated.start == last.start && updated.count == last.count)
+                return IndexResult::kDone;
+            uint8_t bytes[CHistoryIndex::kEntrySize];
+            CHistoryIndex::EncodeEntry(updated, bytes);
+            platform::BinaryFile index(indexPath, platform::BinaryFile::kReadWrite);
+            if (!index.WriteAt(static_cast<int64_t>(entries.size() - 1) * CHistoryIndex::kEntrySize, bytes,
+                               sizeof bytes))
+                return notWritten("cannot be written");
+            return IndexResult::kDone;
+        }
+        // A new period began: the last entry is counted again up to it, so no
+        // record appended since the previous pass falls outside the index.
+        from = last.first;
+        last.count = 0;
+    } else {
         entries.clear();
-        if (CHistoryIndex::Scan(period, data, CHistoryFile::kHeaderSize, recordSize, 0, n, &entries))
-            CHistoryIndex::Write(indexPath, entries);
-        return;
     }
-
-    HistIndexEntry& last = entries.back();
-    CTime newest;
-    if (!CHistoryIndex::RecordTime(data, CHistoryFile::kHeaderSize, recordSize, n - 1, &newest))
-        return;
-    if (IsSamePeriod(period, CTime(last.start), newest)) {
-        // Fast path: one entry and one record read, one entry written.
-        HistIndexEntry updated{CHistoryIndex::Midnight(newest).GetTime(), last.first, n - last.first};
-        if (updated.start == last.start && updated.count == last.count)
-            return;
-        uint8_t bytes[CHistoryIndex::kEntrySize];
-        CHistoryIndex::EncodeEntry(updated, bytes);
-        platform::BinaryFile index(indexPath, platform::BinaryFile::kReadWrite);
-        index.WriteAt(static_cast<int64_t>(entries.size() - 1) * CHistoryIndex::kEntrySize, bytes, sizeof bytes);
-        return;
+    switch (CHistoryIndex::Scan(period, data, CHistoryFile::kHeaderSize, recordSize, from, n, &entries)) {
+    case CHistoryIndex::ScanResult::kDone:
+        break;
+    case CHistoryIndex::ScanResult::kUnreadable:
+        return notWritten("the data file cannot be read");
+    case CHistoryIndex::ScanResult::kDamaged: {
+        // No reader may trust an index of a damaged file.
+        std::error_code ec;
+        std::filesystem::remove(indexPath, ec);
+        return IndexResult::kDamaged;
     }
-    // A new period began: the last entry is counted again up to it, so no
-    // record appended since the previous pass falls outside the index.
-    const int32_t from = last.first;
-    last.count = 0;
-    if (!CHistoryIndex::Scan(period, data, CHistoryFile::kHeaderSize, recordSize, from, n, &entries))
-        return;
+    }
     std::erase_if(entries, [](const HistIndexEntry& e) { return e.count == 0; });
-    CHistoryIndex::Write(indexPath, entries);
+    if (!CHistoryIndex::Write(indexPath, entries))
+        return notWritten("cannot be written");
+    return IndexResult::kDone;
 }
+
+} // namespace
 
 uint32_t SpareThreadProc(CCorvantaDoc* doc)
 {

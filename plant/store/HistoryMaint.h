@@ -4,6 +4,9 @@
 // the worker that runs both over every period folder.
 #include <cstdint>
 #include <filesystem>
+#include <string>
+
+#include "plant/store/RecordFile.h"
 
 #include "platform/Event.h"
 
@@ -14,15 +17,31 @@ class CCorvantaDoc;
 void DeleteHistoryIndexes(const std::filesystem::path& root);
 // One pass at once, then one every periodMs, until stop is set.
 void HistMaintThreadProc(const std::filesystem::path& root, const platform::Event& stop, int periodMs);
-// Repairs and re-indexes every *.dat file of one period folder, each under the history lock.
+// Repairs and re-indexes every *.dat file of one period folder, each under
+// the history lock; what it changes or cannot do goes to the trace log.
 void MaintainHistoryPeriod(int period, const std::filesystem::path& root);
-// Cuts a partial record from a data file's end through a temporary file.
-// The caller holds the history lock.
-void RepairHistoryFile(const std::filesystem::path& dataPath);
+// Cuts a partial record from a data file's end through a temporary file;
+// with dropBadTimes also every record dated outside the record range. A
+// file of a version we do not know is left alone. The caller holds the
+// history lock.
+CRecordFile::Repair RepairHistoryFile(const std::filesystem::path& dataPath, bool dropBadTimes = false);
+
+enum class IndexResult {
+    kDone,        // up to date, or nothing to index
+    kDamaged,     // a record is dated outside the record range; the index is removed
+    kNotWritten,  // the index could not be written (why says so)
+};
+// The trace lines of the upkeep: what a repair removed (or that it could
+// not rewrite the file), and an index that was not written (once, until it
+// is written again).
+void TraceRepair(const std::filesystem::path& root, const std::filesystem::path& dataPath,
+                 const CRecordFile::Repair& repair);
+void TraceIndexResult(const std::filesystem::path& root, const std::filesystem::path& indexPath, IndexResult result,
+                      const std::string& why);
 // Brings the index beside a data file up to date: on the fast path only the
 // last entry is rewritten; a new period is scanned from the last entry's
-// first record; an index that does not match the data is built anew. The
+// first record; an index that does not fit the data is built anew. The
 // caller holds the history lock.
-void RebuildHistoryIndex(int period, const std::filesystem::path& dataPath);
+IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPath, std::string* why = nullptr);
 // The fourth worker: 1 without a document, else runs the document's spare work and gives 0.
 uint32_t SpareThreadProc(CCorvantaDoc* doc);

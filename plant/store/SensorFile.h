@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "plant/Records.h"
@@ -19,7 +20,8 @@ public:
     // Number of whole records of an open sensor file; -1 when it is not one.
     static int64_t CountRecords(int64_t size, std::string_view head);
     // Appends one record (the file is created with its name tag first);
-    // gives the record's index, or -1. Takes the history lock of root.
+    // gives the record's index, or -1 with the reason in why. Takes the
+    // history lock of root.
     static int32_t Append(const std::filesystem::path& root, const std::filesystem::path& path,
-                          const SensorSample& sample);
+                          const SensorSample& sample, std::string* why = nullptr);
 };

@@ -59,6 +59,9 @@ std::vector<CTime> Spread(CTime day, int count, int step = 600)
 
 int64_t Day(int y, int m, int d) { return CTime(y, m, d, 0, 0, 0).GetTime(); }
 
+// A time in a year near 2^31, as a damaged file may hold.
+constexpr int64_t kYear2Pow31 = 67767000000000000;
+
 TEST(HistoryIndex, IsSamePeriodTable)
 {
     struct Case {
@@ -83,6 +86,10 @@ TEST(HistoryIndex, IsSamePeriodTable)
         {3, CTime(2024, 1, 1, 0, 0, 0), CTime(2024, 12, 31, 23, 59, 59), 1},
         {3, CTime(2024, 12, 31, 23, 59, 59), CTime(2025, 1, 1, 0, 0, 0), 0},
         {4, CTime(2024, 1, 1, 0, 0, 0), CTime(2024, 1, 1, 0, 0, 0), 0},
+        // Times of a damaged file: years near 2^31 and the ends of the count.
+        {3, CTime(kYear2Pow31), CTime(kYear2Pow31), 0},
+        {1, CTime(INT64_MAX), CTime(2024, 1, 1, 0, 0, 0), 0},
+        {0, CTime(INT64_MIN), CTime(INT64_MIN), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSamePeriod(c.period, c.a, c.b), c.same) << c.period << " " << c.a.GetTime() << " " << c.b.GetTime();
@@ -157,6 +164,35 @@ TEST_F(HistoryIndexFiles, WeeklyAndThreePhaseAndDamagedIndexes)
     EXPECT_EQ(ReadFile(dailyIdx), "old");
 }
 
+TEST_F(HistoryIndexFiles, EveryEntryIsCheckedAndAWrongOneRebuildsTheIndex)
+{
+    std::vector<CTime> times = Spread(CTime(2024, 3, 30, 0, 0, 0), 4);
+    for (CTime t : Spread(CTime(2024, 4, 1, 0, 0, 0), 3))
+        times.push_back(t);
+    WriteFile(daily, Header("1.10") + Records(times));
+    const std::string fresh = Entries({{Day(2024, 3, 30), 0, 4}, {Day(2024, 4, 1), 4, 3}});
+    const int64_t d1 = Day(2024, 3, 30), d2 = Day(2024, 4, 1);
+    struct Case {
+        const char* name;
+        std::vector<HistIndexEntry> entries;
+    } cases[] = {
+        {"a gap before the last", {{d1, 0, 2}, {d2, 4, 3}}},
+        {"an overlap", {{d1, 0, 5}, {d2, 4, 3}}},
+        {"an empty entry in the middle", {{d1, 0, 4}, {d1, 4, 0}, {d2, 4, 3}}},
+        {"a negative count", {{d1, 0, 6}, {d1, 6, -2}, {d2, 4, 3}}},
+        {"the first not at record 0", {{d1, 1, 3}, {d2, 4, 3}}},
+        {"a start outside any calendar", {{kYear2Pow31, 0, 4}, {d2, 4, 3}}},
+        {"a last entry of no records", {{d1, 0, 4}, {d2, 7, 0}}},
+        {"a lone last entry of no records", {{d1, 7, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dailyIdx, Entries(c.entries));
+        RebuildHistoryIndex(kPeriodDaily, daily);
+        EXPECT_EQ(ReadFile(dailyIdx), fresh);
+    }
+}
+
 TEST_F(HistoryIndexFiles, RepairCutsAPartialRecordOnly)
 {
     struct Case {
@@ -179,6 +215,42 @@ TEST_F(HistoryIndexFiles, RepairCutsAPartialRecordOnly)
         EXPECT_TRUE(e.path() == daily || e.is_directory()) << e.path();
 }
 
+TEST_F(HistoryIndexFiles, RecordsDatedOutside2000To2100AreRemovedByTheRepair)
+{
+    const std::vector<CTime> good = Spread(CTime(2024, 5, 1, 0, 0, 0), 4);
+    const std::string tail = Records({good[3]}, 48, 3);
+    struct Case {
+        const char* name;
+        std::string records;
+        std::string index;  // before the pass
+    } cases[] = {
+        {"in the middle", Records({good[0], good[1]}) + Records({CTime(kYear2Pow31)}, 48, 9) + Records({good[2]}, 48, 2)
+                              + tail, ""},
+        {"the newest, on the fast path", Records({good[0], good[1], good[2]})
+                                             + Records({CTime(INT64_MIN)}, 48, 9) + tail.substr(0, 20),
+         Entries({{Day(2024, 5, 1), 0, 3}})},
+        {"before 2000 and after 2100", Records({CTime(1999, 12, 31, 23, 59, 59), good[0]}, 48, 8)
+                                          .substr(0, 48) + Records({good[0], good[1], good[2]})
+                                          + Records({CTime(2100, 1, 1, 0, 0, 1)}, 48, 9),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("corvanta.log");
+        WriteFile(daily, Header("1.10") + c.records);
+        WriteFile(dailyIdx, c.index);
+        MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
+        std::string data = ReadFile(daily);
+        ASSERT_EQ((data.size() - 64) % 48, 0u);
+        const size_t n = (data.size() - 64) / 48;
+        ASSERT_GE(n, 3u);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(At<int16_t>(data, 64 + 48 * i + 8), static_cast<int16_t>(i)) << i;  // the good ones, in order
+        EXPECT_EQ(ReadFile(dailyIdx), Entries({{Day(2024, 5, 1), 0, static_cast<int32_t>(n)}}));
+        EXPECT_NE(ReadFile("corvanta.log").find("HistLog/Daily/S1.dat held "), std::string::npos);
+    }
+}
+
 TEST_F(HistoryIndexFiles, UpkeepPassAndStartUpCleanUp)
 {
     WriteFile(daily, Header("1.10") + Records(Spread(CTime(2024, 5, 1, 0, 0, 0), 3)) + "torn");
@@ -196,6 +268,27 @@ TEST_F(HistoryIndexFiles, UpkeepPassAndStartUpCleanUp)
     EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), "sensor index");
 }
 
+TEST_F(HistoryIndexFiles, IndexAndSensorWritesThatFailAreTracedOnce)
+{
+    WriteFile(daily, Header("1.10") + Records(Spread(CTime(2024, 5, 1, 0, 0, 0), 3)));
+    std::filesystem::create_directory("HistLog/Daily/S1.idx.tmp");  // the index cannot be replaced
+    for (int pass = 0; pass < 2; ++pass)
+        MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
+    EXPECT_EQ(Count(ReadFile("corvanta.log"), "HistLog/Daily/S1.idx not written: cannot be written\n"), 1u);
+
+    auto doc = std::make_unique<CCorvantaDoc>();
+    DluRecord& dlu = doc->dlus[0];
+    platform::CopyField(dlu.serial, "D9");
+    std::filesystem::create_directory("HistLog/Daily/Sensor/D9.dat");
+    for (int i = 0; i < 2; ++i) {
+        SensorSample s{CTime(2024, 5, 1, 10, 0, 0) + 600 * i, 1, 2, 3, 4};
+        doc->StoreSensorSample(&dlu, &s);
+    }
+    const std::string log = ReadFile("corvanta.log");
+    const std::string line = "HistLog/Daily/Sensor/D9.dat cannot be opened (Is a directory): sensor records of D9 not recorded\n";
+    EXPECT_EQ(Count(log, line), 1u) << log;
+}
+
 TEST_F(HistoryIndexFiles, SensorIndexAndWriter)
 {
     auto doc = std::make_unique<CCorvantaDoc>();
@@ -210,6 +303,18 @@ TEST_F(HistoryIndexFiles, SensorIndexAndWriter)
     WriteFile("HistLog/Daily/Sensor/D1.dat", file + "part");
     doc->RebuildSensorIndex(kPeriodDaily, "HistLog/Daily/Sensor/D1.dat");
     EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), Entries({{Day(2024, 5, 1), 0, 2}, {Day(2024, 5, 2), 2, 1}}));
+    // An appended record is indexed only after every entry before it fits.
+    std::string more;
+    {
+        char r[16];
+        SensorSample s = sample(CTime(2024, 5, 2, 10, 0, 0), 6);
+        std::memcpy(r, &s, 16);
+        more.assign(r, 16);
+    }
+    WriteFile("HistLog/Daily/Sensor/D1.dat", file + more);
+    WriteFile("HistLog/Daily/Sensor/D1.idx", Entries({{Day(2024, 5, 1), 0, 5}, {Day(2024, 5, 2), 2, 1}}));
+    doc->UpdateSensorIndex(kPeriodDaily, "HistLog/Daily/Sensor/D1.dat", 3);
+    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), Entries({{Day(2024, 5, 1), 0, 2}, {Day(2024, 5, 2), 2, 2}}));
     WriteFile("HistLog/Daily/Sensor/D2.dat", "SenDataV11");
     doc->RebuildSensorIndex(kPeriodDaily, "HistLog/Daily/Sensor/D2.dat");
     EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D2.idx"), "");

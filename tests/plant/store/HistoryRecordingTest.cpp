@@ -163,6 +163,51 @@ TEST(HistoryRecording, SampleTimesFrom2000To2100AreRecorded)
     }
 }
 
+TEST(HistoryRecording, TimesFarOutsideAnyCalendarDoNotStopRecording)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    InvRecord* inv = AddInverter(*doc, "S1");
+    ASSERT_EQ(Store(*doc, inv, Sample(T0())), 1u);
+    for (int64_t hostile : {int64_t{1} << 62, INT64_MIN})  // a DLU that sends 2^62, then the most negative value
+        ASSERT_EQ(Store(*doc, inv, Sample(CTime(hostile))), 1u);
+    // Nothing of them is written, and the next sample of the clock is.
+    ASSERT_EQ(Store(*doc, inv, Sample(T0() + 30)), 1u);
+    for (const char* period : {"Daily", "Weekly", "Monthly", "Yearly"}) {
+        std::string file = ReadFile(std::string("HistLog/") + period + "/S1.dat");
+        ASSERT_EQ(file.size(), 64u + 2 * 48) << period;
+        EXPECT_EQ(At<int64_t>(file, 64 + 48), (T0() + 30).GetTime()) << period;
+    }
+}
+
+TEST(HistoryRecording, AFailedAppendIsTracedOnceWithItsReason)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    InvRecord* inv = AddInverter(*doc, "S1");
+    std::filesystem::create_directory("HistLog/Daily/S1.dat");  // cannot be opened as a file
+    WriteFile("HistLog/Weekly/S1.dat", "someone else's file");
+    for (int i = 0; i < 3; ++i) {
+        for (CTime& last : inv->lastHistTime)
+            last = CTime(0);
+        ASSERT_EQ(Store(*doc, inv, Sample(T0() + 30 * i)), 1u);
+    }
+    std::string log = ReadFile("corvanta.log");
+    EXPECT_EQ(Count(log, "HistLog/Daily/S1.dat cannot be opened (Is a directory): history records of S1 not recorded\n"),
+              1u) << log;
+    EXPECT_EQ(Count(log, "HistLog/Weekly/S1.dat is not a history file: history records of S1 not recorded\n"), 1u)
+        << log;
+    EXPECT_EQ(Count(log, "not recorded"), 2u) << log;
+
+    // Once the file works again, a new failure is traced again.
+    std::filesystem::remove("HistLog/Daily/S1.dat");
+    inv->lastHistTime[kPeriodDaily] = CTime(0);
+    ASSERT_EQ(Store(*doc, inv, Sample(T0() + 300)), 1u);
+    std::filesystem::remove("HistLog/Daily/S1.dat");
+    std::filesystem::create_directory("HistLog/Daily/S1.dat");
+    inv->lastHistTime[kPeriodDaily] = CTime(0);
+    ASSERT_EQ(Store(*doc, inv, Sample(T0() + 330)), 1u);
+    EXPECT_EQ(Count(ReadFile("corvanta.log"), "HistLog/Daily/S1.dat cannot be opened"), 2u);
+}
+
 TEST(HistoryRecording, FileNamesAndExistingFilesKeepTheirShape)
 {
     auto doc = std::make_unique<CCorvantaDoc>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <vector>
@@ -17,6 +18,13 @@ namespace {
 // Built after the test main has pinned the time zone.
 CTime T0() { return CTime(2024, 3, 15, 12, 0, 0); }
 const char* const kErrFile = "HistLog/InvErr.dat";
+
+ino_t Inode(const char* path)
+{
+    struct stat st {};
+    ::stat(path, &st);
+    return st.st_ino;
+}
 
 struct Step {
     uint16_t mode;
@@ -109,8 +117,7 @@ TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
     auto doc = std::make_unique<CCorvantaDoc>();
     doc->recordingOn = 0;
     InvRecord* inv = AddInverter(*doc, "A1");
-    const std::string torn = "Error History0001.10" + std::string(44, '0') + std::string(47, 'x');
-    for (const std::string& content : {std::string("not an error history"), torn}) {
+    for (const std::string& content : {std::string("not an error history")}) {
         WriteFile(kErrFile, content);
         CTime t = T0() + static_cast<int64_t>(content.size());
         EXPECT_EQ(Store(*doc, inv, Sample(t, 2, 0, 1)), 1u);
@@ -119,13 +126,47 @@ TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
     }
     std::string log = ReadFile("corvanta.log");
     EXPECT_NE(log.find("HistLog/InvErr.dat has a foreign header: event of A1 not recorded\n"), std::string::npos);
-    EXPECT_NE(log.find("HistLog/InvErr.dat ends in a partial record: event of A1 not recorded\n"), std::string::npos);
 
     std::filesystem::remove(kErrFile);
     EXPECT_EQ(Store(*doc, inv, Sample(T0() + 600, 2, 0, 1)), 1u);
     EXPECT_EQ(ReadFile(kErrFile).size(), 64u + 48u);
     EXPECT_EQ(inv->faultRecordNo, 0);
     EXPECT_EQ(inv->lastFaultMode, 2);
+}
+
+TEST(SampleStore, TornInvErrIsCutBackToWholeRecordsAndTheEventAppended)
+{
+    const std::string header = "Error History0001.10" + std::string(44, '0');
+    const std::string older = "B2" + std::string(46, '\0');
+    struct Case {
+        std::string content;
+        int32_t number;  // of the event appended
+    } cases[] = {
+        {header + std::string(47, 'x'), 0},
+        {header + older + std::string(20, 'x'), 1},
+        {header + older + older + std::string(1, 'x'), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.size());
+        std::filesystem::remove("corvanta.log");
+        auto doc = std::make_unique<CCorvantaDoc>();
+        doc->recordingOn = 0;
+        InvRecord* inv = AddInverter(*doc, "A1");
+        WriteFile(kErrFile, c.content);
+        const ino_t inode = Inode(kErrFile);  // cut in place, not replaced
+        EXPECT_EQ(Store(*doc, inv, Sample(T0(), 2, 0, 1)), 1u);
+        const std::string file = ReadFile(kErrFile);
+        ASSERT_EQ(file.size(), 64u + 48u * (c.number + 1));
+        EXPECT_EQ(file.substr(0, 64 + 48 * c.number), c.content.substr(0, 64 + 48 * c.number));
+        EXPECT_EQ(file.substr(64 + 48 * c.number, 2), "A1");
+        EXPECT_EQ(inv->faultRecordNo, c.number);
+        EXPECT_EQ(inv->lastFaultMode, 2);
+        EXPECT_EQ(Inode(kErrFile), inode);
+        const size_t partial = c.content.size() - 64 - 48 * c.number;
+        EXPECT_NE(ReadFile("corvanta.log")
+                      .find("HistLog/InvErr.dat ended in a partial record: " + std::to_string(partial) + " bytes cut\n"),
+                  std::string::npos);
+    }
 }
 
 TEST(SampleStore, AFaultThatWasNotRecordedClosesNoOlderEvent)

@@ -43,4 +43,13 @@ T At(const std::string& bytes, size_t offset)
     return v;
 }
 
+// Occurrences of part in text.
+inline size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 } // namespace store_test

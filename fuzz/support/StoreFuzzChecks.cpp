@@ -1,0 +1,59 @@
+#include "fuzz/support/StoreFuzzChecks.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "plant/store/HistoryFile.h"
+#include "plant/store/HistoryIndex.h"
+#include "plant/store/RecordFile.h"
+#include "platform/LittleEndian.h"
+
+namespace {
+
+CTime RecordTimeAt(std::string_view data, int headerSize, int recordSize, int64_t i)
+{
+    return CTime(platform::GetLE<int64_t>(reinterpret_cast<const uint8_t*>(data.data()) + headerSize
+                                          + i * recordSize));
+}
+
+} // namespace
+
+void CStoreFuzzChecks::Require(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+void CStoreFuzzChecks::RecordsInRange(std::string_view data, int headerSize, int recordSize)
+{
+    const int64_t n = CRecordFile::WholeRecords(static_cast<int64_t>(data.size()), headerSize, recordSize);
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    for (int64_t i = 0; i < n; ++i)
+        Require(times.Holds(RecordTimeAt(data, headerSize, recordSize, i)));
+}
+
+void CStoreFuzzChecks::IndexAgrees(int period, std::string_view data, std::string_view index, int headerSize,
+                                   int recordSize, bool exact)
+{
+    const int64_t n = CRecordFile::WholeRecords(static_cast<int64_t>(data.size()), headerSize, recordSize);
+    Require(index.size() % CHistoryIndex::kEntrySize == 0);
+    std::vector<HistIndexEntry> entries(index.size() / CHistoryIndex::kEntrySize);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const auto* p = reinterpret_cast<const uint8_t*>(index.data()) + k * CHistoryIndex::kEntrySize;
+        entries[k] = {platform::GetLE<int64_t>(p), platform::GetLE<int32_t>(p + 8), platform::GetLE<int32_t>(p + 12)};
+    }
+    Require(CHistoryIndex::Fits(entries, n, CHistoryFile::RecordTimes()));
+    Require(entries.empty() ? n == 0 : int64_t{entries.back().first} + entries.back().count == n);
+    if (!exact)
+        return;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const HistIndexEntry& e = entries[k];
+        const CTime start(e.start);
+        Require(start == CHistoryIndex::Midnight(RecordTimeAt(data, headerSize, recordSize, e.first)));
+        for (int64_t i = e.first; i < int64_t{e.first} + e.count; ++i)
+            Require(IsSamePeriod(period, start, RecordTimeAt(data, headerSize, recordSize, i)) == 1);
+        if (k + 1 < entries.size())
+            Require(IsSamePeriod(period, start, RecordTimeAt(data, headerSize, recordSize, entries[k + 1].first)) == 0);
+    }
+}
