@@ -1,7 +1,5 @@
 #include "views/InvFullView.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,17 +11,9 @@
 #include "res/ResourceIds.h"
 #include "shell/LangFile.h"
 
-namespace {
+using platform::Format;
 
-std::string Format(const char* format, ...)
-{
-    char buffer[64];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
+namespace {
 
 // A tenths value as "%3d.%1d"; from -9 to -1 the minus sign stands before the 0.
 std::string Tenths(int value)

@@ -1,0 +1,21 @@
+#pragma once
+#include "uikit/DC.h"
+
+// The tile of the live views (overview, group view, communication status):
+// a cell from (x0, y0) to (x1, y1) with its 4 px border, its raised body in
+// the state colour and the rule under its title.
+namespace tile {
+
+constexpr COLORREF kBorderColor = 0x646464;
+constexpr int kBorderWidth = 4;
+
+// The view's own top edge to right - 2 and left edge to bottom - 2.
+void DrawViewEdges(CDC& dc, int left, int top, int right, int bottom);
+// The left, right and bottom border of one cell.
+void DrawBorder(CDC& dc, int x0, int y0, int x1, int y1);
+// The body in colour with its white highlight and black shadow.
+void FillBody(CDC& dc, int x0, int y0, int x1, int y1, COLORREF color);
+// The 2 px rule under the title band.
+void DrawTitleRule(CDC& dc, int x0, int y0, int x1);
+
+} // namespace tile
