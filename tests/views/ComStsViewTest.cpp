@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "plant/CorvantaDoc.h"
@@ -174,4 +178,25 @@ TEST_F(ComSts, BackgroundPictureStretchedToTheClientSize)
     EXPECT_EQ(At(image, 880, 590), RGB(0x12, 0x34, 0x56));
 }
 
+// The settings dialog it opens is not there yet: nothing handles the item.
+TEST_F(ComSts, RightClickShowsTheConfigurePopupGreyed)
+{
+    frame->SetPane(view);
+    frame->resize(600, 400);
+    frame->show();
+    bool enabled = true;
+    int shown = 0;
+    QTimer::singleShot(50, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            ++shown;
+            ASSERT_EQ(popup->actions().size(), 1);
+            enabled = popup->actions()[0]->isEnabled();
+            popup->close();
+        }
+    });
+    QTest::mousePress(view, Qt::RightButton, {}, QPoint(100, 100));
+    QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(100, 100));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(enabled);
+}
 } // namespace
