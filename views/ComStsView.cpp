@@ -155,6 +155,11 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
     tile::FillBody(dc, x0, y0, x1, y1, cell.color);
     tile::DrawTitleRule(dc, x0, y0, x1);
 
+    // A narrow window cuts long texts at the cell's shadow instead of
+    // letting them run over the border into the next cell.
+    QPainter& painter = dc.Painter();
+    painter.save();
+    painter.setClipRect(QRect(QPoint(x0 + 2, y0), QPoint(x1 - 5, y1 - 5)));
     dc.SetTextColor(RGB(0, 0, 0));
     dc.SetBkColor(cell.color);
     dc.SetBkMode(OPAQUE);
@@ -166,6 +171,7 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
         if (!cell.values[n].empty())
             dc.TextOut(x0 + cell.valueX, y0 + kLineY[n], QString::fromStdString(cell.values[n]));
     }
+    painter.restore();
 }
 
 void CComStsView::DrawStatus(CDC& dc)

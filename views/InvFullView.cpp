@@ -6,7 +6,6 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DataItems.h"
-#include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "shell/LangFile.h"
