@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <map>
 #include <memory>
 
@@ -166,6 +169,33 @@ TEST(InvFullViewTexts, WritesEveryValueControlInTemplateOrderOfTheTable)
     for (const DialogControl& c : t.controls) {
         EXPECT_LE(c.x + c.cx, t.cx) << c.id;
         EXPECT_LE(c.y + c.cy, t.cy) << c.id;
+    }
+}
+
+// Every dialog key of each shipped language file names a control of the
+// template, and every control that is not a value has its text there.
+TEST(InvFullViewTexts, LanguageFilesTranslateEveryFixedText)
+{
+    const DialogTemplate t = CInvFullView::Template();
+    std::set<unsigned> values;
+    for (const auto& [id, text] : CInvFullView::FieldTexts({}, 0))
+        values.insert(id);
+    for (const char* file : {"lang_eng.ini", "lang_ger.ini", "lang_fre.ini", "lang_spa.ini", "lang_ita.ini",
+                             "lang_chn.ini"}) {
+        std::ifstream in(std::filesystem::path(TARX_SOURCE_DIR) / "res/Language" / file);
+        ASSERT_TRUE(in) << file;
+        std::set<unsigned> keyed;
+        bool title = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("IDD135_Title=", 0) == 0)
+                title = true;
+            else if (line.rfind("IDD135_", 0) == 0)
+                keyed.insert(unsigned(std::stoul(line.substr(7))));
+        }
+        EXPECT_TRUE(title) << file;
+        for (const DialogControl& c : t.controls)
+            EXPECT_EQ(keyed.count(c.id), values.count(c.id) ? 0u : 1u) << file << " " << c.id;
+        EXPECT_EQ(keyed.size(), t.controls.size() - values.size()) << file;
     }
 }
 
