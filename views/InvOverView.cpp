@@ -25,6 +25,8 @@ const std::string kSixteenBlanks(16, ' ');
 constexpr int kNoChannel = 30;
 constexpr int kErrorChannel = 10;
 constexpr int16_t kNoSensorValue = -9999;
+constexpr int kValueOffset = 80;
+constexpr int kLabelGap = 6;
 
 // A signed value in tenths: -25 reads "-2.5", -5 reads "-0.5".
 std::string SignedTenths(int32_t value)
@@ -415,13 +417,16 @@ void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int 
 void CInvOverView::DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y)
 {
     dc.SetFont(width() < 801 ? m_ChannelFontSmall : m_ChannelFont);
-    dc.TextOut(x, y, QString::fromStdString(tile.labels[n]));
+    const QString label = QString::fromStdString(tile.labels[n]);
+    dc.TextOut(x, y, label);
+    // A label wider than its column (five Chinese characters are) pushes the value right.
+    const int valueX = std::max(x + kValueOffset, x + dc.GetTextExtent(label).width() + kLabelGap);
     const QString value = QString::fromStdString(tile.values[n]);
     if (tile.channels[n] == kErrorChannel) {
         dc.SetFont(m_ErrorFont);
-        dc.TextOut(x + 80, y + 2, value);
+        dc.TextOut(valueX, y + 2, value);
     } else {
-        dc.TextOut(x + 80, y, value);
+        dc.TextOut(valueX, y, value);
     }
 }
 
