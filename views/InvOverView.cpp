@@ -537,6 +537,11 @@ void CInvOverView::OnLButtonDblClk(QPoint point)
     OpenFullView(*m_DeviceList[index], language);
 }
 
+void CInvOverView::OpenFullView(InvRecord& inv, int language)
+{
+    // The full view dialog is not part of this build yet.
+}
+
 void CInvOverView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
