@@ -14,6 +14,7 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "shell/PlantDocument.h"
+#include "views/InvFullView.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -528,18 +529,14 @@ void CInvOverView::OnLButtonDblClk(QPoint point)
     const int index = TileIndexAt(point);
     if (!doc || index < 0)
         return;
-    int language = kLangEnglish;
-    {
-        auto lock = doc->Lock();
-        language = doc->language;
-    }
     // The dialog runs its own loop; the lock is not held across it.
-    OpenFullView(*m_DeviceList[index], language);
+    OpenFullView(*m_DeviceList[index]);
 }
 
-void CInvOverView::OpenFullView(InvRecord& inv, int language)
+void CInvOverView::OpenFullView(InvRecord& inv)
 {
-    // The full view dialog is not part of this build yet.
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvFullView::Open(*doc, &inv, this);
 }
 
 void CInvOverView::mousePressEvent(QMouseEvent* event)

@@ -76,8 +76,8 @@ public:
     static constexpr COLORREF kBorder = 0x646464;
 
 protected:
-    // Shows the full view of an inverter, modally, in the language given.
-    virtual void OpenFullView(InvRecord& inv, int language);
+    // Shows the full view of an inverter, modally, in the document's language.
+    virtual void OpenFullView(InvRecord& inv);
 
     void OnDraw(CDC& dc) override;
     void OnTimer(unsigned id) override;

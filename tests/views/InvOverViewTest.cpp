@@ -1,13 +1,18 @@
 // The overview tiles against a document filled by hand: tile colours and
 // boxes in the painted picture, channel texts as strings, paging, clicks,
-// the selection that follows the document, and the background picture.
+// the selection that follows the document, the full view a double click
+// opens, and the background picture.
 #include "views/InvOverView.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,19 +21,27 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
+#include "res/ResourceIds.h"
 #include "shell/PlantDocument.h"
 #include "tests/support/FastTiming.h"
 #include "uikit/CreateContext.h"
+#include "uikit/Wnd.h"
 
 namespace {
 
-// Records which inverter a double click opened.
+// Records which inverter a double click opened; shows the dialog itself only when asked.
 class OverViewProbe : public CInvOverView {
 public:
     std::vector<InvRecord*> opened;
+    bool showDialog = false;
 
 protected:
-    void OpenFullView(InvRecord& inv, int) override { opened.push_back(&inv); }
+    void OpenFullView(InvRecord& inv) override
+    {
+        opened.push_back(&inv);
+        if (showDialog)
+            CInvOverView::OpenFullView(inv);
+    }
 };
 
 // 1020 x 600: tiles of 200 x 150.
@@ -393,6 +406,29 @@ TEST_F(InvOverViewTest, DoubleClickOpensTheFullViewOfTheTile)
 
     ASSERT_EQ(view->opened.size(), 1u);
     EXPECT_EQ(view->opened[0], &doc->inverters[20]);
+}
+
+TEST_F(InvOverViewTest, DoubleClickShowsTheFullViewDialogOfThatInverter)
+{
+    AddInverters(3);
+    view->DrawOverview();
+    view->showDialog = true;
+    QString caption, serial;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            caption = modal->windowTitle();
+            for (auto* label : modal->findChildren<QLabel*>())
+                if (unsigned(CWnd::GetDlgCtrlID(label)) == IDC_FV_SERIAL)
+                    serial = label->text();
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+
+    QTest::mouseDClick(view, Qt::LeftButton, {}, Centre(2));
+    QApplication::processEvents();  // a watch that found no dialog runs here, not later
+
+    EXPECT_EQ(caption, "Inverter Full View");
+    EXPECT_EQ(serial, "SN1002");
 }
 
 TEST_F(InvOverViewTest, SelectionMadeElsewhereScrollsItsRowToTheTopOnce)
