@@ -18,8 +18,11 @@ void CBackgroundPicture::Update(const std::string& path, const QSize& size)
         m_stretched = QImage();
         return;
     }
+    // Opaque like the views' canvases: no blending with what was drawn before,
+    // and the fastest copy at each paint.
     if (m_stretched.size() != size)
-        m_stretched = m_source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        m_stretched = m_source.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                          .convertToFormat(QImage::Format_RGB32);
 }
 
 void CBackgroundPicture::Draw(CDC& dc, const QSize& size, uint32_t fill) const
