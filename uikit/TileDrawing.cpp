@@ -10,7 +10,24 @@ void Line(CDC& dc, int xa, int ya, int xb, int yb)
     dc.LineTo(xb, yb);
 }
 
+QFont SansFont(int height, int weight)
+{
+    QFont font = MakeFont("Arial", height, weight);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
 } // namespace
+
+QFont TitleFont()
+{
+    return SansFont(18, 700);
+}
+
+QFont LineFont(bool wide)
+{
+    return wide ? SansFont(16, 400) : SansFont(14, 600);
+}
 
 void DrawViewEdges(CDC& dc, int left, int top, int right, int bottom)
 {

@@ -1,4 +1,6 @@
 #pragma once
+#include <QFont>
+
 #include "uikit/DC.h"
 
 // The tile of the live views (overview, group view, communication status):
@@ -8,6 +10,13 @@ namespace tile {
 
 constexpr COLORREF kBorderColor = 0x646464;
 constexpr int kBorderWidth = 4;
+// A client wider than this writes the lines of a tile in the larger font.
+constexpr int kWideClient = 800;
+
+// The font of a tile's title.
+QFont TitleFont();
+// The font of a tile's lines, larger for a wide client.
+QFont LineFont(bool wide);
 
 // The view's own top edge to right - 2 and left edge to bottom - 2.
 void DrawViewEdges(CDC& dc, int left, int top, int right, int bottom);

@@ -27,8 +27,6 @@ constexpr COLORREF kLinkUp = 0x00F000;
 constexpr COLORREF kLinkDown = 0xD2D2D2;
 constexpr COLORREF kPlainBackground = 0xD3D3D3;
 constexpr int kLanguageChinese = 5;
-// Client widths above this use the larger line font.
-constexpr int kWideClient = 800;
 constexpr int kColumns = 5, kRows = 4;
 constexpr int kLineY[3] = {41, 58, 73};
 
@@ -78,9 +76,9 @@ CComStsView::Cell DluCell(const CCorvantaDoc& doc, const TcpLink& link, int lang
 } // namespace
 
 CComStsView::CComStsView()
-    : m_titleFont(MakeFont("Arial", 18, 700)),
-      m_lineFont(MakeFont("Arial", 16, 400)),
-      m_smallLineFont(MakeFont("Arial", 14, 600))
+    : m_titleFont(tile::TitleFont()),
+      m_lineFont(tile::LineFont(true)),
+      m_smallLineFont(tile::LineFont(false))
 {
     // The paint covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -138,7 +136,7 @@ QImage CComStsView::Render(const QSize& size)
     const int width = size.width(), height = size.height();
     const int cellWidth = (width - 2) / kColumns, cellHeight = height / kRows;
     tile::DrawViewEdges(dc, 0, 0, width, height);
-    const bool wide = width > kWideClient;
+    const bool wide = width > tile::kWideClient;
     for (size_t k = 0; k < cells.size(); ++k) {
         const int x0 = int(k % kColumns) * cellWidth, y0 = int(k / kColumns) * cellHeight;
         // Cells past the fourth row lie below the client area.

@@ -14,6 +14,7 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "shell/PlantDocument.h"
+#include "uikit/TileDrawing.h"
 #include "views/InvFullView.h"
 
 using platform::FieldText;
@@ -75,13 +76,12 @@ struct CInvOverView::Tile {
 };
 
 CInvOverView::CInvOverView()
-    : m_TitleFont(MakeFont("Arial", 18, 700)),
-      m_ChannelFont(MakeFont("Arial", 16, 400)),
-      m_ChannelFontSmall(MakeFont("Arial", 14, 600)),
+    : m_TitleFont(tile::TitleFont()),
+      m_ChannelFont(tile::LineFont(true)),
+      m_ChannelFontSmall(tile::LineFont(false)),
       m_ErrorFont(MakeFont("Arial", 12, 600))
 {
-    for (QFont* font : {&m_TitleFont, &m_ChannelFont, &m_ChannelFontSmall, &m_ErrorFont})
-        font->setStyleHint(QFont::SansSerif);
+    m_ErrorFont.setStyleHint(QFont::SansSerif);
     // Every pixel comes from the off-screen picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -258,14 +258,6 @@ std::string CInvOverView::FormatChannelValue(int index, const InvRecord& inv, co
     }
 }
 
-void CInvOverView::LoadBackground(const std::string& path)
-{
-    m_BackgroundImage = QImage();
-    m_BackgroundDC = QImage();
-    m_bBackgroundLoaded = !path.empty() && m_BackgroundImage.load(QString::fromStdString(path));
-    // The stretch to the client size happens at the paint, and again whenever that size changes.
-}
-
 void CInvOverView::UpdateScrollBar()
 {
     if (!m_pScrollBar)
@@ -292,25 +284,15 @@ const QImage& CInvOverView::DrawOverview()
         auto lock = doc->Lock();
         path = doc->overviewBackground;
     }
-    if (m_bReloadBackground || path != m_szBackgroundPath) {
-        m_szBackgroundPath = path;
-        LoadBackground(path);
-        m_bReloadBackground = false;
-    }
-
     const int cx = std::max(width(), 1), cy = std::max(height(), 1);
-    if (m_Canvas.size() != QSize(cx, cy))
-        m_Canvas = QImage(cx, cy, QImage::Format_RGB32);
+    const QSize size(cx, cy);
+    // The picture is read without the lock.
+    m_background.Update(path, size);
+    if (m_Canvas.size() != size)
+        m_Canvas = QImage(size, QImage::Format_RGB32);
     QPainter painter(&m_Canvas);
     CDC dc(painter);
-    if (m_bBackgroundLoaded) {
-        if (m_BackgroundDC.size() != m_Canvas.size())
-            m_BackgroundDC = m_BackgroundImage.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                 .convertToFormat(QImage::Format_RGB32);
-        painter.drawImage(0, 0, m_BackgroundDC);
-    } else {
-        dc.FillSolidRect(0, 0, cx, cy, kBackground);
-    }
+    m_background.Draw(dc, size, kBackground);
 
     // Everything a tile shows is copied under the lock; drawing goes without it.
     std::array<Tile, kTilesPerPage> tiles;
@@ -345,52 +327,23 @@ const QImage& CInvOverView::DrawOverview()
 
     m_nTileWidth = (cx - kScrollBarWidth) / kColumns;
     m_nTileHeight = cy / kRows;
-    dc.SetPen(kBorder, 4);
-    dc.MoveTo(0, 0);
-    dc.LineTo(cx - kScrollBarWidth - 2, 0);
-    dc.MoveTo(0, 0);
-    dc.LineTo(0, cy - 2);
+    tile::DrawViewEdges(dc, 0, 0, cx - kScrollBarWidth, cy);
     for (int k = 0; k < shown; ++k) {
         const int x0 = k % kColumns * m_nTileWidth, x1 = x0 + m_nTileWidth;
         const int y0 = k / kColumns * m_nTileHeight, y1 = y0 + m_nTileHeight;
-        m_crTile = tiles[k].color;
-        dc.SetPen(kBorder, 4);
-        dc.MoveTo(x0, y0);
-        dc.LineTo(x0, y1 - 2);
-        dc.MoveTo(x1, y0);
-        dc.LineTo(x1, y1 - 2);
-        dc.MoveTo(x0, y1 - 2);
-        dc.LineTo(x1 - 2, y1 - 2);
-        FillTile(dc, x0, y0, x1, y1, m_crTile);
+        tile::DrawBorder(dc, x0, y0, x1, y1);
+        tile::FillBody(dc, x0, y0, x1, y1, tiles[k].color);
         if (tiles[k].selected) {
             dc.SetBrush(RGB(0, 0, 0));
             dc.Rectangle(x0 + 2, y0 + 2, x1 - 2, y0 + 24);
         }
-        dc.SetPen(kBorder, 2);
-        dc.MoveTo(x0, y0 + 25);
-        dc.LineTo(x1 - 2, y0 + 25);
+        tile::DrawTitleRule(dc, x0, y0, x1);
     }
     for (int k = 0; k < shown; ++k) {
         const int x0 = k % kColumns * m_nTileWidth, y0 = k / kColumns * m_nTileHeight;
         DrawTileTexts(dc, tiles[k], x0, y0, x0 + m_nTileWidth, y0 + m_nTileHeight);
     }
     return m_Canvas;
-}
-
-void CInvOverView::FillTile(CDC& dc, int x0, int y0, int x1, int y1, COLORREF color)
-{
-    dc.FillRect(x0 + 1, y0, x1 - 3, y1 - 2, color);
-    dc.SetPen(RGB(255, 255, 255), 1);
-    dc.MoveTo(x0 + 2, y0 + 2);
-    dc.LineTo(x0 + 2, y1 - 3);
-    const int highlight = y0 < 20 ? y0 + 2 : y0 + 1;
-    dc.MoveTo(x0 + 3, highlight);
-    dc.LineTo(x1 - 3, highlight);
-    dc.SetPen(RGB(0, 0, 0), 2);
-    dc.MoveTo(x1 - 3, y0 + 1);
-    dc.LineTo(x1 - 3, y1 - 3);
-    dc.MoveTo(x0 + 3, y1 - 3);
-    dc.LineTo(x1 - 3, y1 - 3);
 }
 
 void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int x1, int y1)
@@ -417,7 +370,7 @@ void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int 
 
 void CInvOverView::DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y)
 {
-    dc.SetFont(width() < 801 ? m_ChannelFontSmall : m_ChannelFont);
+    dc.SetFont(width() > tile::kWideClient ? m_ChannelFont : m_ChannelFontSmall);
     const QString label = QString::fromStdString(tile.labels[n]);
     dc.TextOut(x, y, label);
     // A label wider than its column (five Chinese characters are) pushes the value right.

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "plant/Records.h"
+#include "uikit/BackgroundPicture.h"
 #include "uikit/DC.h"
+#include "uikit/TileDrawing.h"
 #include "uikit/View.h"
 
 class CCorvantaDoc;
@@ -73,7 +75,7 @@ public:
     static constexpr COLORREF kRed = 0x0000FF;
     static constexpr COLORREF kNearWhite = 0xF0F0F0;
     static constexpr COLORREF kBackground = 0xD3D3D3;
-    static constexpr COLORREF kBorder = 0x646464;
+    static constexpr COLORREF kBorder = tile::kBorderColor;
 
 protected:
     // Shows the full view of an inverter, modally, in the document's language.
@@ -87,11 +89,9 @@ protected:
 
 private:
     struct Tile;
-    void LoadBackground(const std::string& path);
     // Index of the device under a point of the tiles; -1 when none is.
     int TileIndexAt(QPoint point) const;
     void UpdateScrollBar();
-    void FillTile(CDC& dc, int x0, int y0, int x1, int y1, COLORREF color);
     void DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int x1, int y1);
     void DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y);
 
@@ -100,17 +100,12 @@ private:
     QFont m_ChannelFontSmall;
     QFont m_ErrorFont;
     QImage m_Canvas;
-    QImage m_BackgroundImage;   // the picture as loaded
-    QImage m_BackgroundDC;      // stretched to the client size
-    std::string m_szBackgroundPath;
-    bool m_bBackgroundLoaded = false;
-    bool m_bReloadBackground = true;
+    CBackgroundPicture m_background;
     QScrollBar* m_pScrollBar = nullptr;
     bool m_bInitialised = false;
     int m_nTileWidth = 0;
     int m_nTileHeight = 0;
     int m_nTopRow = 0;
-    COLORREF m_crTile = kGrey;
     InvRecord* m_pSelected = nullptr;
     int m_nClickedIndex = -1;
     int m_nDeviceCount = -1;
