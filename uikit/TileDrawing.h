@@ -8,6 +8,11 @@
 // the state colour and the rule under its title.
 namespace tile {
 
+// A page of tiles: columns by rows, filling the client.
+constexpr int kColumns = 5;
+constexpr int kRows = 4;
+// Behind the tiles when the view has no picture.
+constexpr COLORREF kPlainBackground = 0xD3D3D3;
 constexpr COLORREF kBorderColor = 0x646464;
 constexpr int kBorderWidth = 4;
 // A client wider than this writes the lines of a tile in the larger font.

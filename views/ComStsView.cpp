@@ -25,9 +25,7 @@ namespace {
 
 constexpr COLORREF kLinkUp = 0x00F000;
 constexpr COLORREF kLinkDown = 0xD2D2D2;
-constexpr COLORREF kPlainBackground = 0xD3D3D3;
 constexpr int kLanguageChinese = 5;
-constexpr int kColumns = 5, kRows = 4;
 constexpr int kLineY[3] = {41, 58, 73};
 
 CComStsView::Cell ComCell(const ComChannel& ch, int language)
@@ -131,14 +129,14 @@ QImage CComStsView::Render(const QSize& size)
     }
     // The picture is read without the lock.
     m_background.Update(background, size);
-    m_background.Draw(dc, size, kPlainBackground);
+    m_background.Draw(dc, size, tile::kPlainBackground);
 
     const int width = size.width(), height = size.height();
-    const int cellWidth = (width - 2) / kColumns, cellHeight = height / kRows;
+    const int cellWidth = (width - 2) / tile::kColumns, cellHeight = height / tile::kRows;
     tile::DrawViewEdges(dc, 0, 0, width, height);
     const bool wide = width > tile::kWideClient;
     for (size_t k = 0; k < cells.size(); ++k) {
-        const int x0 = int(k % kColumns) * cellWidth, y0 = int(k / kColumns) * cellHeight;
+        const int x0 = int(k % tile::kColumns) * cellWidth, y0 = int(k / tile::kColumns) * cellHeight;
         // Cells past the fourth row lie below the client area.
         if (y0 >= height)
             break;

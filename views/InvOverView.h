@@ -65,8 +65,8 @@ public:
     static constexpr int kPaintPeriod = 3000;
     static constexpr int kFollowPeriod = 200;
     static constexpr unsigned kScrollBarId = 4681;
-    static constexpr int kColumns = 5;
-    static constexpr int kRows = 4;
+    static constexpr int kColumns = tile::kColumns;
+    static constexpr int kRows = tile::kRows;
     static constexpr int kTilesPerPage = kColumns * kRows;
     static constexpr int kScrollBarWidth = 20;
 
@@ -74,7 +74,7 @@ public:
     static constexpr COLORREF kGreen = 0x00F000;
     static constexpr COLORREF kRed = 0x0000FF;
     static constexpr COLORREF kNearWhite = 0xF0F0F0;
-    static constexpr COLORREF kBackground = 0xD3D3D3;
+    static constexpr COLORREF kBackground = tile::kPlainBackground;
     static constexpr COLORREF kBorder = tile::kBorderColor;
 
 protected:
