@@ -1,6 +1,5 @@
 #include "views/InvFullView.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "lang/LangText.h"
@@ -9,23 +8,21 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "shell/LangFile.h"
+#include "views/DecimalText.h"
 
 using platform::Format;
 
 namespace {
 
-// A tenths value as "%3d.%1d"; from -9 to -1 the minus sign stands before the 0.
+// Tenths and hundredths with the whole part in 3 characters: " -2.5", "  0.50".
 std::string Tenths(int value)
 {
-    const int whole = value / 10, tenth = std::abs(value % 10);
-    if (value < 0 && whole == 0)
-        return Format("%3s.%1d", "-0", tenth);
-    return Format("%3d.%1d", whole, tenth);
+    return DecimalText(value, 1, 3);
 }
 
 std::string Hundredths(unsigned value)
 {
-    return Format("%3u.%02u", value / 100, value % 100);
+    return DecimalText(value, 2, 3);
 }
 
 // Three parts joined by '/': each part is its text, or "NA" when shown is false.
@@ -175,8 +172,8 @@ std::vector<std::pair<unsigned, std::string>> CInvFullView::FieldTexts(const Sna
     out.emplace_back(IDC_FV_VAC, acRow(vac, s.Vac));
     out.emplace_back(IDC_FV_FAC, offline ? std::string("NA") : Hundredths(s.Fac));
     out.emplace_back(IDC_FV_PAC, offline ? std::string("NA") : Format("%6u", unsigned(s.Pac)));
-    out.emplace_back(IDC_FV_ETOTAL, Format("%6u.%1u", s.ETotal / 10, s.ETotal % 10));
-    out.emplace_back(IDC_FV_ETODAY, Format("%6u.%1u%1u", s.EToday / 100, s.EToday / 10 % 10, s.EToday % 10));
+    out.emplace_back(IDC_FV_ETOTAL, DecimalText(s.ETotal, 1, 6));
+    out.emplace_back(IDC_FV_ETODAY, DecimalText(s.EToday, 2, 6));
     out.emplace_back(IDC_FV_HTOTAL, Format("%6u", s.hTotal));
     out.emplace_back(IDC_FV_MODE, offline ? GetLangStr_Disconnect(language) : GetInvModeText(s.mode, language));
     out.emplace_back(IDC_FV_ERROR, offline ? std::string() : GetInvErrorText(s.errorBits, language));

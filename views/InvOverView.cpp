@@ -7,7 +7,6 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
@@ -15,6 +14,7 @@
 #include "platform/Text.h"
 #include "shell/PlantDocument.h"
 #include "uikit/TileDrawing.h"
+#include "views/DecimalText.h"
 #include "views/InvFullView.h"
 
 using platform::FieldText;
@@ -30,19 +30,10 @@ constexpr int16_t kNoSensorValue = -9999;
 constexpr int kValueOffset = 80;
 constexpr int kLabelGap = 6;
 
-// A signed value in tenths: -25 reads "-2.5", -5 reads "-0.5".
-std::string SignedTenths(int32_t value)
+// A value in tenths: -25 reads "-2.5", -5 reads "-0.5".
+std::string Tenths(int64_t value)
 {
-    const int32_t whole = value / 10;
-    const int32_t tenth = std::abs(value % 10);
-    if (value < 0 && whole == 0)
-        return Format("-0.%d", tenth);
-    return Format("%d.%d", whole, tenth);
-}
-
-std::string UnsignedTenths(uint32_t value)
-{
-    return Format("%u.%u", value / 10, value % 10);
+    return DecimalText(value, 1);
 }
 
 std::string WithUnit(const std::string& value, const char* unit)
@@ -215,24 +206,24 @@ std::string CInvOverView::FormatChannelValue(int index, const InvRecord& inv, co
     const uint16_t vpv[3] = {s.Vpv1, s.Vpv2, s.Vpv3};
     const uint16_t ipv[3] = {s.Ipv1, s.Ipv2, s.Ipv3};
     switch (index) {
-    case 0: return Measured(offline, SignedTenths(s.temperature), "°C");
-    case 1: return Measured(offline, UnsignedTenths(three ? block.Iac[0] : s.Iac), "A");
-    case 2: return Measured(offline, UnsignedTenths(three ? block.Vac[0] : s.Vac), "V");
-    case 3: return Measured(offline, Format("%u.%02u", s.Fac / 100u, s.Fac % 100u), "Hz");
+    case 0: return Measured(offline, Tenths(s.temperature), "°C");
+    case 1: return Measured(offline, Tenths(three ? block.Iac[0] : s.Iac), "A");
+    case 2: return Measured(offline, Tenths(three ? block.Vac[0] : s.Vac), "V");
+    case 3: return Measured(offline, DecimalText(s.Fac, 2), "Hz");
     case 4: return Measured(offline, Format("%u", unsigned{s.Pac}), "W");
     case 5: return offline ? "NA " : GetInvStateText(s.warningCode);
-    case 6: return WithUnit(UnsignedTenths(s.ETotal), "kWh");
-    case 7: return WithUnit(Format("%u.%u%u", s.EToday / 100, s.EToday / 10 % 10, s.EToday % 10), "kWh");
+    case 6: return WithUnit(Tenths(s.ETotal), "kWh");
+    case 7: return WithUnit(DecimalText(s.EToday, 2), "kWh");
     case 8: return WithUnit(Format("%u", s.hTotal), "h");
     case 9: return offline ? GetLangStr_Disconnect(language) : GetInvModeText(s.mode, language);
     case 10: return offline || s.errorBits == 0 ? kSixteenBlanks : GetErrorBitText(s.errorBits, language);
     case 11: case 12: case 13: {
         const uint16_t v = vpv[index - 11];
-        return Measured(offline || v == 0, UnsignedTenths(v), "V");
+        return Measured(offline || v == 0, Tenths(v), "V");
     }
     case 14: case 15: case 16: {
         const uint16_t i = ipv[index - 14];
-        return Measured(offline || i == 0, UnsignedTenths(i), "A");
+        return Measured(offline || i == 0, Tenths(i), "A");
     }
     case 17: case 18: case 19: {
         const int64_t v = vpv[index - 17], i = ipv[index - 17];
@@ -240,15 +231,15 @@ std::string CInvOverView::FormatChannelValue(int index, const InvRecord& inv, co
     }
     case 20: case 21: case 22: {
         const uint16_t i = block.Iac[index - 20];
-        return Measured(offline || !three || i == 0, UnsignedTenths(i), "A");
+        return Measured(offline || !three || i == 0, Tenths(i), "A");
     }
     case 23: case 24: case 25: {
         const uint16_t v = block.Vac[index - 23];
-        return Measured(offline || !three || v == 0, UnsignedTenths(v), "V");
+        return Measured(offline || !three || v == 0, Tenths(v), "V");
     }
     case 26: case 27: {
         const int16_t t = !sensor ? kNoSensorValue : index == 26 ? sensor->temperature1 : sensor->temperature2;
-        return Measured(t == kNoSensorValue, SignedTenths(t), "℃");
+        return Measured(t == kNoSensorValue, Tenths(t), "℃");
     }
     case 28: case 29: {
         const int16_t r = !sensor ? kNoSensorValue : index == 28 ? sensor->irradiance1 : sensor->irradiance2;
