@@ -10,6 +10,8 @@
 #include "shell/layout/VisualFramework.h"
 #include "shell/layout/VisualObject.h"
 #include "uikit/RuntimeClass.h"
+#include "views/ComStsView.h"
+#include "views/InvOverView.h"
 #include "views/InvTreeView.h"
 
 TVisualObject* g_pTabOverView = nullptr;
@@ -39,10 +41,10 @@ struct TabSpec {
     TVisualObject** node;
 };
 const TabSpec kTabs[] = {
-    {CComplexFrameA::kOverViewId, "Inverter Over View", &RuntimeClassOf<CPlaceholderView>, &g_pTabOverView},
+    {CComplexFrameA::kOverViewId, "Inverter Over View", &RuntimeClassOf<CInvOverView>, &g_pTabOverView},
     {CComplexFrameA::kGrpViewId, "Inverter Group View", &RuntimeClassOf<CPlaceholderView>, &g_pTabGrpView},
     {CComplexFrameA::kRtGraphId, "RealTime Graph", &RuntimeClassOf<CPlaceholderView>, &g_pTabRtGraph},
-    {CComplexFrameA::kComStsId, "Communication Status", &RuntimeClassOf<CPlaceholderView>, &g_pTabComSts},
+    {CComplexFrameA::kComStsId, "Communication Status", &RuntimeClassOf<CComStsView>, &g_pTabComSts},
 };
 
 TVisualObject* MakePane(const PaneSpec& pane, CCreateContext* context)

@@ -14,6 +14,7 @@
 #include "uikit/FrameWnd.h"
 #include "uikit/MessageBox.h"
 #include "uikit/WinApp.h"
+#include "views/InvFullView.h"
 
 using platform::FieldText;
 using platform::LoadShared;
@@ -517,6 +518,23 @@ bool CInvTreeView::OnLButtonDown(QPoint point)
     doc->currentInverter = inv;
     m_pCurDlu = FindDluByNode(hit);
     doc->currentDlu = m_pCurDlu;
+    return true;
+}
+
+bool CInvTreeView::OnLButtonDblClk(QPoint)
+{
+    CCorvantaDoc* doc = GetDocument();
+    const HTREEITEM node = GetTreeCtrl().GetSelectedItem();
+    if (!doc || !node)
+        return true;
+    const InvRecord* inv = nullptr;
+    {
+        auto lock = doc->Lock();
+        inv = FindInverterByNode(node);
+    }
+    // Opened without the lock: the dialog takes it on each refresh.
+    if (inv)
+        CInvFullView::Open(*doc, inv, this);
     return true;
 }
 

@@ -54,6 +54,8 @@ protected:
     bool PreCreateWindow(CREATESTRUCT& cs) override;
     void OnTimer(unsigned id) override;
     bool OnLButtonDown(QPoint point) override;
+    // An inverter node opens its full view.
+    bool OnLButtonDblClk(QPoint point) override;
     bool OnKeyDown(int key) override;
     void OnBeginLabelEdit(HTREEITEM item) override;
     bool OnEndLabelEdit(HTREEITEM item, const QString& text) override;

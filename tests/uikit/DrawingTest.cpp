@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "uikit/BackgroundPicture.h"
 #include "uikit/DC.h"
 #include "uikit/PrintJob.h"
 
@@ -120,6 +121,25 @@ TEST(Drawing, PrintingScalesTheLogicalPageToTheDevice)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     // The document name is the PDF's title, written in UTF-16.
     EXPECT_TRUE(bytes.contains(QByteArray("\0T\0A\0R\0X", 8)));
+}
+
+TEST(Drawing, BackgroundPictureWithTransparencyCoversWhatWasThereBefore)
+{
+    QImage glass(4, 4, QImage::Format_ARGB32);
+    glass.fill(QColor(0x20, 0x40, 0xC0, 0x80));
+    ASSERT_TRUE(glass.save("glass.png"));
+    CBackgroundPicture picture;
+    picture.Update("glass.png", QSize(40, 40));
+    ASSERT_TRUE(picture.IsLoaded());
+
+    // A fresh canvas holds whatever its memory held: the picture must not blend with it.
+    for (const COLORREF before : {kRed, kWhite}) {
+        const QImage image = Draw([&](CDC& dc) {
+            dc.FillSolidRect(0, 0, 40, 40, before);
+            picture.Draw(dc, QSize(40, 40), kBlue);
+        });
+        EXPECT_EQ(At(image, 20, 20), RGB(0x20, 0x40, 0xC0)) << before;
+    }
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+#include "views/ComStsView.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "lang/LangText.h"
+#include "plant/CorvantaDoc.h"
+#include "platform/Shared.h"
+#include "platform/Text.h"
+#include "res/ResourceIds.h"
+#include "shell/LangFile.h"
+#include "shell/PlantDocument.h"
+#include "uikit/FrameWnd.h"
+#include "uikit/Menu.h"
+#include "uikit/TileDrawing.h"
+
+using platform::FieldText;
+using platform::Format;
+using platform::LoadShared;
+
+namespace {
+
+constexpr COLORREF kLinkUp = 0x00F000;
+constexpr COLORREF kLinkDown = 0xD2D2D2;
+constexpr int kLanguageChinese = 5;
+constexpr int kLineY[3] = {41, 58, 73};
+
+CComStsView::Cell ComCell(const ComChannel& ch, int language)
+{
+    const bool chinese = language == kLanguageChinese;
+    CComStsView::Cell cell{};
+    const unsigned port = ch.portNo;
+    cell.color = LoadShared(ch.linkStatus) == kComPolled ? kLinkUp : kLinkDown;
+    cell.title = chinese ? Format("串口号 : COM%u", port) : Format("Comm. Port : %u", port);
+    const char* modem = chinese ? "调制解调器" : "Modem";
+    cell.labels[0] = chinese ? "类型 :    " : "Type   :  ";
+    cell.values[0] = ch.direct == 1 ? std::string(chinese ? "直连方式" : "Direct")
+                                    : Format("%s(%s)", modem, std::string(FieldText(ch.dialNo)).c_str());
+    cell.labels[1] = chinese ? "状态 :    " : "Status :  ";
+    cell.values[1] = GetModemStateText(LoadShared(ch.linkStatus), language);
+    cell.labels[2] = chinese ? Format("%s  :", "DLU") : Format("%s   :  ", "DLU");
+    cell.valueX = 55;
+    return cell;
+}
+
+CComStsView::Cell DluCell(const CCorvantaDoc& doc, const TcpLink& link, int language)
+{
+    const bool chinese = language == kLanguageChinese;
+    CComStsView::Cell cell{};
+    const uint32_t state = LoadShared(link.state);
+    const DluRecord* dlu = link.dlu;
+    bool known = false;
+    if (dlu) {
+        const int count = std::clamp(LoadShared(doc.dluCount), 0, kMaxDlus);
+        for (int d = 0; d < count && !known; ++d)
+            known = FieldText(doc.dlus[d].serial) == FieldText(dlu->serial);
+    }
+    cell.color = known && state == kDluLoggedIn ? kLinkUp : kLinkDown;
+    const uint32_t ip = link.ip;
+    cell.title = Format("IP : %u.%u.%u.%u", ip & 0xFF, ip >> 8 & 0xFF, ip >> 16 & 0xFF, ip >> 24 & 0xFF);
+    cell.labels[0] = chinese ? "端口号 : " : "Port     :  ";
+    cell.values[0] = Format("%u", unsigned(link.port));
+    cell.labels[1] = chinese ? "状态     : " : "Status  : ";
+    cell.values[1] = GetDluLinkStateText(int(state), language);
+    cell.labels[2] = chinese ? Format("%s      : ", "DLU") : Format("%s    : ", "DLU");
+    cell.values[2] = dlu ? std::string(FieldText(dlu->serial)) : std::string(chinese ? "等待" : "NO");
+    cell.valueX = chinese ? 70 : 60;
+    return cell;
+}
+
+} // namespace
+
+CComStsView::CComStsView()
+    : m_titleFont(tile::TitleFont()),
+      m_lineFont(tile::LineFont(true)),
+      m_smallLineFont(tile::LineFont(false))
+{
+    // The paint covers every pixel.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CComStsView::~CComStsView() = default;
+
+CCorvantaDoc* CComStsView::GetDocument() const
+{
+    return CPlantDocument::PlantOf(this);
+}
+
+void CComStsView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    SetTimer(kRefreshTimer, kRefreshPeriod);
+}
+
+void CComStsView::OnTimer(unsigned id)
+{
+    if (id == kRefreshTimer)
+        update();
+}
+
+std::vector<CComStsView::Cell> CComStsView::BuildCells(const CCorvantaDoc& doc, int language)
+{
+    std::vector<Cell> cells;
+    for (const ComChannel& ch : doc.comChannels)
+        if (ch.enabled)
+            cells.push_back(ComCell(ch, language));
+    const int links = std::clamp(LoadShared(doc.tcpLinkCount), 0, kMaxTcpLinks);
+    for (int k = 0; k < links; ++k)
+        cells.push_back(DluCell(doc, doc.tcpLinks[k], language));
+    return cells;
+}
+
+QImage CComStsView::Render(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (size.isEmpty())
+        return image;
+    QPainter painter(&image);
+    CDC dc(painter);
+    std::string background;
+    std::vector<Cell> cells;
+    if (CCorvantaDoc* doc = GetDocument()) {
+        auto lock = doc->Lock();
+        background = doc->overviewBackground;
+        cells = BuildCells(*doc, EffectiveLanguage(doc->language));
+    }
+    // The picture is read without the lock.
+    m_background.Update(background, size);
+    m_background.Draw(dc, size, tile::kPlainBackground);
+
+    const int width = size.width(), height = size.height();
+    const int cellWidth = (width - 2) / tile::kColumns, cellHeight = height / tile::kRows;
+    tile::DrawViewEdges(dc, 0, 0, width, height);
+    const bool wide = width > tile::kWideClient;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const int x0 = int(k % tile::kColumns) * cellWidth, y0 = int(k / tile::kColumns) * cellHeight;
+        // Cells past the fourth row lie below the client area.
+        if (y0 >= height)
+            break;
+        DrawCell(dc, cells[k], x0, y0, x0 + cellWidth, y0 + cellHeight, wide);
+    }
+    return image;
+}
+
+void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, int y1, bool wide)
+{
+    tile::DrawBorder(dc, x0, y0, x1, y1);
+    tile::FillBody(dc, x0, y0, x1, y1, cell.color);
+    tile::DrawTitleRule(dc, x0, y0, x1);
+
+    // A narrow window cuts long texts at the cell's shadow instead of
+    // letting them run over the border into the next cell.
+    QPainter& painter = dc.Painter();
+    painter.save();
+    painter.setClipRect(QRect(QPoint(x0 + 2, y0), QPoint(x1 - 5, y1 - 5)));
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkColor(cell.color);
+    dc.SetBkMode(OPAQUE);
+    dc.SetFont(m_titleFont);
+    dc.TextOut(x0 + 8, y0 + 5, QString::fromStdString(cell.title));
+    dc.SetFont(wide ? m_lineFont : m_smallLineFont);
+    for (int n = 0; n < 3; ++n) {
+        dc.TextOut(x0 + 6, y0 + kLineY[n], QString::fromStdString(cell.labels[n]));
+        if (!cell.values[n].empty())
+            dc.TextOut(x0 + cell.valueX, y0 + kLineY[n], QString::fromStdString(cell.values[n]));
+    }
+    painter.restore();
+}
+
+void CComStsView::DrawStatus(CDC& dc)
+{
+    dc.Painter().drawImage(0, 0, Render(size()));
+}
+
+void CComStsView::OnDraw(CDC& dc)
+{
+    DrawStatus(dc);
+}
+
+void CComStsView::mousePressEvent(QMouseEvent* event)
+{
+    CView::mousePressEvent(event);
+    if (event->button() == Qt::RightButton)
+        OnRButtonDown(event->position().toPoint());
+}
+
+void CComStsView::OnRButtonDown(const QPoint& point)
+{
+    // Every language gets the one item; the communication settings it opens
+    // are not there yet, so nothing handles it and the route greys it.
+    QMenu popup;
+    CMenu menu(&popup);
+    menu.AppendMenu(MF_STRING, ID_COMM_VIEW_CONFIGURE, LoadLangString(QStringLiteral("IDS_RMENU_CC")));
+    CFrameWnd* owner = CFrameWnd::FromWidget(window());
+    menu.TrackPopupMenu(mapToGlobal(point), owner ? static_cast<CCmdTarget*>(owner) : this);
+}
