@@ -518,7 +518,7 @@ bool CDSProto::Waiting(int64_t retryAt, CTime now) const
     return left > 0 && left <= backoff;
 }
 
-void CDSProto::BackOff(int action, CTime now)
+void CDSProto::BackOff(Action action, CTime now)
 {
     int64_t until = now.GetTime() + (m_timing.dluRequestBackoff + 999) / 1000;
     if (action >= kParamWrite && action <= kRemove) {
@@ -529,14 +529,14 @@ void CDSProto::BackOff(int action, CTime now)
     }
 }
 
-int CDSProto::Pick(InvRecord* inv, int index, int action)
+CDSProto::Action CDSProto::Pick(InvRecord* inv, int index, Action action)
 {
     m_current = inv;
     m_currentIndex = index;
     return action;
 }
 
-int CDSProto::NextAction(int intervalSeconds, DluRecord* dlu, CTime now)
+CDSProto::Action CDSProto::NextAction(int intervalSeconds, DluRecord* dlu, CTime now)
 {
     if (!m_connected)
         return m_hasConnected ? kConnect : kSchedule;
@@ -550,14 +550,14 @@ int CDSProto::NextAction(int intervalSeconds, DluRecord* dlu, CTime now)
             const int64_t* retry = m_inverterRetryAt[i];
             if (LoadShared(inv->writeQueue.count) > 0 && !Waiting(retry[0], now))
                 return Pick(inv, i, kParamWrite);
-            if (LoadShared(inv->resetRequest) == 1 && !Waiting(retry[1], now))
+            if (LoadShared(inv->resetRequest) == kRequestPending && !Waiting(retry[1], now))
                 return Pick(inv, i, kReset);
             if (LoadShared(inv->linkState) == kLinkRemoveRequested && !Waiting(retry[2], now))
                 return Pick(inv, i, kRemove);
         }
         static constexpr struct {
             uint32_t DluRecord::*field;
-            int action;
+            Action action;
         } requests[] = {
             {&DluRecord::reconnectRequest, kReconnect},   {&DluRecord::reregisterRequest, kReregister},
             {&DluRecord::memoryStatusRequest, kMemoryStatus}, {&DluRecord::clearDataRequest, kClearData},
@@ -565,10 +565,10 @@ int CDSProto::NextAction(int intervalSeconds, DluRecord* dlu, CTime now)
             {&DluRecord::networkRequest, kNetwork},
         };
         for (const auto& r : requests) {
-            if (LoadShared(dlu->*r.field) && !Waiting(m_dluRetryAt[r.action], now)) {
+            if (LoadShared(dlu->*r.field) != kRequestDone && !Waiting(m_dluRetryAt[r.action], now)) {
                 // There is no clear-data command to send: the request is answered here.
                 if (r.action == kClearData)
-                    StoreShared(dlu->*r.field, 0);
+                    StoreShared(dlu->*r.field, kRequestDone);
                 return r.action;
             }
         }

@@ -23,8 +23,8 @@ struct DluHelloInfo {
 // Also the scheduler that tells the DLU worker what to do next.
 class CDSProto {
 public:
-    // Actions of the DLU worker, as the scheduler answers them.
-    enum Action {
+    // Actions of the DLU worker; the scheduler answers with one of them.
+    enum Action : int32_t {
         kConnect = 0, kHello = 1, kEnumerate = 2, kRealtime = 3, kParamWords = 4, kMemoryStatus = 5,
         kClearData = 6, kParamWrite = 7, kReset = 8, kRemove = 9, kReconnect = 10, kReregister = 11,
         kSetTime = 12, kSampling = 13, kNetwork = 14, kSchedule = 128
@@ -66,11 +66,11 @@ public:
     // The scheduler. Reads the request fields of the DLU's inverters and of the
     // DLU (and answers a clear-data request itself); the caller holds the
     // document's lock. dlu may be null.
-    int NextAction(int intervalSeconds, DluRecord* dlu, CTime now);
-    int NextAction(int intervalSeconds, DluRecord* dlu) { return NextAction(intervalSeconds, dlu, CTime::GetCurrentTime()); }
+    Action NextAction(int intervalSeconds, DluRecord* dlu, CTime now);
+    Action NextAction(int intervalSeconds, DluRecord* dlu) { return NextAction(intervalSeconds, dlu, CTime::GetCurrentTime()); }
     InvRecord* CurrentInverter() const { return m_current; }
     // A request of the last answer that failed is not offered again before the back-off.
-    void BackOff(int action, CTime now);
+    void BackOff(Action action, CTime now);
 
     // The inverter's parameter words with its pending writes applied; pending
     // receives the number of writes taken. The caller holds the document's lock.
@@ -92,7 +92,7 @@ private:
     bool ReceiveFrame();
     bool Due(CTime clock, CTime now, int64_t periodMs) const;
     bool Waiting(int64_t retryAt, CTime now) const;
-    int Pick(InvRecord* inv, int index, int action);
+    Action Pick(InvRecord* inv, int index, Action action);
 
     const platform::Event& m_stop;
     const Timing& m_timing;
