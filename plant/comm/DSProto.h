@@ -1,22 +1,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "plant/Records.h"
 #include "plant/Timing.h"
+#include "plant/comm/DluFrameParser.h"
+#include "plant/comm/DluReplies.h"
 #include "plant/comm/Tcpip.h"
-
-// What a DLU tells about itself in its hello reply.
-struct DluHelloInfo {
-    char model[16];
-    char serial[16];
-    int32_t inverterCount;
-    uint32_t memoryUsed;
-    uint32_t memoryFree;
-    uint16_t firmware;
-    DluSampling sampling;
-    DluNetSettings network;
-};
 
 // The program's side of the DLU protocol: frames of AA 55, command, length,
 // data and CRC-16/XMODEM; one reply (command + 1, status first) per request.
@@ -29,10 +21,10 @@ public:
         kClearData = 6, kParamWrite = 7, kReset = 8, kRemove = 9, kReconnect = 10, kReregister = 11,
         kSetTime = 12, kSampling = 13, kNetwork = 14, kSchedule = 128
     };
-    // How the last request ended.
+    // How the last request ended: answered, refused, or no usable reply.
     enum class Outcome { Ok, Refused, NoReply };
 
-    static constexpr int kDataMax = 4096;
+    static constexpr int kDataMax = CDluFrameParser::kDataMax;
     static constexpr int kTimeBlockSize = 188;
 
     CDSProto(const platform::Event& stop, const Timing& timing);
@@ -61,7 +53,12 @@ public:
     // The connection counts as lost: closed, and the scheduler answers connect.
     void Disconnect();
     bool IsConnected() const { return m_connected != 0; }
-    Outcome LastOutcome() const { return m_outcome; }
+    Outcome LastOutcome() const;
+    // Which failure, if any, ended the last request.
+    DluReceiveResult LastReceive() const { return m_lastReceive; }
+    // A receive that fails is written to sink once per run of failures of one
+    // reason, with link naming the connection.
+    void SetTrace(std::function<void(const std::string&)> sink, std::string link);
 
     // The scheduler. Reads the request fields of the DLU's inverters and of the
     // DLU (and answers a clear-data request itself); the caller holds the
@@ -79,17 +76,25 @@ public:
     static void ApplyParamWrites(InvRecord& inv, int count);
 
     // CRC-16/XMODEM; crc carries on from an earlier part.
-    static uint16_t Crc16(const uint8_t* data, size_t length, uint16_t crc = 0);
+    static uint16_t Crc16(const uint8_t* data, size_t length, uint16_t crc = 0)
+    {
+        return CDluFrameParser::Crc16(data, length, crc);
+    }
     // Writes the frame into out (length + 7 bytes) and returns its size.
     static size_t EncodeFrame(uint8_t command, const uint8_t* data, uint16_t length, uint8_t* out);
     // Time-zone rules of this PC followed by the UTC time.
     static void BuildTimeBlock(uint8_t out[kTimeBlockSize], int64_t utcSeconds, int milliseconds);
 
 private:
-    // One exchange; minReply is the least data a successful reply carries.
-    bool Request(uint8_t command, const uint8_t* data, uint16_t length, uint16_t minReply);
+    // One exchange: Ok when a reply of command + 1 with status 0 came.
+    DluReceiveResult Request(uint8_t command, const uint8_t* data, uint16_t length);
+    // Ends the exchange with this result (a decoder's, or the exchange's own);
+    // 1 for Ok, else 0.
+    int Finish(DluReceiveResult result);
     bool SendFrame();
-    bool ReceiveFrame();
+    DluReceiveResult ReceiveFrame();
+    const uint8_t* ReplyData() const { return m_parser.Data(); }
+    uint16_t ReplyLength() const { return m_parser.Length(); }
     bool Due(CTime clock, CTime now, int64_t periodMs) const;
     bool Waiting(int64_t retryAt, CTime now) const;
     Action Pick(InvRecord* inv, int index, Action action);
@@ -98,15 +103,10 @@ private:
     const Timing& m_timing;
     InvRecord* m_current = nullptr;
     int m_currentIndex = -1;
-    int m_receiveState = 1;
-    int m_receivedCount = 0;
-    uint8_t m_replyCommand = 0;
-    uint16_t m_replyLength = 0;
-    uint8_t m_replyData[kDataMax];
+    CDluFrameParser m_parser;
     uint8_t m_requestCommand = 0;
     uint16_t m_requestLength = 0;
     uint8_t m_requestData[kDataMax];
-    uint16_t m_crc = 0;
     CTime m_realtimeClock;
     CTime m_enumerateClock;
     CTime m_paramClock;
@@ -117,5 +117,9 @@ private:
     CTcpip m_transport;
     uint32_t m_connected = 0;
     uint32_t m_hasConnected = 0;
-    Outcome m_outcome = Outcome::NoReply;
+    DluReceiveResult m_lastReceive = DluReceiveResult::Stopped;
+    // The reason last written to the trace; Ok once a reply came since.
+    DluReceiveResult m_traced = DluReceiveResult::Ok;
+    std::function<void(const std::string&)> m_trace;
+    std::string m_traceLink;
 };

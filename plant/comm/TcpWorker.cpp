@@ -49,6 +49,7 @@ CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address)
     : m_doc(doc), m_linkIndex(linkIndex), m_address(address), m_enumRecord(std::make_unique<InvRecord>()),
       m_proto(doc.TcpStopEvent(), doc.timing)
 {
+    m_proto.SetTrace([this](const std::string& line) { m_doc.TraceLog(line); }, AddressText(address));
     auto lock = m_doc.Lock();
     if (TcpLink* link = Link()) {
         StoreShared(link->workerRunning, 1);

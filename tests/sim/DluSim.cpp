@@ -151,6 +151,12 @@ void DluSimulator::Reshape(uint8_t command, size_t size)
     m_reshape[command] = size;
 }
 
+void DluSimulator::CutNext(size_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_cut = static_cast<long>(bytes);
+}
+
 void DluSimulator::Prefix(std::vector<uint8_t> bytes)
 {
     std::lock_guard lock(m_mutex);
@@ -292,6 +298,9 @@ void DluSimulator::Send(int fd, std::vector<uint8_t> frame)
         }
         frame.insert(frame.begin(), m_prefix.begin(), m_prefix.end());
         m_prefix.clear();
+        if (m_cut >= 0 && static_cast<size_t>(m_cut) < frame.size())
+            frame.resize(static_cast<size_t>(m_cut));
+        m_cut = -1;
     }
     if (delay)
         Pause(delay);

@@ -53,6 +53,8 @@ public:
     void SetSplit(int pieceBytes);
     void CorruptCrc(int replies);
     void Refuse(uint8_t command, int times);
+    // The next reply stops after that many bytes; the rest never comes.
+    void CutNext(size_t bytes);
     // Raw bytes sent ahead of the next reply.
     void Prefix(std::vector<uint8_t> bytes);
     // Replies with that command get exactly size data bytes (cut, or padded with 0x77).
@@ -101,6 +103,7 @@ private:
     int m_delayMs = 0;
     int m_split = 0;
     int m_corrupt = 0;
+    long m_cut = -1;
     int m_connections = 0;
     int m_badFrames = 0;
     int m_samples = 0;

@@ -252,6 +252,54 @@ TEST_F(DsProtoThreads, BadRepliesCountAsNoReplyAndTheLinkRecovers)
     }
 }
 
+TEST_F(DsProtoThreads, AFailedReceiveSaysWhyAndIsTracedOncePerRun)
+{
+    std::vector<std::string> lines;
+    proto.SetTrace([&](const std::string& line) { lines.push_back(line); }, "127.0.0.1");
+    uint32_t used = 0, free = 0;
+    using D = DluReceiveResult;
+    struct Step {
+        void (*arrange)(sim::DluSimulator&);
+        D result;
+    };
+    const Step steps[] = {
+        {[](sim::DluSimulator& d) { d.CorruptCrc(1); }, D::BadCrc},
+        {[](sim::DluSimulator& d) { d.CorruptCrc(1); }, D::BadCrc},  // the same run: not traced again
+        {[](sim::DluSimulator& d) { d.Reshape(0x42, 5); }, D::TooShort},
+        {[](sim::DluSimulator& d) { d.Reshape(0x42, 9); }, D::Ok},
+        {[](sim::DluSimulator& d) { d.CorruptCrc(1); }, D::BadCrc},  // a new run after a success
+        {[](sim::DluSimulator& d) { d.Prefix(sim::DluSimulator::Frame(0x34, {0})); }, D::WrongReply},
+        {[](sim::DluSimulator& d) { d.Prefix({0xAA, 0x55, 0x42, 0x10, 0x01}); }, D::TooLong},
+        {[](sim::DluSimulator& d) { d.Refuse(0x41, 1); }, D::Refused},  // an answer all the same
+        {[](sim::DluSimulator& d) { d.CorruptCrc(1); }, D::BadCrc},
+    };
+    for (const Step& s : steps) {
+        s.arrange(dlu);
+        EXPECT_EQ(proto.GetMemoryStatus(&used, &free), s.result == D::Ok ? 1 : 0);
+        EXPECT_EQ(proto.LastReceive(), s.result) << DluReceiveText(s.result);
+    }
+    const std::string head = "DLU 127.0.0.1: no usable reply to 0x41: ";
+    EXPECT_EQ(lines, (std::vector<std::string>{head + "bad CRC\n", head + "too short\n", head + "bad CRC\n",
+                                               head + "wrong reply\n", head + "too long\n", head + "bad CRC\n"}));
+
+    // Silence ends the connection; a frame cut off by it is too short.
+    lines.clear();
+    timing.tcpReceiveLimit = 200;
+    dlu.SetReplyDelay(600);
+    EXPECT_EQ(proto.Reconnect(), 0);
+    EXPECT_EQ(proto.LastReceive(), D::Silence);
+    EXPECT_EQ(proto.Reconnect(), 0);
+    EXPECT_EQ(proto.LastReceive(), D::Stopped);  // not connected: nothing asked, nothing traced
+    dlu.SetReplyDelay(0);
+    timing.tcpReceiveLimit = 1500;  // the simulator first finishes the late reply of the old connection
+    ASSERT_EQ(proto.Connect(0x0100007F, dlu.Port()), 1);
+    dlu.CutNext(6);
+    EXPECT_EQ(proto.Reconnect(), 0);
+    EXPECT_EQ(proto.LastReceive(), D::TooShort);
+    EXPECT_EQ(lines, (std::vector<std::string>{"DLU 127.0.0.1: no usable reply to 0x33: silence\n",
+                                               "DLU 127.0.0.1: no usable reply to 0x33: too short\n"}));
+}
+
 TEST_F(DsProtoThreads, ParameterWordsAreClampedToTheCallersField)
 {
     uint8_t words[22];

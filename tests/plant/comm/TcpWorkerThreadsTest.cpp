@@ -234,6 +234,30 @@ TEST_F(TcpWorkerThreads, FindsLateInvertersAndSurvivesLostConnectionsAndCorruptR
     EXPECT_EQ(Inv("INV-A")->linkState, kLinkOnline);
 }
 
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(TcpWorkerThreads, ANoisyLinkIsTracedOncePerRunOfFailures)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    const std::string bad = "DLU 127.0.0.1: no usable reply to 0x13: bad CRC\n";
+    dlu.CorruptCrc(6);
+    int reads = dlu.Count(0x13);
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 8; }));
+    EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), bad), 1u);
+    // After good replies a new run is traced again.
+    dlu.CorruptCrc(2);
+    reads = dlu.Count(0x13);
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 4; }));
+    EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), bad), 2u);
+}
+
 TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 {
     CTcpWorker w(*doc, 0, kLoopback);
