@@ -48,7 +48,7 @@ CDSProto::CDSProto(const platform::Event& stop, const Timing& timing)
     : m_stop(stop), m_timing(timing), m_transport(stop, timing)
 {
     std::memset(m_requestData, 0, sizeof m_requestData);
-    m_realtimeClock = m_enumerateClock = m_paramClock = CTime::GetCurrentTime();
+    m_realtimeClock = m_enumerateClock = m_paramClock = Clock::now();
 }
 
 CDSProto::~CDSProto() = default;
@@ -127,7 +127,6 @@ bool CDSProto::SendFrame()
 
 DluReceiveResult CDSProto::ReceiveFrame()
 {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_timing.tcpReceiveLimit);
     uint8_t chunk[kChunk];
     m_parser.Reset();
@@ -359,22 +358,14 @@ void CDSProto::ApplyParamWrites(InvRecord& inv, int count)
     }
 }
 
-bool CDSProto::Due(CTime clock, CTime now, int64_t periodMs) const
+bool CDSProto::Due(Clock::time_point clock, Clock::time_point now, int64_t periodMs)
 {
-    return (now - clock) * 1000 >= periodMs;
+    return now - clock >= std::chrono::milliseconds(periodMs);
 }
 
-bool CDSProto::Waiting(int64_t retryAt, CTime now) const
+void CDSProto::BackOff(Action action, Clock::time_point now)
 {
-    int64_t backoff = (m_timing.dluRequestBackoff + 999) / 1000;
-    int64_t left = retryAt - now.GetTime();
-    // A clock set back does not stretch the wait.
-    return left > 0 && left <= backoff;
-}
-
-void CDSProto::BackOff(Action action, CTime now)
-{
-    int64_t until = now.GetTime() + (m_timing.dluRequestBackoff + 999) / 1000;
+    const Clock::time_point until = now + std::chrono::milliseconds(m_timing.dluRequestBackoff);
     if (action >= kParamWrite && action <= kRemove) {
         if (m_currentIndex >= 0 && m_currentIndex < kMaxDluInverters)
             m_inverterRetryAt[m_currentIndex][action - kParamWrite] = until;
@@ -390,7 +381,7 @@ CDSProto::Action CDSProto::Pick(InvRecord* inv, int index, Action action)
     return action;
 }
 
-CDSProto::Action CDSProto::NextAction(int intervalSeconds, DluRecord* dlu, CTime now)
+CDSProto::Action CDSProto::NextAction(int intervalSeconds, DluRecord* dlu, Clock::time_point now)
 {
     if (!m_connected)
         return m_hasConnected ? kConnect : kSchedule;
@@ -401,12 +392,12 @@ CDSProto::Action CDSProto::NextAction(int intervalSeconds, DluRecord* dlu, CTime
             InvRecord* inv = dlu->inverters[i];
             if (!inv)
                 continue;
-            const int64_t* retry = m_inverterRetryAt[i];
-            if (LoadShared(inv->writeQueue.count) > 0 && !Waiting(retry[0], now))
+            const Clock::time_point* retry = m_inverterRetryAt[i];
+            if (LoadShared(inv->writeQueue.count) > 0 && now >= retry[0])
                 return Pick(inv, i, kParamWrite);
-            if (LoadShared(inv->resetRequest) == kRequestPending && !Waiting(retry[1], now))
+            if (LoadShared(inv->resetRequest) == kRequestPending && now >= retry[1])
                 return Pick(inv, i, kReset);
-            if (LoadShared(inv->linkState) == kLinkRemoveRequested && !Waiting(retry[2], now))
+            if (LoadShared(inv->linkState) == kLinkRemoveRequested && now >= retry[2])
                 return Pick(inv, i, kRemove);
         }
         static constexpr struct {
@@ -419,7 +410,7 @@ CDSProto::Action CDSProto::NextAction(int intervalSeconds, DluRecord* dlu, CTime
             {&DluRecord::networkRequest, kNetwork},
         };
         for (const auto& r : requests) {
-            if (LoadShared(dlu->*r.field) != kRequestDone && !Waiting(m_dluRetryAt[r.action], now)) {
+            if (LoadShared(dlu->*r.field) != kRequestDone && now >= m_dluRetryAt[r.action]) {
                 // There is no clear-data command to send: the request is answered here.
                 if (r.action == kClearData)
                     StoreShared(dlu->*r.field, kRequestDone);

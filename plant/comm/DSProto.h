@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@ public:
         kClearData = 6, kParamWrite = 7, kReset = 8, kRemove = 9, kReconnect = 10, kReregister = 11,
         kSetTime = 12, kSampling = 13, kNetwork = 14, kSchedule = 128
     };
+    using Clock = std::chrono::steady_clock;
     // How the last request ended: answered, refused, or no usable reply.
     enum class Outcome { Ok, Refused, NoReply };
 
@@ -63,11 +65,13 @@ public:
     // The scheduler. Reads the request fields of the DLU's inverters and of the
     // DLU (and answers a clear-data request itself); the caller holds the
     // document's lock. dlu may be null.
-    Action NextAction(int intervalSeconds, DluRecord* dlu, CTime now);
-    Action NextAction(int intervalSeconds, DluRecord* dlu) { return NextAction(intervalSeconds, dlu, CTime::GetCurrentTime()); }
+    // Its intervals run on the steady clock, so a PC clock set back or forward
+    // neither holds up nor hurries a cycle.
+    Action NextAction(int intervalSeconds, DluRecord* dlu, Clock::time_point now);
+    Action NextAction(int intervalSeconds, DluRecord* dlu) { return NextAction(intervalSeconds, dlu, Clock::now()); }
     InvRecord* CurrentInverter() const { return m_current; }
     // A request of the last answer that failed is not offered again before the back-off.
-    void BackOff(Action action, CTime now);
+    void BackOff(Action action, Clock::time_point now);
 
     // The inverter's parameter words with its pending writes applied; pending
     // receives the number of writes taken. The caller holds the document's lock.
@@ -95,8 +99,7 @@ private:
     DluReceiveResult ReceiveFrame();
     const uint8_t* ReplyData() const { return m_parser.Data(); }
     uint16_t ReplyLength() const { return m_parser.Length(); }
-    bool Due(CTime clock, CTime now, int64_t periodMs) const;
-    bool Waiting(int64_t retryAt, CTime now) const;
+    static bool Due(Clock::time_point clock, Clock::time_point now, int64_t periodMs);
     Action Pick(InvRecord* inv, int index, Action action);
 
     const platform::Event& m_stop;
@@ -107,13 +110,13 @@ private:
     uint8_t m_requestCommand = 0;
     uint16_t m_requestLength = 0;
     uint8_t m_requestData[kDataMax];
-    CTime m_realtimeClock;
-    CTime m_enumerateClock;
-    CTime m_paramClock;
-    // Back-off ends (seconds) of the inverter requests 7, 8, 9 by list entry,
-    // and of the DLU requests by action.
-    int64_t m_inverterRetryAt[kMaxDluInverters][3] = {};
-    int64_t m_dluRetryAt[kNetwork + 1] = {};
+    Clock::time_point m_realtimeClock;
+    Clock::time_point m_enumerateClock;
+    Clock::time_point m_paramClock;
+    // Back-off ends of the inverter requests 7, 8, 9 by list entry, and of
+    // the DLU requests by action.
+    Clock::time_point m_inverterRetryAt[kMaxDluInverters][3] = {};
+    Clock::time_point m_dluRetryAt[kNetwork + 1] = {};
     CTcpip m_transport;
     uint32_t m_connected = 0;
     uint32_t m_hasConnected = 0;

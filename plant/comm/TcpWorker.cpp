@@ -152,7 +152,7 @@ void CTcpWorker::Failed(CDSProto::Action action)
     // A lost connection is handled by connecting again; only a request that the
     // DLU refused or answered badly waits before it is tried again.
     if (m_proto.IsConnected())
-        m_proto.BackOff(action, CTime::GetCurrentTime());
+        m_proto.BackOff(action, CDSProto::Clock::now());
 }
 
 void CTcpWorker::Connect()

@@ -157,6 +157,12 @@ void DluSimulator::CutNext(size_t bytes)
     m_cut = static_cast<long>(bytes);
 }
 
+void DluSimulator::NextSampleTimes(std::vector<int64_t> times)
+{
+    std::lock_guard lock(m_mutex);
+    m_times = std::move(times);
+}
+
 void DluSimulator::Prefix(std::vector<uint8_t> bytes)
 {
     std::lock_guard lock(m_mutex);
@@ -379,6 +385,10 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         status(0);
         reply.push_back(inv->linkState);
         uint64_t t = static_cast<uint64_t>(SampleTime(n));
+        if (!m_times.empty()) {
+            t = static_cast<uint64_t>(m_times.front());
+            m_times.erase(m_times.begin());
+        }
         Add32(reply, static_cast<uint32_t>(t));
         Add32(reply, static_cast<uint32_t>(t >> 32));
         Add16(reply, 253);                                // temperature

@@ -55,6 +55,8 @@ public:
     void Refuse(uint8_t command, int times);
     // The next reply stops after that many bytes; the rest never comes.
     void CutNext(size_t bytes);
+    // The next real-time replies carry these sample times, one each.
+    void NextSampleTimes(std::vector<int64_t> times);
     // Raw bytes sent ahead of the next reply.
     void Prefix(std::vector<uint8_t> bytes);
     // Replies with that command get exactly size data bytes (cut, or padded with 0x77).
@@ -104,6 +106,7 @@ private:
     int m_split = 0;
     int m_corrupt = 0;
     long m_cut = -1;
+    std::vector<int64_t> m_times;
     int m_connections = 0;
     int m_badFrames = 0;
     int m_samples = 0;

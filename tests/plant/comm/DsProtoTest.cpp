@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Event.h"
 #include "tests/sim/DluSim.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 std::vector<uint8_t> Encode(uint8_t command, std::vector<uint8_t> data)
 {
@@ -380,11 +384,11 @@ protected:
             d.inverters[i] = &inv[i];
         }
         d.inverterCount = 3;  // entry 2 is empty and passed over
-        start = CTime::GetCurrentTime();
+        start = CDSProto::Clock::now();
     }
     InvRecord inv[2];
     DluRecord d{};
-    CTime start;
+    CDSProto::Clock::time_point start;
 };
 
 TEST_F(DsProtoSchedulerThreads, InverterRequestsComeBeforeDluRequestsAndClocks)
@@ -426,18 +430,20 @@ TEST_F(DsProtoSchedulerThreads, InverterRequestsComeBeforeDluRequestsAndClocks)
 TEST_F(DsProtoSchedulerThreads, ClocksAreServedOneAtATime)
 {
     // Both the 250 s and the 25 s clocks due: parameter words first, enumeration next.
-    EXPECT_EQ(proto.NextAction(30, &d, start + 250), CDSProto::kParamWords);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 250), CDSProto::kEnumerate);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 250), CDSProto::kRealtime);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 250), CDSProto::kSchedule);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 275), CDSProto::kEnumerate);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 280), CDSProto::kRealtime);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 250s), CDSProto::kParamWords);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 250s), CDSProto::kEnumerate);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 250s), CDSProto::kRealtime);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 250s), CDSProto::kSchedule);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 275s), CDSProto::kEnumerate);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 280s), CDSProto::kRealtime);
 
-    // The clock set back an hour: no cycle is due, requests still are.
-    const CTime back = start + 280 - 3600;
-    EXPECT_EQ(proto.NextAction(0, &d, back), CDSProto::kSchedule);
+    // The cycles run on the steady clock, which setting the PC's clock does
+    // not move; requests are served between them.
+    static_assert(std::is_same_v<CDSProto::Clock, std::chrono::steady_clock>);
     d.samplingRequest = 1;
-    EXPECT_EQ(proto.NextAction(0, &d, back), CDSProto::kSampling);
+    EXPECT_EQ(proto.NextAction(0, &d, start + 281s), CDSProto::kSampling);
+    d.samplingRequest = 0;
+    EXPECT_EQ(proto.NextAction(0, &d, start + 281s), CDSProto::kRealtime);
 }
 
 TEST_F(DsProtoSchedulerThreads, AFailedRequestWaitsForItsBackOff)
@@ -450,10 +456,10 @@ TEST_F(DsProtoSchedulerThreads, AFailedRequestWaitsForItsBackOff)
     proto.BackOff(CDSProto::kParamWrite, start);
     ASSERT_EQ(proto.NextAction(30, &d, start), CDSProto::kSetTime);
     proto.BackOff(CDSProto::kSetTime, start);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 29), CDSProto::kSampling);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 30), CDSProto::kParamWrite);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 29s), CDSProto::kSampling);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 30s), CDSProto::kParamWrite);
     inv[0].writeQueue.count = 0;
-    EXPECT_EQ(proto.NextAction(30, &d, start + 30), CDSProto::kSetTime);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 30s), CDSProto::kSetTime);
 }
 
 TEST(DsProtoParams, PendingWritesAreSentAndOnlyThoseAreApplied)

@@ -258,6 +258,25 @@ TEST_F(TcpWorkerThreads, ANoisyLinkIsTracedOncePerRunOfFailures)
     EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), bad), 2u);
 }
 
+TEST_F(TcpWorkerThreads, ASampleTimeOutsideTheCalendarIsRefusedAsItComes)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    const int before = Samples("INV-A") + Samples("INV-B") + Samples("INV-C");
+    const int64_t t = Latest();
+    dlu.NextSampleTimes({int64_t{1} << 62, INT64_MIN, 946684799 - 14 * 3600, 4102444801 + 14 * 3600});
+    const int reads = dlu.Count(0x13);
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 4; }));
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(Samples("INV-A") + Samples("INV-B") + Samples("INV-C"), before);
+        EXPECT_LE(Latest(), t);
+    }
+    EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), "sample time out of range"), 1u);
+    // Good times are taken again.
+    ASSERT_TRUE(RunUntil(w, [&] { return AllNewerThan(t); }));
+}
+
 TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 {
     CTcpWorker w(*doc, 0, kLoopback);
