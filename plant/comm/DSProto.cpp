@@ -44,8 +44,8 @@ void PutTransition(uint8_t* p, const platform::ZoneTransition& t)
 
 } // namespace
 
-CDSProto::CDSProto(const platform::Event& stop, const Timing& timing)
-    : m_stop(stop), m_timing(timing), m_transport(stop, timing)
+CDSProto::CDSProto(const platform::Event& stop, const Timing& timing, CDluTransport* transport)
+    : m_stop(stop), m_timing(timing), m_tcp(stop, timing), m_transport(transport ? *transport : m_tcp)
 {
     std::memset(m_requestData, 0, sizeof m_requestData);
     m_realtimeClock = m_enumerateClock = m_paramClock = Clock::now();
@@ -133,13 +133,13 @@ DluReceiveResult CDSProto::ReceiveFrame()
     for (;;) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         int n = m_transport.Recv(chunk, kChunk, left > 0 ? static_cast<int>(left) : 0);
-        if (n == CTcpip::kStopped)
+        if (n == CDluTransport::kStopped)
             return DluReceiveResult::Stopped;
         if (n <= 0) {
             // Closed, failed, or silent for too long: the connection is gone.
             const bool cut = m_parser.InFrame();
             Disconnect();
-            if (n != CTcpip::kNoData)
+            if (n != CDluTransport::kNoData)
                 return DluReceiveResult::Lost;
             return cut ? DluReceiveResult::TooShort : DluReceiveResult::Silence;
         }

@@ -29,7 +29,8 @@ public:
     static constexpr int kDataMax = CDluFrameParser::kDataMax;
     static constexpr int kTimeBlockSize = 188;
 
-    CDSProto(const platform::Event& stop, const Timing& timing);
+    // transport: where the frames go; null for a TCP connection of its own.
+    CDSProto(const platform::Event& stop, const Timing& timing, CDluTransport* transport = nullptr);
     virtual ~CDSProto();
 
     // Commands: 1 on success, 0 otherwise (at once while not connected).
@@ -117,7 +118,8 @@ private:
     // the DLU requests by action.
     Clock::time_point m_inverterRetryAt[kMaxDluInverters][3] = {};
     Clock::time_point m_dluRetryAt[kNetwork + 1] = {};
-    CTcpip m_transport;
+    CTcpip m_tcp;
+    CDluTransport& m_transport;
     uint32_t m_connected = 0;
     uint32_t m_hasConnected = 0;
     DluReceiveResult m_lastReceive = DluReceiveResult::Stopped;

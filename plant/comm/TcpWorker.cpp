@@ -45,9 +45,9 @@ std::string AddressText(uint32_t address)
 
 } // namespace
 
-CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address)
+CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address, CDluTransport* transport)
     : m_doc(doc), m_linkIndex(linkIndex), m_address(address), m_enumRecord(std::make_unique<InvRecord>()),
-      m_proto(doc.TcpStopEvent(), doc.timing)
+      m_proto(doc.TcpStopEvent(), doc.timing, transport)
 {
     m_proto.SetTrace([this](const std::string& line) { m_doc.TraceLog(line); }, AddressText(address));
     auto lock = m_doc.Lock();

@@ -12,7 +12,8 @@ class CCorvantaDoc;
 // and carries out the requests that the user interface leaves in the records.
 class CTcpWorker {
 public:
-    CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address);
+    // transport: null for a TCP connection; a stand-in plays the DLU in tests.
+    CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address, CDluTransport* transport = nullptr);
 
     // Passes until the stop event is set or the link is no longer configured.
     void Run();
