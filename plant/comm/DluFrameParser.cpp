@@ -65,27 +65,26 @@ CDluFrameParser::Result CDluFrameParser::Feed(const uint8_t* bytes, size_t count
             m_state = b == 0x55 ? State::Command : b == 0xAA ? State::Sync : State::Hunt;
             break;
         case State::Command:
-            m_command = b;
+            m_nextCommand = b;
             m_state = State::LengthHigh;
             break;
         case State::LengthHigh:
-            m_length = static_cast<uint16_t>(b << 8);
+            m_nextLength = static_cast<uint16_t>(b << 8);
             m_state = State::LengthLow;
             break;
         case State::LengthLow:
-            m_length = static_cast<uint16_t>(m_length | b);
+            m_nextLength = static_cast<uint16_t>(m_nextLength | b);
             m_received = 0;
-            if (m_length > kDataMax) {
-                m_length = 0;
+            if (m_nextLength > kDataMax) {
                 m_state = State::Hunt;
                 result = Result::TooLong;
             } else {
-                m_state = m_length ? State::Data : State::CrcHigh;
+                m_state = m_nextLength ? State::Data : State::CrcHigh;
             }
             break;
         case State::Data:
             m_data[m_received++] = b;
-            if (m_received == m_length)
+            if (m_received == m_nextLength)
                 m_state = State::CrcHigh;
             break;
         case State::CrcHigh:
@@ -95,9 +94,13 @@ CDluFrameParser::Result CDluFrameParser::Feed(const uint8_t* bytes, size_t count
         case State::CrcLow: {
             m_crc = static_cast<uint16_t>(m_crc | b);
             m_state = State::Hunt;
-            const uint8_t head[5] = {0xAA, 0x55, m_command, static_cast<uint8_t>(m_length >> 8),
-                                     static_cast<uint8_t>(m_length & 0xFF)};
-            result = Crc16(m_data, m_length, Crc16(head, 5)) == m_crc ? Result::Frame : Result::BadCrc;
+            const uint8_t head[5] = {0xAA, 0x55, m_nextCommand, static_cast<uint8_t>(m_nextLength >> 8),
+                                     static_cast<uint8_t>(m_nextLength & 0xFF)};
+            result = Crc16(m_data, m_nextLength, Crc16(head, 5)) == m_crc ? Result::Frame : Result::BadCrc;
+            if (result == Result::Frame) {
+                m_command = m_nextCommand;
+                m_length = m_nextLength;
+            }
             break;
         }
         }

@@ -42,7 +42,7 @@ public:
     // Part of a frame has come and its end has not.
     bool InFrame() const { return m_state != State::Hunt; }
 
-    // The last whole frame.
+    // The last whole frame with a good CRC; its data stay until the next Feed.
     uint8_t Command() const { return m_command; }
     uint16_t Length() const { return m_length; }
     const uint8_t* Data() const { return m_data; }
@@ -60,6 +60,9 @@ private:
     State m_state = State::Hunt;
     uint8_t m_command = 0;
     uint16_t m_length = 0;
+    // The frame being assembled.
+    uint8_t m_nextCommand = 0;
+    uint16_t m_nextLength = 0;
     uint16_t m_received = 0;
     uint16_t m_crc = 0;
     uint8_t m_data[kDataMax] = {};
