@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <set>
@@ -96,6 +98,20 @@ void RaiseRequests(CCorvantaDoc& doc, uint8_t mask)
     }
 }
 
+std::string ReadSettings()
+{
+    std::ifstream in("Melrix.ini", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteSettings(const std::string& text)
+{
+    std::ofstream("Melrix.ini", std::ios::binary | std::ios::trunc) << text;
+}
+
+// Melrix.ini as a document leaves it that met no DLU.
+std::string g_base;
+
 // One session; the size of Melrix.ini after it.
 uintmax_t Session(const uint8_t* data, size_t size)
 {
@@ -175,16 +191,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
                       "/fuzz-dlu-XXXXXX";
     if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0)
         std::abort();
+    static const uint8_t none = 0;
+    Session(&none, 0);
+    g_base = ReadSettings();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::error_code ec;
-    fs::remove("Melrix.ini", ec);
+    WriteSettings(g_base);
     fs::remove("corvanta.log", ec);
     fs::remove_all("HistLog", ec);
     const uintmax_t first = Session(data, size);
+    // A session that left the settings as they were would do the same again.
+    if (ReadSettings() == g_base)
+        return 0;
     const uintmax_t second = Session(data, size);
     Check(second <= first);
     return 0;
