@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -427,6 +428,56 @@ TEST(TcpLinkThreads, AnAddressThatDoesNotParseOrIsZeroIsNeverConnectedTo)
     doc.reset();
     EXPECT_EQ(dlu.Connections(), 0);
     EXPECT_NE(testing_support::ReadFile("corvanta.log").find("TCP link 1 has no usable address"), std::string::npos);
+}
+
+TEST_F(TcpWorkerThreads, OnANoisyLinePollingGoesOnAndNoDeliveredSampleOrRequestIsLost)
+{
+    // A quarter of the replies with a wrong CRC, one request in thirty cut off
+    // by a closed connection, and replies in pieces.
+    dlu.SetFaultRates(25, 3);
+    dlu.SetSplit(16);
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitUntil([&] { return AllSampled(5); }, 60));
+    InvRecord* a = Inv("INV-A");
+    DluRecord& d = doc->dlus[0];
+    {
+        auto lock = doc->Lock();
+        doc->QueueParamWrite(a, 4, 4444);
+        platform::StoreShared(d.setTimeRequest, kRequestPending);
+        platform::StoreShared(Inv("INV-C")->resetRequest, kRequestPending);
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return AllSampled(15) && a->paramWords[4] == 4444 && !LoadShared(d.setTimeRequest) &&
+                   LoadShared(Inv("INV-C")->resetRequest) == kRequestDone;
+        },
+        120));
+    EXPECT_EQ(dlu.Params("INV-A")[4], 4444);
+
+    // The DLU falls silent for good; once the worker has come back to connect,
+    // every reply that went out has been read.
+    const int connections = dlu.Connections();
+    dlu.SetFaultRates(0, 100);
+    ASSERT_TRUE(WaitUntil([&] { return dlu.Connections() > connections; }, 30));
+    doc->OnCloseDocument();
+
+    auto lock = doc->Lock();
+    EXPECT_EQ(doc->dluCount, 1);
+    EXPECT_EQ(doc->inverterCount, 3);
+    EXPECT_GT(dlu.Connections(), 1);
+    for (const char* serial : {"INV-A", "INV-B", "INV-C"}) {
+        SCOPED_TRACE(serial);
+        const InvRecord* inv = Inv(serial);
+        ASSERT_LT(inv->sampleCount, kSampleRing);
+        std::set<int64_t> stored;
+        for (int i = 0; i < inv->sampleCount; ++i)
+            stored.insert(inv->samples[i].time.GetTime());
+        const std::vector<int64_t> delivered = dlu.Delivered(serial);
+        EXPECT_GE(delivered.size(), 15u);
+        for (int64_t t : delivered)
+            EXPECT_EQ(stored.count(t), 1u) << t;
+        EXPECT_EQ(stored.size(), delivered.size());
+    }
 }
 
 TEST_F(TcpWorkerThreads, EndToEndOnTheDocumentsWorker)
