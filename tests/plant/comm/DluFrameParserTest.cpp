@@ -92,6 +92,18 @@ TEST(DluFrameParser, StopsAtTheEndOfEachFrameAndHuntsAgainAfterABadOne)
     EXPECT_EQ(p.Data()[1], 5);
 }
 
+TEST(DluFrameParser, TheLastFrameStaysWhileTheNextIsAssembled)
+{
+    const Bytes good = Frame(0x42, {0, 7});
+    const Bytes next = {0xAA, 0x55, 0x70, 0x21};  // a length high byte beyond any frame
+    CDluFrameParser p;
+    ASSERT_EQ(p.Feed(good.data(), good.size(), nullptr), R::Frame);
+    EXPECT_EQ(p.Feed(next.data(), next.size(), nullptr), R::NeedMore);
+    EXPECT_TRUE(p.InFrame());
+    EXPECT_EQ(p.Command(), 0x42);
+    EXPECT_EQ(p.Length(), 2);
+}
+
 TEST(DluFrameParser, ReplyChecks)
 {
     using D = DluReceiveResult;
