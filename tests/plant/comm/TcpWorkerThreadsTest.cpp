@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,6 +23,20 @@
 #include "tests/support/TempDir.h"
 
 using platform::LoadShared;
+
+// The PC's clock as the program reads it (CTime takes time()); a test sets it
+// back. Everything else in this program sees the real clock.
+static std::atomic<int64_t> g_clockShift{0};
+
+extern "C" time_t time(time_t* out) noexcept
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const time_t t = static_cast<time_t>(ts.tv_sec + g_clockShift.load());
+    if (out)
+        *out = t;
+    return t;
+}
 
 namespace {
 
@@ -276,6 +292,19 @@ TEST_F(TcpWorkerThreads, ASampleTimeOutsideTheCalendarIsRefusedAsItComes)
     EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), "sample time out of range"), 1u);
     // Good times are taken again.
     ASSERT_TRUE(RunUntil(w, [&] { return AllNewerThan(t); }));
+}
+
+TEST_F(TcpWorkerThreads, APcClockSetBackDoesNotStopPolling)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    struct Shift {
+        Shift() { g_clockShift = -3600; }
+        ~Shift() { g_clockShift = 0; }
+    } back;
+    ASSERT_LT(CTime::GetCurrentTime().GetTime() + 3000, std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+    const int reads = dlu.Count(0x13);
+    EXPECT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 6; }, 5));
 }
 
 TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
