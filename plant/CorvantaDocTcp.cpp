@@ -69,12 +69,12 @@ void CCorvantaDoc::ReconnectAllDevices()
 {
     auto lock = Lock();
     for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
-        StoreShared(dlus[d].reconnectRequest, 1);
+        StoreShared(dlus[d].reconnectRequest, kRequestPending);
 }
 
 void CCorvantaDoc::ReregisterAllDevices()
 {
     auto lock = Lock();
     for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
-        StoreShared(dlus[d].reregisterRequest, 1);
+        StoreShared(dlus[d].reregisterRequest, kRequestPending);
 }

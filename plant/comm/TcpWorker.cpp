@@ -45,14 +45,15 @@ std::string AddressText(uint32_t address)
 
 } // namespace
 
-CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address)
+CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address, CDluTransport* transport)
     : m_doc(doc), m_linkIndex(linkIndex), m_address(address), m_enumRecord(std::make_unique<InvRecord>()),
-      m_proto(doc.TcpStopEvent(), doc.timing)
+      m_proto(doc.TcpStopEvent(), doc.timing, transport)
 {
+    m_proto.SetTrace([this](const std::string& line) { m_doc.TraceLog(line); }, AddressText(address));
     auto lock = m_doc.Lock();
     if (TcpLink* link = Link()) {
         StoreShared(link->workerRunning, 1);
-        StoreShared(link->state, 0);
+        StoreShared(link->state, kDluStopped);
         StoreShared(link->dlu, static_cast<DluRecord*>(nullptr));
     }
 }
@@ -123,7 +124,7 @@ TcpLink* CTcpWorker::Link()
     return nullptr;
 }
 
-void CTcpWorker::SetLinkState(uint32_t state)
+void CTcpWorker::SetLinkState(DluLinkState state)
 {
     auto lock = m_doc.Lock();
     if (TcpLink* link = Link())
@@ -146,17 +147,17 @@ void CTcpWorker::InvertersOffline()
             SetInverterLinkState(inv, kLinkOffline);
 }
 
-void CTcpWorker::Failed(int action)
+void CTcpWorker::Failed(CDSProto::Action action)
 {
     // A lost connection is handled by connecting again; only a request that the
     // DLU refused or answered badly waits before it is tried again.
     if (m_proto.IsConnected())
-        m_proto.BackOff(action, CTime::GetCurrentTime());
+        m_proto.BackOff(action, CDSProto::Clock::now());
 }
 
 void CTcpWorker::Connect()
 {
-    SetLinkState(1);
+    SetLinkState(kDluConnecting);
     DluRecord* dlu = Dlu();
     if (dlu && LoadShared(dlu->loggedIn) == 1)
         InvertersOffline();
@@ -185,7 +186,7 @@ void CTcpWorker::Hello()
         m_connectFailed = true;
         return;
     }
-    SetLinkState(2);
+    SetLinkState(kDluLoggedIn);
     if (!Login(info)) {
         End();
         m_ended = true;
@@ -396,9 +397,9 @@ void CTcpWorker::Reset()
     if (!inv)
         return;
     if (m_proto.ResetTotals())
-        StoreShared(inv->resetRequest, 0);
+        StoreShared(inv->resetRequest, kRequestDone);
     else if (m_proto.LastOutcome() == CDSProto::Outcome::Refused)
-        StoreShared(inv->resetRequest, 2);
+        StoreShared(inv->resetRequest, kRequestFailed);
     else
         Failed(CDSProto::kReset);  // no answer: the request stays
 }
@@ -420,7 +421,7 @@ void CTcpWorker::Remove()
         Failed(CDSProto::kRemove);
 }
 
-void CTcpWorker::DluRequest(int action)
+void CTcpWorker::DluRequest(CDSProto::Action action)
 {
     m_action = CDSProto::kSchedule;
     DluRecord* dlu = Dlu();
@@ -437,7 +438,7 @@ void CTcpWorker::DluRequest(int action)
             dlu->memoryFree = free;
         }
         // Asked once, whatever the answer.
-        StoreShared(dlu->memoryStatusRequest, 0);
+        StoreShared(dlu->memoryStatusRequest, kRequestDone);
         return;
     }
     case CDSProto::kReconnect:
@@ -476,7 +477,7 @@ void CTcpWorker::DluRequest(int action)
         return;
     }
     if (ok)
-        StoreShared(dlu->*request, 0);
+        StoreShared(dlu->*request, kRequestDone);
     else
         Failed(action);
 }
@@ -485,7 +486,7 @@ void CTcpWorker::Schedule()
 {
     DluRecord* dlu = Dlu();
     int interval = static_cast<int>(LoadShared(m_doc.recordSettings.requestInterval));
-    int action;
+    CDSProto::Action action;
     {
         auto lock = m_doc.Lock();
         action = m_proto.NextAction(interval, dlu);
@@ -500,7 +501,7 @@ void CTcpWorker::Schedule()
 void CTcpWorker::End()
 {
     InvertersOffline();
-    SetLinkState(0);
+    SetLinkState(kDluStopped);
     m_proto.Close();
     if (DluRecord* dlu = Dlu())
         StoreShared(dlu->loggedIn, 1);

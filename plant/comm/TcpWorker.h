@@ -12,14 +12,15 @@ class CCorvantaDoc;
 // and carries out the requests that the user interface leaves in the records.
 class CTcpWorker {
 public:
-    CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address);
+    // transport: null for a TCP connection; a stand-in plays the DLU in tests.
+    CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address, CDluTransport* transport = nullptr);
 
     // Passes until the stop event is set or the link is no longer configured.
     void Run();
     // One pass; false when the worker ends.
     bool Pass();
 
-    int Action() const { return m_action; }
+    CDSProto::Action Action() const { return m_action; }
     int DluIndex() const { return m_dluIndex; }
     CDSProto& Proto() { return m_proto; }
 
@@ -34,23 +35,23 @@ private:
     void ParamWrite();
     void Reset();
     void Remove();
-    void DluRequest(int action);
+    void DluRequest(CDSProto::Action action);
     void Schedule();
     void End();
 
     // The link with this worker's address; null when it is gone. Caller holds the lock.
     TcpLink* Link();
-    void SetLinkState(uint32_t state);
+    void SetLinkState(DluLinkState state);
     DluRecord* Dlu();
     // The DLU's inverters go offline, except those being or already removed.
     void InvertersOffline();
     // Back-off of a failed request while the connection stands.
-    void Failed(int action);
+    void Failed(CDSProto::Action action);
 
     CCorvantaDoc& m_doc;
     int m_linkIndex;
     uint32_t m_address;
-    int m_action = 0;
+    CDSProto::Action m_action = CDSProto::kConnect;
     int m_passCounter = 0;
     int m_dluIndex = -1;
     int m_inverterIndex = 0;

@@ -151,6 +151,32 @@ void DluSimulator::Reshape(uint8_t command, size_t size)
     m_reshape[command] = size;
 }
 
+void DluSimulator::CutNext(size_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_cut = static_cast<long>(bytes);
+}
+
+void DluSimulator::SetFaultRates(int corruptPercent, int dropPercent)
+{
+    std::lock_guard lock(m_mutex);
+    m_corruptPercent = corruptPercent;
+    m_dropPercent = dropPercent;
+}
+
+std::vector<int64_t> DluSimulator::Delivered(const std::string& serial) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_delivered.find(serial);
+    return it == m_delivered.end() ? std::vector<int64_t>{} : it->second;
+}
+
+void DluSimulator::NextSampleTimes(std::vector<int64_t> times)
+{
+    std::lock_guard lock(m_mutex);
+    m_times = std::move(times);
+}
+
 void DluSimulator::Prefix(std::vector<uint8_t> bytes)
 {
     std::lock_guard lock(m_mutex);
@@ -265,6 +291,8 @@ void DluSimulator::ServeClient(int fd)
                 m_requests.push_back(request);
                 if (m_dropAfter >= 0 && m_dropAfter-- == 0)
                     drop = true;
+                else if (m_dropPercent > 0 && static_cast<int>(m_random() % 100) < m_dropPercent)
+                    drop = true;
                 else
                     answer = Answer(request, reply);
                 auto shape = m_reshape.find(static_cast<uint8_t>(request.command + 1));
@@ -273,25 +301,42 @@ void DluSimulator::ServeClient(int fd)
             }
             if (drop)
                 return;
-            if (answer)
-                Send(fd, Frame(static_cast<uint8_t>(request.command + 1), reply));
+            if (answer && Send(fd, Frame(static_cast<uint8_t>(request.command + 1), reply)) &&
+                request.command == 0x13 && reply.size() >= 10 && reply[0] == 0) {
+                int64_t t = 0;
+                for (int i = 0; i < 8; ++i)
+                    t |= static_cast<int64_t>(reply[2 + i]) << (8 * i);
+                std::lock_guard lock(m_mutex);
+                m_delivered[std::string(reinterpret_cast<const char*>(request.data.data()),
+                                        strnlen(reinterpret_cast<const char*>(request.data.data()), 16))]
+                    .push_back(t);
+            }
         }
     }
 }
 
-void DluSimulator::Send(int fd, std::vector<uint8_t> frame)
+bool DluSimulator::Send(int fd, std::vector<uint8_t> frame)
 {
     int delay, split;
+    bool whole = true;
     {
         std::lock_guard lock(m_mutex);
         delay = m_delayMs;
         split = m_split;
-        if (m_corrupt > 0) {
-            --m_corrupt;
+        const bool noisy = m_corruptPercent > 0 && static_cast<int>(m_random() % 100) < m_corruptPercent;
+        if (m_corrupt > 0 || noisy) {
+            if (m_corrupt > 0)
+                --m_corrupt;
             frame.back() ^= 0x5A;
+            whole = false;
         }
         frame.insert(frame.begin(), m_prefix.begin(), m_prefix.end());
         m_prefix.clear();
+        if (m_cut >= 0 && static_cast<size_t>(m_cut) < frame.size()) {
+            frame.resize(static_cast<size_t>(m_cut));
+            whole = false;
+        }
+        m_cut = -1;
     }
     if (delay)
         Pause(delay);
@@ -299,10 +344,11 @@ void DluSimulator::Send(int fd, std::vector<uint8_t> frame)
     for (size_t off = 0; off < frame.size(); off += piece) {
         size_t n = std::min(piece, frame.size() - off);
         if (::send(fd, frame.data() + off, n, MSG_NOSIGNAL) < 0)
-            return;
+            return false;
         if (split > 0)
             Pause(2);
     }
+    return whole;
 }
 
 DluSimulator::Inverter* DluSimulator::Find(const uint8_t* serial16)
@@ -370,6 +416,10 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         status(0);
         reply.push_back(inv->linkState);
         uint64_t t = static_cast<uint64_t>(SampleTime(n));
+        if (!m_times.empty()) {
+            t = static_cast<uint64_t>(m_times.front());
+            m_times.erase(m_times.begin());
+        }
         Add32(reply, static_cast<uint32_t>(t));
         Add32(reply, static_cast<uint32_t>(t >> 32));
         Add16(reply, 253);                                // temperature

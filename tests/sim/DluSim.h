@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,17 @@ public:
     void SetSplit(int pieceBytes);
     void CorruptCrc(int replies);
     void Refuse(uint8_t command, int times);
+    // A noisy line, at random with a fixed seed: that share (percent) of the
+    // replies carry a wrong CRC, and that share of the requests find the
+    // connection closed without a reply.
+    void SetFaultRates(int corruptPercent, int dropPercent);
+    // Sample times of the real-time replies of an inverter that went out whole
+    // and with a good CRC, in the order sent.
+    std::vector<int64_t> Delivered(const std::string& serial) const;
+    // The next reply stops after that many bytes; the rest never comes.
+    void CutNext(size_t bytes);
+    // The next real-time replies carry these sample times, one each.
+    void NextSampleTimes(std::vector<int64_t> times);
     // Raw bytes sent ahead of the next reply.
     void Prefix(std::vector<uint8_t> bytes);
     // Replies with that command get exactly size data bytes (cut, or padded with 0x77).
@@ -88,7 +100,8 @@ private:
     // Reply data for one request; false when the request gets no reply.
     bool Answer(const SimRequest& request, std::vector<uint8_t>& reply);
     Inverter* Find(const uint8_t* serial16);
-    void Send(int fd, std::vector<uint8_t> frame);
+    // true when the frame went out whole and with its own CRC.
+    bool Send(int fd, std::vector<uint8_t> frame);
 
     mutable std::mutex m_mutex;
     DluIdentity m_id;
@@ -101,6 +114,12 @@ private:
     int m_delayMs = 0;
     int m_split = 0;
     int m_corrupt = 0;
+    long m_cut = -1;
+    std::vector<int64_t> m_times;
+    int m_corruptPercent = 0;
+    int m_dropPercent = 0;
+    std::minstd_rand m_random{20240601};
+    std::map<std::string, std::vector<int64_t>> m_delivered;
     int m_connections = 0;
     int m_badFrames = 0;
     int m_samples = 0;

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Event.h"
 #include "tests/sim/DluSim.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 std::vector<uint8_t> Encode(uint8_t command, std::vector<uint8_t> data)
 {
@@ -252,6 +256,54 @@ TEST_F(DsProtoThreads, BadRepliesCountAsNoReplyAndTheLinkRecovers)
     }
 }
 
+TEST_F(DsProtoThreads, AFailedReceiveSaysWhyAndIsTracedOncePerRun)
+{
+    std::vector<std::string> lines;
+    proto.SetTrace([&](const std::string& line) { lines.push_back(line); }, "127.0.0.1");
+    uint32_t used = 0, free = 0;
+    using D = DluReceiveResult;
+    struct Step {
+        void (*arrange)(sim::DluSimulator&);
+        D result;
+    };
+    const Step steps[] = {
+        {[](sim::DluSimulator& d) { d.CorruptCrc(1); }, D::BadCrc},
+        {[](sim::DluSimulator& d) { d.CorruptCrc(1); }, D::BadCrc},  // the same run: not traced again
+        {[](sim::DluSimulator& d) { d.Reshape(0x42, 5); }, D::TooShort},
+        {[](sim::DluSimulator& d) { d.Reshape(0x42, 9); }, D::Ok},
+        {[](sim::DluSimulator& d) { d.CorruptCrc(1); }, D::BadCrc},  // a new run after a success
+        {[](sim::DluSimulator& d) { d.Prefix(sim::DluSimulator::Frame(0x34, {0})); }, D::WrongReply},
+        {[](sim::DluSimulator& d) { d.Prefix({0xAA, 0x55, 0x42, 0x10, 0x01}); }, D::TooLong},
+        {[](sim::DluSimulator& d) { d.Refuse(0x41, 1); }, D::Refused},  // an answer all the same
+        {[](sim::DluSimulator& d) { d.CorruptCrc(1); }, D::BadCrc},
+    };
+    for (const Step& s : steps) {
+        s.arrange(dlu);
+        EXPECT_EQ(proto.GetMemoryStatus(&used, &free), s.result == D::Ok ? 1 : 0);
+        EXPECT_EQ(proto.LastReceive(), s.result) << DluReceiveText(s.result);
+    }
+    const std::string head = "DLU 127.0.0.1: no usable reply to 0x41: ";
+    EXPECT_EQ(lines, (std::vector<std::string>{head + "bad CRC\n", head + "too short\n", head + "bad CRC\n",
+                                               head + "wrong reply\n", head + "too long\n", head + "bad CRC\n"}));
+
+    // Silence ends the connection; a frame cut off by it is too short.
+    lines.clear();
+    timing.tcpReceiveLimit = 200;
+    dlu.SetReplyDelay(600);
+    EXPECT_EQ(proto.Reconnect(), 0);
+    EXPECT_EQ(proto.LastReceive(), D::Silence);
+    EXPECT_EQ(proto.Reconnect(), 0);
+    EXPECT_EQ(proto.LastReceive(), D::Stopped);  // not connected: nothing asked, nothing traced
+    dlu.SetReplyDelay(0);
+    timing.tcpReceiveLimit = 1500;  // the simulator first finishes the late reply of the old connection
+    ASSERT_EQ(proto.Connect(0x0100007F, dlu.Port()), 1);
+    dlu.CutNext(6);
+    EXPECT_EQ(proto.Reconnect(), 0);
+    EXPECT_EQ(proto.LastReceive(), D::TooShort);
+    EXPECT_EQ(lines, (std::vector<std::string>{"DLU 127.0.0.1: no usable reply to 0x33: silence\n",
+                                               "DLU 127.0.0.1: no usable reply to 0x33: too short\n"}));
+}
+
 TEST_F(DsProtoThreads, ParameterWordsAreClampedToTheCallersField)
 {
     uint8_t words[22];
@@ -332,11 +384,11 @@ protected:
             d.inverters[i] = &inv[i];
         }
         d.inverterCount = 3;  // entry 2 is empty and passed over
-        start = CTime::GetCurrentTime();
+        start = CDSProto::Clock::now();
     }
     InvRecord inv[2];
     DluRecord d{};
-    CTime start;
+    CDSProto::Clock::time_point start;
 };
 
 TEST_F(DsProtoSchedulerThreads, InverterRequestsComeBeforeDluRequestsAndClocks)
@@ -378,18 +430,20 @@ TEST_F(DsProtoSchedulerThreads, InverterRequestsComeBeforeDluRequestsAndClocks)
 TEST_F(DsProtoSchedulerThreads, ClocksAreServedOneAtATime)
 {
     // Both the 250 s and the 25 s clocks due: parameter words first, enumeration next.
-    EXPECT_EQ(proto.NextAction(30, &d, start + 250), CDSProto::kParamWords);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 250), CDSProto::kEnumerate);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 250), CDSProto::kRealtime);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 250), CDSProto::kSchedule);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 275), CDSProto::kEnumerate);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 280), CDSProto::kRealtime);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 250s), CDSProto::kParamWords);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 250s), CDSProto::kEnumerate);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 250s), CDSProto::kRealtime);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 250s), CDSProto::kSchedule);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 275s), CDSProto::kEnumerate);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 280s), CDSProto::kRealtime);
 
-    // The clock set back an hour: no cycle is due, requests still are.
-    const CTime back = start + 280 - 3600;
-    EXPECT_EQ(proto.NextAction(0, &d, back), CDSProto::kSchedule);
+    // The cycles run on the steady clock, which setting the PC's clock does
+    // not move; requests are served between them.
+    static_assert(std::is_same_v<CDSProto::Clock, std::chrono::steady_clock>);
     d.samplingRequest = 1;
-    EXPECT_EQ(proto.NextAction(0, &d, back), CDSProto::kSampling);
+    EXPECT_EQ(proto.NextAction(0, &d, start + 281s), CDSProto::kSampling);
+    d.samplingRequest = 0;
+    EXPECT_EQ(proto.NextAction(0, &d, start + 281s), CDSProto::kRealtime);
 }
 
 TEST_F(DsProtoSchedulerThreads, AFailedRequestWaitsForItsBackOff)
@@ -402,10 +456,10 @@ TEST_F(DsProtoSchedulerThreads, AFailedRequestWaitsForItsBackOff)
     proto.BackOff(CDSProto::kParamWrite, start);
     ASSERT_EQ(proto.NextAction(30, &d, start), CDSProto::kSetTime);
     proto.BackOff(CDSProto::kSetTime, start);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 29), CDSProto::kSampling);
-    EXPECT_EQ(proto.NextAction(30, &d, start + 30), CDSProto::kParamWrite);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 29s), CDSProto::kSampling);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 30s), CDSProto::kParamWrite);
     inv[0].writeQueue.count = 0;
-    EXPECT_EQ(proto.NextAction(30, &d, start + 30), CDSProto::kSetTime);
+    EXPECT_EQ(proto.NextAction(30, &d, start + 30s), CDSProto::kSetTime);
 }
 
 TEST(DsProtoParams, PendingWritesAreSentAndOnlyThoseAreApplied)

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -20,6 +23,20 @@
 #include "tests/support/TempDir.h"
 
 using platform::LoadShared;
+
+// The PC's clock as the program reads it (CTime takes time()); a test sets it
+// back. Everything else in this program sees the real clock.
+static std::atomic<int64_t> g_clockShift{0};
+
+extern "C" time_t time(time_t* out) noexcept
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    const time_t t = static_cast<time_t>(ts.tv_sec + g_clockShift.load());
+    if (out)
+        *out = t;
+    return t;
+}
 
 namespace {
 
@@ -234,6 +251,62 @@ TEST_F(TcpWorkerThreads, FindsLateInvertersAndSurvivesLostConnectionsAndCorruptR
     EXPECT_EQ(Inv("INV-A")->linkState, kLinkOnline);
 }
 
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(TcpWorkerThreads, ANoisyLinkIsTracedOncePerRunOfFailures)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    const std::string bad = "DLU 127.0.0.1: no usable reply to 0x13: bad CRC\n";
+    dlu.CorruptCrc(6);
+    int reads = dlu.Count(0x13);
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 8; }));
+    EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), bad), 1u);
+    // After good replies a new run is traced again.
+    dlu.CorruptCrc(2);
+    reads = dlu.Count(0x13);
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 4; }));
+    EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), bad), 2u);
+}
+
+TEST_F(TcpWorkerThreads, ASampleTimeOutsideTheCalendarIsRefusedAsItComes)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    const int before = Samples("INV-A") + Samples("INV-B") + Samples("INV-C");
+    const int64_t t = Latest();
+    dlu.NextSampleTimes({int64_t{1} << 62, INT64_MIN, 946684799 - 14 * 3600, 4102444801 + 14 * 3600});
+    const int reads = dlu.Count(0x13);
+    ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 4; }));
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(Samples("INV-A") + Samples("INV-B") + Samples("INV-C"), before);
+        EXPECT_LE(Latest(), t);
+    }
+    EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), "sample time out of range"), 1u);
+    // Good times are taken again.
+    ASSERT_TRUE(RunUntil(w, [&] { return AllNewerThan(t); }));
+}
+
+TEST_F(TcpWorkerThreads, APcClockSetBackDoesNotStopPolling)
+{
+    CTcpWorker w(*doc, 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    struct Shift {
+        Shift() { g_clockShift = -3600; }
+        ~Shift() { g_clockShift = 0; }
+    } back;
+    ASSERT_LT(CTime::GetCurrentTime().GetTime() + 3000, std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+    const int reads = dlu.Count(0x13);
+    EXPECT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 6; }, 5));
+}
+
 TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 {
     CTcpWorker w(*doc, 0, kLoopback);
@@ -384,6 +457,56 @@ TEST(TcpLinkThreads, AnAddressThatDoesNotParseOrIsZeroIsNeverConnectedTo)
     doc.reset();
     EXPECT_EQ(dlu.Connections(), 0);
     EXPECT_NE(testing_support::ReadFile("corvanta.log").find("TCP link 1 has no usable address"), std::string::npos);
+}
+
+TEST_F(TcpWorkerThreads, OnANoisyLinePollingGoesOnAndNoDeliveredSampleOrRequestIsLost)
+{
+    // A quarter of the replies with a wrong CRC, one request in thirty cut off
+    // by a closed connection, and replies in pieces.
+    dlu.SetFaultRates(25, 3);
+    dlu.SetSplit(16);
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitUntil([&] { return AllSampled(5); }, 60));
+    InvRecord* a = Inv("INV-A");
+    DluRecord& d = doc->dlus[0];
+    {
+        auto lock = doc->Lock();
+        doc->QueueParamWrite(a, 4, 4444);
+        platform::StoreShared(d.setTimeRequest, kRequestPending);
+        platform::StoreShared(Inv("INV-C")->resetRequest, kRequestPending);
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return AllSampled(15) && a->paramWords[4] == 4444 && !LoadShared(d.setTimeRequest) &&
+                   LoadShared(Inv("INV-C")->resetRequest) == kRequestDone;
+        },
+        120));
+    EXPECT_EQ(dlu.Params("INV-A")[4], 4444);
+
+    // The DLU falls silent for good; once the worker has come back to connect,
+    // every reply that went out has been read.
+    const int connections = dlu.Connections();
+    dlu.SetFaultRates(0, 100);
+    ASSERT_TRUE(WaitUntil([&] { return dlu.Connections() > connections; }, 30));
+    doc->OnCloseDocument();
+
+    auto lock = doc->Lock();
+    EXPECT_EQ(doc->dluCount, 1);
+    EXPECT_EQ(doc->inverterCount, 3);
+    EXPECT_GT(dlu.Connections(), 1);
+    for (const char* serial : {"INV-A", "INV-B", "INV-C"}) {
+        SCOPED_TRACE(serial);
+        const InvRecord* inv = Inv(serial);
+        ASSERT_LT(inv->sampleCount, kSampleRing);
+        std::set<int64_t> stored;
+        for (int i = 0; i < inv->sampleCount; ++i)
+            stored.insert(inv->samples[i].time.GetTime());
+        const std::vector<int64_t> delivered = dlu.Delivered(serial);
+        EXPECT_GE(delivered.size(), 15u);
+        for (int64_t t : delivered)
+            EXPECT_EQ(stored.count(t), 1u) << t;
+        EXPECT_EQ(stored.size(), delivered.size());
+    }
 }
 
 TEST_F(TcpWorkerThreads, EndToEndOnTheDocumentsWorker)
