@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plant/store/HistoryFile.h"
 #include "platform/Time.h"
 
 namespace {
@@ -69,7 +70,8 @@ void GetBlock(const uint8_t* p, InvSample3P& b)
 
 bool CDluReplies::IsSampleTimeValid(int64_t seconds)
 {
-    return seconds >= CTime(2000, 1, 1, 0, 0, 0).GetTime() && seconds <= CTime(2100, 1, 1, 0, 0, 0).GetTime();
+    // The same range the history files accept.
+    return CHistoryFile::RecordTimes().Holds(CTime(seconds));
 }
 
 DluReceiveResult CDluReplies::DecodeHello(const uint8_t* d, size_t length, DluHelloInfo& out)
