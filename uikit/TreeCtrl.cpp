@@ -227,7 +227,11 @@ bool CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage)
         return true;
     it->setData(0, kImageRole, image);
     it->setData(0, kSelectedImageRole, selectedImage);
+    const bool hadIcon = !it->icon(0).isNull();
     ApplyIcon(it);
+    // Only a row that gains or loses its icon changes width.
+    if (hadIcon == it->icon(0).isNull())
+        FitColumn();
     return true;
 }
 

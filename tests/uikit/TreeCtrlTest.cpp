@@ -238,17 +238,21 @@ TEST_F(TreeCtrl, TheColumnFitsTheWidestShownLabel)
     tree.SetItemText(a, QString(60, 'w'));
     EXPECT_TRUE(fits());
     const int wide = tree.columnWidth(0);
-    const HTREEITEM deep = tree.InsertItem(QString(90, 'w'), a);
+    tree.InsertItem(QString(90, 'w'), a);
     EXPECT_EQ(tree.columnWidth(0), wide);  // under a closed node
     tree.Expand(a);
     EXPECT_GT(tree.columnWidth(0), wide);
     EXPECT_TRUE(fits());
     tree.collapse(tree.model()->index(0, 0, tree.model()->index(0, 0)));
     EXPECT_EQ(tree.columnWidth(0), wide);
-    // A changed icon does not measure the labels again, and keeps the width.
-    tree.SetItemImage(deep, 0, 0);
+    // Another icon keeps the width; a first icon on the widest row adds its room.
     tree.SetItemImage(a, 0, 0);
     EXPECT_EQ(tree.columnWidth(0), wide);
+    tree.SetItemText(b, QString(70, 'w'));
+    const int wider = tree.columnWidth(0);
+    tree.SetItemImage(b, 1, 1);
+    EXPECT_GT(tree.columnWidth(0), wider);
+    EXPECT_TRUE(fits());
 }
 
 class ProbeTreeView : public CTreeView {
