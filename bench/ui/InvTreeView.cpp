@@ -133,9 +133,19 @@ BENCHMARK(TickWithChanges)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+// The offscreen platform warns of every frame it shows; the rest gets through.
+QtMessageHandler g_defaultHandler = nullptr;
+
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")))
+        g_defaultHandler(type, context, message);
+}
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    g_defaultHandler = qInstallMessageHandler(QuietHandler);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
