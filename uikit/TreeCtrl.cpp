@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -412,4 +413,32 @@ QLineEdit* CTreeCtrl::EditLabel(HTREEITEM item)
     setFocus();
     editItem(it, 0);
     return m_editor;
+}
+
+void CTreeCtrl::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
+{
+    const int indent = indentation();
+    if ((m_style & TVS_HASLINES) && indent > 0) {
+        painter->save();
+        QPen pen(palette().color(QPalette::Mid));
+        pen.setStyle(Qt::DotLine);
+        painter->setPen(pen);
+        const int middle = rect.center().y();
+        // The node's own column is the last of the branch area; a top node
+        // has one only with TVS_LINESATROOT.
+        int left = rect.right() + 1 - indent;
+        if (left >= rect.left()) {
+            const int x = left + indent / 2;
+            const bool first = !index.parent().isValid() && index.row() == 0;
+            const bool more = index.sibling(index.row() + 1, 0).isValid();
+            painter->drawLine(x, first ? middle : rect.top(), x, more ? rect.bottom() : middle);
+            painter->drawLine(x, middle, left + indent - 2, middle);
+        }
+        // A line passes through each parent's column while that parent has siblings below.
+        for (QModelIndex up = index.parent(); up.isValid() && (left -= indent) >= rect.left(); up = up.parent())
+            if (up.sibling(up.row() + 1, 0).isValid())
+                painter->drawLine(left + indent / 2, rect.top(), left + indent / 2, rect.bottom());
+        painter->restore();
+    }
+    QTreeView::drawBranches(painter, rect, index);
 }

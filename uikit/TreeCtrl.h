@@ -100,6 +100,10 @@ public:
     std::function<void(HTREEITEM)> onBeginLabelEdit;
     std::function<bool(HTREEITEM, const QString&)> onEndLabelEdit;
 
+protected:
+    // With TVS_HASLINES, dotted lines join each node to its parent and its siblings.
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+
 private:
     class LabelDelegate;
     friend class LabelDelegate;

@@ -255,6 +255,31 @@ TEST_F(TreeCtrl, TheColumnFitsTheWidestShownLabel)
     EXPECT_TRUE(fits());
 }
 
+// With TVS_HASLINES a dotted line runs down the root's column past its
+// children to the next top node; without, that column stays empty.
+TEST_F(TreeCtrl, LinesJoinNodesWithTheLinesStyle)
+{
+    tree.InsertItem("second top");
+    tree.Expand(root);
+    tree.scrollToTop();
+    QRect first, last;
+    ASSERT_TRUE(tree.GetItemRect(a, &first, false));
+    ASSERT_TRUE(tree.GetItemRect(b, &last, false));
+    const int x = tree.indentation() / 2;
+    auto inked = [&] {
+        const QImage image = tree.viewport()->grab().toImage();
+        const QColor base = tree.palette().color(QPalette::Base);
+        int n = 0;
+        for (int y = first.top(); y <= last.bottom(); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                n += image.pixelColor(x + dx, y) != base ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(inked(), 0);
+    tree.SetStyle(tree.GetStyle() | TVS_HASLINES);
+    EXPECT_GT(inked(), (last.bottom() - first.top()) / 4);
+}
+
 class ProbeTreeView : public CTreeView {
     Q_OBJECT
 public:
