@@ -1,8 +1,6 @@
 #include "shell/ComplexFrameA.h"
 
-#include <QAction>
 #include <QCloseEvent>
-#include <QMenu>
 
 #include "shell/CorvantaApp.h"
 #include "shell/PlaceholderView.h"
@@ -80,14 +78,8 @@ bool CComplexFrameA::OnCreateClient(CCreateContext* context)
     // There is one layout; a second frame beside the first gets none.
     if (g_Framework.FindObject(kSplitterId))
         return false;
-    // No close box and no Close command; the frame closes with the main
-    // window. Set here, as joining the MDI area sets the flags anew.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint);
-    if (QMenu* menu = systemMenu())
-        for (QAction* a : menu->actions())
-            if (a->shortcut() == QKeySequence(QKeySequence::Close))
-                a->setEnabled(false);
+    // The frame closes with the main window only.
+    DisableCloseBox();
     auto* splitter = new TVisualObject(kSplitterId, QStringLiteral("Test"), 1, 2, context);
     TVisualObject* tree = MakePane(kTreePane, context);
     TVisualObject* tabPane = MakePane(kTabPane, context);

@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "res/ResourceIds.h"
 #include "shell/AboutDlg.h"
+#include "graphs/HistGraphFrame.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/CorvantaView.h"
 #include "shell/HelpView.h"
@@ -29,7 +30,7 @@ namespace {
 
 CMDIChildWnd* NewChildFrame()
 {
-    return new CMDIChildWnd;
+    return new CHistGraphFrame;
 }
 
 // The extra windows open on the one document and never make one.

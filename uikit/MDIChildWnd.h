@@ -4,6 +4,7 @@
 #include "uikit/FrameWnd.h"
 
 class CMDIFrameWnd;
+class CNoCloseStyle;
 
 // A child frame of the main window's MDI area; its client pane is the
 // sub-window's widget. Closing it destroys it, unless its document objects.
@@ -22,6 +23,19 @@ public:
     QWidget* GetPane() const override { return widget(); }
     void ActivateFrame() override;
 
+    // The frame cannot be closed on its own: its close box, in the title bar
+    // and among the window controls of the menu bar while maximised, is
+    // greyed and takes no click, and Close of its window menu is greyed.
+    void DisableCloseBox();
+    bool IsCloseBoxEnabled() const { return m_noCloseStyle == nullptr; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The window controls that Qt puts into the main window's menu bar for this frame while it is maximised.
+    QWidget* MenuBarControls() const;
+
+    CNoCloseStyle* m_noCloseStyle = nullptr;
 };

@@ -3,7 +3,10 @@
 #include <QTreeWidget>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CImageList;
 #include <QLineEdit>
@@ -44,6 +47,12 @@ public:
     ~CTreeCtrl() override;
 
     void SetStyle(unsigned treeStyle);
+
+    // With redraw off the control neither lays out nor paints: top nodes
+    // inserted meanwhile join it in one step when redraw comes back on, and
+    // the selection, the opened nodes and the scroll asked for meanwhile are
+    // applied then, so that a build of many nodes costs one layout. Calls nest.
+    void SetRedraw(bool redraw);
     unsigned GetStyle() const { return m_style; }
 
     // The list is not owned; it must outlive its use by the control.
@@ -91,13 +100,22 @@ public:
     std::function<void(HTREEITEM)> onBeginLabelEdit;
     std::function<bool(HTREEITEM, const QString&)> onEndLabelEdit;
 
+protected:
+    // With TVS_HASLINES, dotted lines join each node to its parent and its siblings.
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+
 private:
     class LabelDelegate;
     friend class LabelDelegate;
 
     QTreeWidgetItem* Item(HTREEITEM item) const;
     HTREEITEM Handle(const QTreeWidgetItem* item) const;
-    void ApplyIcon(QTreeWidgetItem* item) const;
+    QTreeWidgetItem* TopItem(int index) const;
+    int TopIndex(QTreeWidgetItem* item) const;
+    bool Batching() const { return m_redrawOff > 0; }
+    // Widens or narrows the column to the widest label shown.
+    void FitColumn();
+    void ApplyIcon(QTreeWidgetItem* item);
     void EndLabelEdit(HTREEITEM item, const QString& text);
     void ShowParents(QTreeWidgetItem* item);
     // Icon and label of a node; false when it is not shown.
@@ -105,6 +123,15 @@ private:
 
     unsigned m_style = 0;
     const CImageList* m_images = nullptr;
+    // Icons made from the list, by normal and selected image.
+    std::map<std::pair<int, int>, QIcon> m_icons;
+    int m_redrawOff = 0;
+    // While redraw is off: top nodes not yet in the widget, and what to do
+    // once they are.
+    std::vector<QTreeWidgetItem*> m_detached;
+    std::vector<HTREEITEM> m_toOpen;
+    HTREEITEM m_toSelect = 0;
+    HTREEITEM m_toShowFirst = 0;
     HTREEITEM m_nextHandle = 1;
     std::unordered_map<HTREEITEM, QTreeWidgetItem*> m_items;
     LabelDelegate* m_delegate;

@@ -288,6 +288,8 @@ void CInvTreeView::RebuildTree()
         return;
     auto lock = doc->Lock();
     SortDevices();
+    // Built out of sight: one layout and one scroll for the whole tree.
+    GetTreeCtrl().SetRedraw(false);
     InsertRoot();
     // Nodes of the last build are gone; a record without a node this time keeps none.
     for (int i = 0; i < InverterCount(*doc); ++i)
@@ -321,6 +323,7 @@ void CInvTreeView::RebuildTree()
         for (int i = 0; i < PortSlots(*doc, p); ++i)
             place(doc->portInverters[p][i], m_hRoot);
     tree.Expand(m_hRoot);
+    tree.SetRedraw(true);
 }
 
 void CInvTreeView::EnableDluMenu()

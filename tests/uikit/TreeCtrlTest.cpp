@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTest>
 
 #include "uikit/ImageList.h"
@@ -162,6 +163,121 @@ TEST_F(TreeCtrl, AnEndHandlerMayRebuildTheTree)
     Settle();
     EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "fresh");
     EXPECT_EQ(tree.topLevelItemCount(), 1);
+}
+
+// With redraw off a build is kept out of the widget: the nodes are there by
+// handle, and the selection, opened nodes and scroll land when redraw is back.
+TEST_F(TreeCtrl, ABuildWithRedrawOffJoinsInOneStepWithItsSelectionAndScroll)
+{
+    tree.resize(300, 120);
+    tree.SetRedraw(false);
+    tree.DeleteAllItems();
+    const HTREEITEM top = tree.InsertItem("Root");
+    tree.SetItemImage(top, 0, 0);
+    std::vector<HTREEITEM> groups, leaves;
+    for (int g = 0; g < 4; ++g) {
+        groups.push_back(tree.InsertItem(QString("group %1").arg(g), top));
+        for (int i = 0; i < 10; ++i)
+            leaves.push_back(tree.InsertItem(QString("leaf %1.%2").arg(g).arg(i), groups.back()));
+    }
+    const HTREEITEM second = tree.InsertItem("second top");
+    tree.SetRedraw(false);  // nested: only the outermost call counts
+    tree.SelectItem(leaves[5]);
+    for (HTREEITEM leaf : leaves)
+        tree.SelectSetFirstVisible(leaf);
+    tree.Expand(top);
+    tree.SetRedraw(true);
+
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+    EXPECT_EQ(tree.GetRootItem(), top);
+    EXPECT_EQ(tree.GetNextSiblingItem(top), second);
+    EXPECT_EQ(tree.GetChildItem(groups[1]), leaves[10]);
+    EXPECT_EQ(tree.GetParentItem(leaves[10]), groups[1]);
+    EXPECT_EQ(tree.GetItemImage(top), 0);
+    EXPECT_EQ(tree.GetSelectedItem(), leaves[5]);
+    EXPECT_FALSE(tree.updatesEnabled());
+
+    tree.SetRedraw(true);
+    EXPECT_TRUE(tree.updatesEnabled());
+    EXPECT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.GetNextSiblingItem(top), second);
+    EXPECT_EQ(tree.GetSelectedItem(), leaves[5]);
+    // Every leaf's group was opened (a leaf under a closed node has no
+    // rect), and the tree scrolled once, as far down as the last leaf asks.
+    QRect r;
+    for (size_t g = 0; g < groups.size(); ++g)
+        EXPECT_TRUE(tree.GetItemRect(leaves[g * 10], &r, false)) << g;
+    ASSERT_TRUE(tree.GetItemRect(leaves.back(), &r, false));
+    EXPECT_TRUE(tree.viewport()->rect().intersects(r));
+    EXPECT_EQ(tree.HitTest(r.center()), leaves.back());
+    EXPECT_GT(tree.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(tree.verticalScrollBar()->value(), tree.verticalScrollBar()->maximum());
+
+    // Deleting while redraw is off drops what was waiting.
+    tree.SetRedraw(false);
+    tree.InsertItem("gone");
+    tree.SelectItem(second);
+    tree.DeleteAllItems();
+    tree.SetRedraw(true);
+    EXPECT_EQ(tree.GetRootItem(), 0);
+    EXPECT_EQ(tree.GetSelectedItem(), 0);
+}
+
+// The column is as wide as the widest label shown, after edits, builds and
+// opening or closing a node.
+TEST_F(TreeCtrl, TheColumnFitsTheWidestShownLabel)
+{
+    tree.Expand(root);
+    // Fitted: fitting it again changes nothing.
+    auto fits = [&] {
+        const int width = tree.columnWidth(0);
+        tree.resizeColumnToContents(0);
+        return tree.columnWidth(0) == width;
+    };
+    EXPECT_TRUE(fits());
+    tree.SetItemText(a, QString(60, 'w'));
+    EXPECT_TRUE(fits());
+    const int wide = tree.columnWidth(0);
+    tree.InsertItem(QString(90, 'w'), a);
+    EXPECT_EQ(tree.columnWidth(0), wide);  // under a closed node
+    tree.Expand(a);
+    EXPECT_GT(tree.columnWidth(0), wide);
+    EXPECT_TRUE(fits());
+    tree.collapse(tree.model()->index(0, 0, tree.model()->index(0, 0)));
+    EXPECT_EQ(tree.columnWidth(0), wide);
+    // Another icon keeps the width; a first icon on the widest row adds its room.
+    tree.SetItemImage(a, 0, 0);
+    EXPECT_EQ(tree.columnWidth(0), wide);
+    tree.SetItemText(b, QString(70, 'w'));
+    const int wider = tree.columnWidth(0);
+    tree.SetItemImage(b, 1, 1);
+    EXPECT_GT(tree.columnWidth(0), wider);
+    EXPECT_TRUE(fits());
+}
+
+// With TVS_HASLINES a dotted line runs down the root's column past its
+// children to the next top node; without, that column stays empty.
+TEST_F(TreeCtrl, LinesJoinNodesWithTheLinesStyle)
+{
+    tree.InsertItem("second top");
+    tree.Expand(root);
+    tree.scrollToTop();
+    QRect first, last;
+    ASSERT_TRUE(tree.GetItemRect(a, &first, false));
+    ASSERT_TRUE(tree.GetItemRect(b, &last, false));
+    const int x = tree.indentation() / 2;
+    auto inked = [&] {
+        const QImage image = tree.viewport()->grab().toImage();
+        const QColor base = tree.palette().color(QPalette::Base);
+        int n = 0;
+        for (int y = first.top(); y <= last.bottom(); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                n += image.pixelColor(x + dx, y) != base ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(inked(), 0);
+    tree.SetStyle(tree.GetStyle() | TVS_HASLINES);
+    EXPECT_GT(inked(), (last.bottom() - first.top()) / 4);
 }
 
 class ProbeTreeView : public CTreeView {
