@@ -64,9 +64,6 @@ const InvSample* Newest(const InvRecord& inv)
 } // namespace
 
 CInvGrpView::CInvGrpView()
-    : m_titleFont(tile::TitleFont()),
-      m_lineFont(tile::LineFont(true)),
-      m_smallLineFont(tile::LineFont(false))
 {
     // The paint covers every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -234,10 +231,10 @@ void CInvGrpView::DrawGroupTexts(CDC& dc, const Tile& tile, bool selected, int x
     painter.save();
     painter.setClipRect(QRect(QPoint(x0 + 2, y0), QPoint(x1 - 5, y1 - 5)));
     dc.SetBkMode(TRANSPARENT);
-    dc.SetFont(m_titleFont);
+    dc.SetFont(tile::TitleFont());
     dc.SetTextColor(selected ? kSelectedTitle : RGB(0, 0, 0));
     dc.TextOut(x0 + kLineX, y0 + 5, QString::fromStdString(tile.name).left(12));
-    dc.SetFont(wide ? m_lineFont : m_smallLineFont);
+    dc.SetFont(tile::LineFont(wide));
     dc.SetTextColor(RGB(0, 0, 0));
     for (size_t n = 0; n < tile.lines.size(); ++n) {
         const int y = y0 + 32 + 17 * int(n);

@@ -1,5 +1,4 @@
 #pragma once
-#include <QFont>
 #include <QImage>
 #include <string>
 #include <vector>
@@ -65,9 +64,6 @@ private:
     void DrawGroupTexts(CDC& dc, const Tile& tile, bool selected, int x0, int y0, int x1, int y1, bool wide);
 
     CBackgroundPicture m_background;
-    QFont m_titleFont;
-    QFont m_lineFont;
-    QFont m_smallLineFont;
     int m_nTileWidth = 0;
     int m_nTileHeight = 0;
     int m_nSelGroup = -1;

@@ -17,6 +17,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
+#include "tests/support/MakeInvGroup.h"
 #include "uikit/MessageBox.h"
 #include "uikit/Wnd.h"
 
@@ -32,17 +33,6 @@ std::vector<CInvGroupSet::Inverter> Plant()
     out[20 - 2].alias = "Roof-East";
     out[20 - 4].alias = "LongAliasOver16ch";
     return out;
-}
-
-InvGroup MakeGroup(const char* name, std::vector<const char*> members, std::vector<int> channels)
-{
-    InvGroup g{};
-    platform::CopyField(g.name, name);
-    for (const char* m : members)
-        platform::CopyField(g.members[g.memberCount++], m);
-    for (int c : channels)
-        g.channels[g.channelCount++] = c;
-    return g;
 }
 
 // "name[member,...|channel,...]" for each group, joined by ';'.
@@ -118,14 +108,14 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.what;
 }
 
-const InvGroup kRoof = MakeGroup("Roof", {"S01", "Roof-East"}, {0, 6});
-const InvGroup kShed = MakeGroup("Shed", {"S05"}, {1});
+const InvGroup kRoof = MakeInvGroup("Roof", {"S01", "Roof-East"}, {0, 6});
+const InvGroup kShed = MakeInvGroup("Shed", {"S05"}, {1});
 
 std::vector<InvGroup> Sixteen()
 {
     std::vector<InvGroup> out;
     for (int g = 0; g < 16; ++g)
-        out.push_back(MakeGroup(platform::Format("G%d", g).c_str(), {"S01"}, {0}));
+        out.push_back(MakeInvGroup(platform::Format("G%d", g).c_str(), {"S01"}, {0}));
     return out;
 }
 
@@ -143,7 +133,7 @@ const Case kCases[] = {
      {"Please select channel first! -- Barn"}, "-", "Barn[S01|]", 0},
     {"the seventeenth group is refused with the limit", Sixteen(), {"add"},
      {"The Max. inverter group is 16"}, "-", "", 0},
-    {">> fills the group up to twelve members in serial order", {MakeGroup("Big", {"S20", "S19", "S18", "S17", "S16"}, {0})},
+    {">> fills the group up to twelve members in serial order", {MakeInvGroup("Big", {"S20", "S19", "S18", "S17", "S16"}, {0})},
      {"all", "ok"}, {},
      "Big[S20,S19,S18,S17,S16,S01,Roof-East,S03,S04,S05,S06,S07|0]", "", IDOK},
     {"channels are stored in the order chosen", {},
@@ -191,7 +181,7 @@ TEST_P(GroupSetTable, Outcome)
     InvGroup target[kMaxGroups]{};
     std::copy(c.start.begin(), c.start.end(), target);
     // A record behind the count that OK must leave alone.
-    InvGroup sentinel = MakeGroup("Behind", {"S09"}, {3});
+    InvGroup sentinel = MakeInvGroup("Behind", {"S09"}, {3});
     if (c.start.size() < kMaxGroups)
         target[c.start.size()] = sentinel;
     int count = int(c.start.size());
@@ -261,7 +251,7 @@ TEST_F(GroupSet, OpeningWithoutGroupsLeavesOnlyAddAndTheListUsable)
 
 TEST_F(GroupSet, ListsShowMembersByAliasOrSerialAndChannelsInIndexOrder)
 {
-    Open({MakeGroup("Roof", {"S02", "S01"}, {5, 0})});
+    Open({MakeInvGroup("Roof", {"S02", "S01"}, {5, 0})});
     // S02 is a member by its serial, so its alias is not offered either.
     EXPECT_EQ(Entries(dlg, IDC_GS_MEMBERS), "S02,S01");
     EXPECT_EQ(Entries(dlg, IDC_GS_AVAILABLE).substr(0, 19), "S03,LongAliasOver16");
@@ -276,7 +266,7 @@ TEST_F(GroupSet, ListsShowMembersByAliasOrSerialAndChannelsInIndexOrder)
 
 TEST_F(GroupSet, ButtonsFollowTheMemberAndChannelLimits)
 {
-    Open({MakeGroup("Roof", {"S01"}, {0})});
+    Open({MakeInvGroup("Roof", {"S01"}, {0})});
     Do(dlg, "all");
     EXPECT_FALSE(dlg.IsDlgItemEnabled(IDC_GS_ADD_ONE));
     EXPECT_FALSE(dlg.IsDlgItemEnabled(IDC_GS_ADD_ALL));

@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "shell/PlantDocument.h"
+#include "tests/support/MakeInvGroup.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
 #include "uikit/MessageBox.h"
@@ -65,12 +66,7 @@ protected:
     InvGroup& Group(const char* name, std::vector<const char*> members, std::vector<int> channels)
     {
         InvGroup& g = doc->groups[doc->groupCount++];
-        g = {};
-        platform::CopyField(g.name, name);
-        for (const char* m : members)
-            platform::CopyField(g.members[g.memberCount++], m);
-        for (int c : channels)
-            g.channels[g.channelCount++] = c;
+        g = MakeInvGroup(name, members, channels);
         return g;
     }
 
