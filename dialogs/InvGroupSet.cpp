@@ -321,7 +321,9 @@ void CInvGroupSet::OnAdd()
     }
     m_nCurGroup = m_nGroupCount++;
     std::memset(&Current(), 0, sizeof(InvGroup));
-    // The new group joins the group list once its name is typed.
+    // The new group joins the group list once its name is typed; till then
+    // no entry is marked, so Delete cannot take another group for it.
+    SetCurSel(IDC_GS_GROUP_LIST, -1);
     ApplyDefaultChannels();
     ShowCurrentGroup();
     EnableEditing(true);

@@ -249,6 +249,17 @@ TEST_F(GroupSet, OpeningWithoutGroupsLeavesOnlyAddAndTheListUsable)
     EXPECT_EQ(dlg.GetCurSel(IDC_GS_GROUP_LIST), 0);
 }
 
+TEST_F(GroupSet, AddLeavesNoOtherGroupMarkedForDeletion)
+{
+    Open({kRoof});
+    Do(dlg, "group=0");
+    dlg.Click(IDC_GS_ADD);
+    // The list has no entry for the new group yet; Delete must not take Roof.
+    EXPECT_EQ(dlg.GetCurSel(IDC_GS_GROUP_LIST), -1);
+    dlg.Click(IDC_GS_DELETE);
+    EXPECT_EQ(dlg.GetGroupCount(), 2);
+}
+
 TEST_F(GroupSet, ListsShowMembersByAliasOrSerialAndChannelsInIndexOrder)
 {
     Open({MakeInvGroup("Roof", {"S02", "S01"}, {5, 0})});
