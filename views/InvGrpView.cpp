@@ -1,7 +1,5 @@
 #include "views/InvGrpView.h"
 
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -12,10 +10,7 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "shell/LangFile.h"
-#include "shell/PlantDocument.h"
 #include "uikit/CmdUI.h"
-#include "uikit/FrameWnd.h"
-#include "uikit/Menu.h"
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
 
@@ -64,28 +59,11 @@ const InvSample* Newest(const InvRecord& inv)
 } // namespace
 
 CInvGrpView::CInvGrpView()
+    : CTileView(kRefreshPeriod)
 {
-    // The paint covers every pixel.
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CInvGrpView::~CInvGrpView() = default;
-
-CCorvantaDoc* CInvGrpView::GetDocument() const
-{
-    return CPlantDocument::PlantOf(this);
-}
-
-void CInvGrpView::OnInitialUpdate()
-{
-    CView::OnInitialUpdate();
-    SetTimer(kRefreshTimer, kRefreshPeriod);
-}
-
-void CInvGrpView::OnTimer(unsigned)
-{
-    update();
-}
 
 COLORREF CInvGrpView::GetGroupColor(CCorvantaDoc& doc, const InvGroup& group)
 {
@@ -180,24 +158,14 @@ std::vector<CInvGrpView::Tile> CInvGrpView::BuildTiles(CCorvantaDoc& doc, int la
     return tiles;
 }
 
-QImage CInvGrpView::Render(const QSize& size)
+void CInvGrpView::Collect(CCorvantaDoc* doc, int language)
 {
-    QImage image(size, QImage::Format_RGB32);
-    if (size.isEmpty())
-        return image;
-    QPainter painter(&image);
-    CDC dc(painter);
-    std::string background;
-    std::vector<Tile> tiles;
-    if (CCorvantaDoc* doc = GetDocument()) {
-        auto lock = doc->Lock();
-        background = doc->overviewBackground;
-        tiles = BuildTiles(*doc, EffectiveLanguage(doc->language));
-    }
-    // The picture is read without the lock.
-    m_background.Update(background, size);
-    m_background.Draw(dc, size, tile::kPlainBackground);
+    m_tiles = doc ? BuildTiles(*doc, language) : std::vector<Tile>();
+}
 
+void CInvGrpView::DrawTiles(CDC& dc, const QSize& size)
+{
+    const std::vector<Tile>& tiles = m_tiles;
     const int width = size.width(), height = size.height();
     m_nTileWidth = (width - kRightStrip) / kColumns;
     m_nTileHeight = height / tile::kRows;
@@ -220,7 +188,6 @@ QImage CInvGrpView::Render(const QSize& size)
         const int x0 = int(g % kColumns) * m_nTileWidth, y0 = int(g / kColumns) * m_nTileHeight;
         DrawGroupTexts(dc, tiles[g], int(g) == m_nSelGroup, x0, y0, x0 + m_nTileWidth, y0 + m_nTileHeight, wide);
     }
-    return image;
 }
 
 void CInvGrpView::DrawGroupTexts(CDC& dc, const Tile& tile, bool selected, int x0, int y0, int x1, int y1,
@@ -245,11 +212,6 @@ void CInvGrpView::DrawGroupTexts(CDC& dc, const Tile& tile, bool selected, int x
         dc.TextOut(valueX, y, QString::fromStdString(tile.lines[n].second));
     }
     painter.restore();
-}
-
-void CInvGrpView::OnDraw(CDC& dc)
-{
-    dc.Painter().drawImage(0, 0, Render(size()));
 }
 
 int CInvGrpView::GroupAt(const QPoint& point) const
@@ -279,24 +241,10 @@ void CInvGrpView::OnLButtonDown(const QPoint& point)
     update();
 }
 
-void CInvGrpView::mousePressEvent(QMouseEvent* event)
-{
-    CView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        OnLButtonDown(event->position().toPoint());
-    else if (event->button() == Qt::RightButton)
-        OnRButtonDown(event->position().toPoint());
-}
-
 void CInvGrpView::OnRButtonDown(const QPoint& point)
 {
     // One popup for every language; its texts come from the language file.
-    QMenu popup;
-    CMenu menu(&popup);
-    menu.AppendMenu(MF_STRING, ID_GROUP_SETTING, LoadLangString(QStringLiteral("IDS_RMENU_DG")));
-    menu.AppendMenu(MF_STRING, ID_GROUP_GRAPH, LoadLangString(QStringLiteral("IDS_RMENU_SGDG")));
-    CFrameWnd* owner = CFrameWnd::FromWidget(window());
-    menu.TrackPopupMenu(mapToGlobal(point), owner ? static_cast<CCmdTarget*>(owner) : this);
+    TrackPopup(point, {{ID_GROUP_SETTING, "IDS_RMENU_DG"}, {ID_GROUP_GRAPH, "IDS_RMENU_SGDG"}});
 }
 
 void CInvGrpView::OnUpdateGroupGraph(CCmdUI* ui)
@@ -331,7 +279,7 @@ void CInvGrpView::OnGroupSetting()
 
 const CommandMap* CInvGrpView::GetCommandMap() const
 {
-    static const CommandMap map(CView::GetCommandMap(), {
+    static const CommandMap map(CTileView::GetCommandMap(), {
         ON_COMMAND(ID_GROUPS_VIEW, &CInvGrpView::OnGroupGraph),
         ON_COMMAND(ID_GROUP_GRAPH, &CInvGrpView::OnGroupGraph),
         ON_UPDATE_COMMAND_UI(ID_GROUPS_VIEW, &CInvGrpView::OnUpdateGroupGraph),
