@@ -341,7 +341,6 @@ TEST_F(GroupSet, RunWritesTheDocumentAndSavesTheGroups)
 {
     auto owner = std::make_unique<CCorvantaDoc>();
     CCorvantaDoc& doc = *owner;
-    doc.LoadSettings();
     doc.groups[0] = kRoof;
     doc.groups[1] = kShed;
     doc.groupCount = 2;
