@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMenu>
 #include <memory>
 
 #include "plant/CorvantaDoc.h"
@@ -15,6 +16,7 @@
 #include "tests/support/MakeInvGroup.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
+#include "uikit/Menu.h"
 #include "uikit/MessageBox.h"
 
 namespace {
@@ -190,7 +192,15 @@ TEST_F(GrpView, GroupGraphWithoutAPickAsksForOne)
     view->OnGroupGraph();
     SetMessageBoxHandler(previous);
     EXPECT_EQ(shown, (std::vector<QString>{"Please select group first !!", "请先选择逆变器组!!"}));
-    EXPECT_TRUE(view->HasCommandHandler(ID_GROUP_SETTING));
+
+    // In the popup, Group Setting is live and Group Graph greyed until the graph window exists.
+    QMenu popup;
+    CMenu menu(&popup);
+    menu.AppendMenu(MF_STRING, ID_GROUP_SETTING, "Divide Groups");
+    menu.AppendMenu(MF_STRING, ID_GROUP_GRAPH, "Show Groups Data Graph");
+    menu.UpdateItems(view);
+    EXPECT_EQ(menu.GetMenuState(ID_GROUP_SETTING, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(menu.GetMenuState(ID_GROUP_GRAPH, MF_BYCOMMAND) & MF_GRAYED, unsigned(MF_GRAYED));
 }
 
 } // namespace
