@@ -16,6 +16,7 @@ enum : unsigned {
     IDI_DLU_ONLINE = 164,
     IDI_ABOUT = 188,
     IDD_INV_FULL_VIEW = 135,
+    IDD_INV_GROUP_SET = 162,
 
     // Controls of the About dialog.
     IDC_ABOUT_VERSION = 1101,
@@ -90,6 +91,32 @@ enum : unsigned {
     IDC_FV_CANCEL = 1314,
     IDC_FV_OK = 1315,
 
+    // Controls of the group settings dialog.
+    IDC_GS_GROUP_FRAME = 1173,
+    IDC_GS_GROUP_LIST = 1083,
+    IDC_GS_ADD = 1060,
+    IDC_GS_DELETE = 1061,
+    IDC_GS_SETTING_FRAME = 1174,
+    IDC_GS_NAME_LABEL = 1175,
+    IDC_GS_NAME = 1082,
+    IDC_GS_INVERTER_FRAME = 1176,
+    IDC_GS_AVAILABLE = 1020,
+    IDC_GS_MEMBERS = 1021,
+    IDC_GS_MODEL_LABEL = 1178,
+    IDC_GS_MODEL = 1195,
+    IDC_GS_ADD_ONE = 1023,
+    IDC_GS_ADD_ALL = 1029,
+    IDC_GS_REMOVE_ONE = 1024,
+    IDC_GS_REMOVE_ALL = 1030,
+    IDC_GS_CHANNEL_FRAME = 1177,
+    IDC_GS_CHANNELS_FREE = 1022,
+    IDC_GS_CHANNELS_CHOSEN = 1025,
+    IDC_GS_CHOOSE_CHANNEL = 1026,
+    IDC_GS_DROP_CHANNEL = 1027,
+    IDC_GS_DEFAULT = 1028,
+    IDC_GS_CANCEL = 1316,
+    IDC_GS_OK = 1317,
+
     // Menu 129.
     ID_FILE_EXPORT = 32802,
     ID_ERROR_HISTORY = 32806,
@@ -137,6 +164,10 @@ enum : unsigned {
     ID_ABOUT_DLU = 32854,
     ID_PVOUTPUT_SET = 32881,
     ID_HELP_CONTENTS = 32826,
+
+    // Popup menu of the group view.
+    ID_GROUP_SETTING = 32831,
+    ID_GROUP_GRAPH = 32832,
 
     // Popup menu of the communication status view.
     ID_COMM_VIEW_CONFIGURE = 32859,

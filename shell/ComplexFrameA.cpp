@@ -9,6 +9,7 @@
 #include "shell/layout/VisualObject.h"
 #include "uikit/RuntimeClass.h"
 #include "views/ComStsView.h"
+#include "views/InvGrpView.h"
 #include "views/InvOverView.h"
 #include "views/InvTreeView.h"
 
@@ -40,7 +41,7 @@ struct TabSpec {
 };
 const TabSpec kTabs[] = {
     {CComplexFrameA::kOverViewId, "Inverter Over View", &RuntimeClassOf<CInvOverView>, &g_pTabOverView},
-    {CComplexFrameA::kGrpViewId, "Inverter Group View", &RuntimeClassOf<CPlaceholderView>, &g_pTabGrpView},
+    {CComplexFrameA::kGrpViewId, "Inverter Group View", &RuntimeClassOf<CInvGrpView>, &g_pTabGrpView},
     {CComplexFrameA::kRtGraphId, "RealTime Graph", &RuntimeClassOf<CPlaceholderView>, &g_pTabRtGraph},
     {CComplexFrameA::kComStsId, "Communication Status", &RuntimeClassOf<CComStsView>, &g_pTabComSts},
 };

@@ -1,7 +1,5 @@
 #include "views/ComStsView.h"
 
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -11,10 +9,6 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
-#include "shell/PlantDocument.h"
-#include "uikit/FrameWnd.h"
-#include "uikit/Menu.h"
 #include "uikit/TileDrawing.h"
 
 using platform::FieldText;
@@ -74,32 +68,14 @@ CComStsView::Cell DluCell(const CCorvantaDoc& doc, const TcpLink& link, int lang
 } // namespace
 
 CComStsView::CComStsView()
-    : m_titleFont(tile::TitleFont()),
+    : CTileView(kRefreshPeriod),
+      m_titleFont(tile::TitleFont()),
       m_lineFont(tile::LineFont(true)),
       m_smallLineFont(tile::LineFont(false))
 {
-    // The paint covers every pixel.
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CComStsView::~CComStsView() = default;
-
-CCorvantaDoc* CComStsView::GetDocument() const
-{
-    return CPlantDocument::PlantOf(this);
-}
-
-void CComStsView::OnInitialUpdate()
-{
-    CView::OnInitialUpdate();
-    SetTimer(kRefreshTimer, kRefreshPeriod);
-}
-
-void CComStsView::OnTimer(unsigned id)
-{
-    if (id == kRefreshTimer)
-        update();
-}
 
 std::vector<CComStsView::Cell> CComStsView::BuildCells(const CCorvantaDoc& doc, int language)
 {
@@ -113,24 +89,14 @@ std::vector<CComStsView::Cell> CComStsView::BuildCells(const CCorvantaDoc& doc, 
     return cells;
 }
 
-QImage CComStsView::Render(const QSize& size)
+void CComStsView::Collect(CCorvantaDoc* doc, int language)
 {
-    QImage image(size, QImage::Format_RGB32);
-    if (size.isEmpty())
-        return image;
-    QPainter painter(&image);
-    CDC dc(painter);
-    std::string background;
-    std::vector<Cell> cells;
-    if (CCorvantaDoc* doc = GetDocument()) {
-        auto lock = doc->Lock();
-        background = doc->overviewBackground;
-        cells = BuildCells(*doc, EffectiveLanguage(doc->language));
-    }
-    // The picture is read without the lock.
-    m_background.Update(background, size);
-    m_background.Draw(dc, size, tile::kPlainBackground);
+    m_cells = doc ? BuildCells(*doc, language) : std::vector<Cell>();
+}
 
+void CComStsView::DrawTiles(CDC& dc, const QSize& size)
+{
+    const std::vector<Cell>& cells = m_cells;
     const int width = size.width(), height = size.height();
     const int cellWidth = (width - 2) / tile::kColumns, cellHeight = height / tile::kRows;
     tile::DrawViewEdges(dc, 0, 0, width, height);
@@ -142,7 +108,6 @@ QImage CComStsView::Render(const QSize& size)
             break;
         DrawCell(dc, cells[k], x0, y0, x0 + cellWidth, y0 + cellHeight, wide);
     }
-    return image;
 }
 
 void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, int y1, bool wide)
@@ -170,30 +135,9 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
     painter.restore();
 }
 
-void CComStsView::DrawStatus(CDC& dc)
-{
-    dc.Painter().drawImage(0, 0, Render(size()));
-}
-
-void CComStsView::OnDraw(CDC& dc)
-{
-    DrawStatus(dc);
-}
-
-void CComStsView::mousePressEvent(QMouseEvent* event)
-{
-    CView::mousePressEvent(event);
-    if (event->button() == Qt::RightButton)
-        OnRButtonDown(event->position().toPoint());
-}
-
 void CComStsView::OnRButtonDown(const QPoint& point)
 {
     // Every language gets the one item; the communication settings it opens
     // are not there yet, so nothing handles it and the route greys it.
-    QMenu popup;
-    CMenu menu(&popup);
-    menu.AppendMenu(MF_STRING, ID_COMM_VIEW_CONFIGURE, LoadLangString(QStringLiteral("IDS_RMENU_CC")));
-    CFrameWnd* owner = CFrameWnd::FromWidget(window());
-    menu.TrackPopupMenu(mapToGlobal(point), owner ? static_cast<CCmdTarget*>(owner) : this);
+    TrackPopup(point, {{ID_COMM_VIEW_CONFIGURE, "IDS_RMENU_CC"}});
 }

@@ -1,26 +1,20 @@
 #pragma once
-#include <QImage>
+#include <QFont>
 #include <string>
 #include <vector>
 
-#include "uikit/BackgroundPicture.h"
-#include "uikit/DC.h"
-#include "uikit/View.h"
+#include "views/TileView.h"
 
 class CCorvantaDoc;
 
 // The communication status tab: a cell per enabled COM port and per TCP link
 // to a DLU, green while its link works and grey otherwise, with its settings
 // and state; drawn again every 5 s.
-class CComStsView : public CView {
+class CComStsView : public CTileView {
     Q_OBJECT
 public:
     CComStsView();
     ~CComStsView() override;
-
-    CCorvantaDoc* GetDocument() const;
-
-    void OnInitialUpdate() override;
 
     // One cell: its colour, title and three lines of label and value.
     struct Cell {
@@ -33,24 +27,17 @@ public:
     // The cells in drawing order: COM ports, then TCP links. With the document locked.
     static std::vector<Cell> BuildCells(const CCorvantaDoc& doc, int language);
 
-    // The whole view for a client size: background, edges, cells and texts.
-    QImage Render(const QSize& size);
-
-    enum : unsigned { kRefreshTimer = 1 };
     static constexpr int kRefreshPeriod = 5000;
 
 protected:
-    // Draws the picture off screen and copies it to the window.
-    void OnDraw(CDC& dc) override;
-    void OnTimer(unsigned id) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void OnRButtonDown(const QPoint& point);
+    void Collect(CCorvantaDoc* doc, int language) override;
+    void DrawTiles(CDC& dc, const QSize& size) override;
+    void OnRButtonDown(const QPoint& point) override;
 
 private:
-    void DrawStatus(CDC& dc);
     void DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, int y1, bool wide);
 
-    CBackgroundPicture m_background;
+    std::vector<Cell> m_cells;
     QFont m_titleFont;
     QFont m_lineFont;
     QFont m_smallLineFont;
