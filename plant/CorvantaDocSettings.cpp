@@ -162,6 +162,7 @@ void CCorvantaDoc::LoadTcpSettings()
 
 void CCorvantaDoc::LoadComSettings()
 {
+    comChannelCount = 0;  // loaded again, the table is filled anew
     for (int n = 1; n <= kMaxComChannels; ++n) {
         std::string section = Format("Com%d", n);
         ComChannel& ch = comChannels[comChannelCount++];
@@ -327,7 +328,8 @@ void CCorvantaDoc::LoadReportSettings()
 void CCorvantaDoc::LoadInverterGroups()
 {
     groupCount = 0;
-    for (int n = 1; n <= 12; ++n) {
+    // Every group the dialog allows is kept, so none is lost on the next start.
+    for (int n = 1; n <= kMaxGroups; ++n) {
         std::string name = m_profile.GetString(kGroup, Format("Group %d name", n));
         if (name.empty())
             continue;
@@ -463,7 +465,7 @@ void CCorvantaDoc::SaveGraphInverters()
 void CCorvantaDoc::SaveInverterGroups()
 {
     WriteScope scope;
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= kMaxGroups; ++n) {
         if (n > groupCount) {
             Put(*this, kGroup, Format("Group %d name", n), "");
             continue;

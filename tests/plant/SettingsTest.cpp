@@ -167,7 +167,7 @@ TEST(Settings, GraphInvertersAndPVOutput)
     EXPECT_STREQ(again->graphInverters[2].serial, "");
 }
 
-TEST(Settings, GroupsRoundTripAndOnlyTwelveAreKept)
+TEST(Settings, GroupsRoundTripAndAllSixteenAreKept)
 {
     auto doc = Load("[Inverter Group]\nGroup 2 name=Roof\nGroup 2 chn1=3\nGroup 2 chn2=-1\n"
                     "Group 2 chn3=4\nGroup 2 inv1=A\nGroup 2 inv3=C\n");
@@ -178,15 +178,24 @@ TEST(Settings, GroupsRoundTripAndOnlyTwelveAreKept)
     EXPECT_EQ(doc->groups[0].memberCount, 2);
     EXPECT_STREQ(doc->groups[0].members[1], "C");
 
-    doc->groupCount = 13;
-    for (int i = 1; i < 13; ++i)
+    doc->groupCount = kMaxGroups;
+    for (int i = 1; i < kMaxGroups; ++i)
         platform::CopyField(doc->groups[i].name, "G" + std::to_string(i));
     doc->SaveInverterGroups();
     auto again = std::make_unique<CCorvantaDoc>();
-    EXPECT_EQ(again->groupCount, 12);
+    EXPECT_EQ(again->groupCount, kMaxGroups);
     EXPECT_STREQ(again->groups[0].members[1], "C");
-    EXPECT_STREQ(again->groups[11].name, "G11");
+    EXPECT_STREQ(again->groups[15].name, "G15");
     EXPECT_EQ(Value("Inverter Group", "Group 1 chn3"), "");
+}
+
+TEST(Settings, LoadingAgainRefillsTheComTable)
+{
+    auto doc = Load("[Com1]\nport no=3\n");
+    const int count = doc->comChannelCount;
+    doc->LoadSettings();
+    EXPECT_EQ(doc->comChannelCount, count);
+    EXPECT_EQ(doc->comChannels[0].portNo, 3u);
 }
 
 TEST(Settings, DeviceSectionsChannelsAndAlias)
