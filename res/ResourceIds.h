@@ -16,6 +16,8 @@ enum : unsigned {
     IDI_DLU_ONLINE = 164,
     IDI_ABOUT = 188,
     IDD_INV_FULL_VIEW = 135,
+    IDD_GRAPH_INV_SET = 154,
+    IDD_HIST_SET = 158,
 
     // Controls of the About dialog.
     IDC_ABOUT_VERSION = 1101,
@@ -90,6 +92,39 @@ enum : unsigned {
     IDC_FV_CANCEL = 1314,
     IDC_FV_OK = 1315,
 
+    // Controls of the real-time graph selection.
+    IDC_GIS_INV_FRAME = 1182,
+    IDC_GIS_INV_AVAILABLE = 1056,
+    IDC_GIS_INV_ADD = 1060,
+    IDC_GIS_INV_REMOVE = 1061,
+    IDC_GIS_INV_SELECTED = 1057,
+    IDC_GIS_CHN_FRAME = 1121,
+    IDC_GIS_CHN_AVAILABLE = 1058,
+    IDC_GIS_CHN_ADD = 1062,
+    IDC_GIS_CHN_REMOVE = 1063,
+    IDC_GIS_CHN_SELECTED = 1059,
+    IDC_GIS_CANCEL = 1335,
+    IDC_GIS_OK = 1336,
+
+    // Controls of the history graph setting.
+    IDC_HS_CHANNEL_FRAME = 1121,
+    IDC_HS_ITEM1 = 1071,
+    IDC_HS_ITEM2 = 1072,
+    IDC_HS_PERIOD_FRAME = 1193,
+    IDC_HS_DAILY = 1073,
+    IDC_HS_WEEKLY = 1074,
+    IDC_HS_MONTHLY = 1075,
+    IDC_HS_YEARLY = 1076,
+    IDC_HS_DATE_FRAME = 1194,
+    IDC_HS_FROM_LABEL = 1298,
+    IDC_HS_TO_LABEL = 1299,
+    IDC_HS_FROM = 1063,
+    IDC_HS_TO = 1041,
+    IDC_HS_CANCEL = 1300,
+    IDC_HS_OK = 1301,
+    IDC_HS_BACKUP_FOLDER = 1077,
+    IDC_HS_BACKUP_FILE = 1078,
+
     // Menu 129.
     ID_FILE_EXPORT = 32802,
     ID_ERROR_HISTORY = 32806,
@@ -142,6 +177,7 @@ enum : unsigned {
     ID_COMM_VIEW_CONFIGURE = 32859,
 
     // Commands of no menu item.
+    ID_GRAPH_SETTING = 32801,  // the real-time graph's right click
     ID_COMMUNICATION = 32771,  // as Communication > Configure
     ID_LANGUAGE_FRENCH = 32847,
     ID_LANGUAGE_SPANISH = 32848,

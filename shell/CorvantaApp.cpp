@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "graphs/HistGraphFrame.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -29,7 +30,7 @@ namespace {
 
 CMDIChildWnd* NewChildFrame()
 {
-    return new CMDIChildWnd;
+    return new CHistGraphFrame;
 }
 
 // The extra windows open on the one document and never make one.
