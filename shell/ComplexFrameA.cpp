@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 
+#include "graphs/InvRtGraphView.h"
 #include "shell/CorvantaApp.h"
 #include "shell/PlaceholderView.h"
 #include "shell/layout/TabWnd.h"
@@ -43,7 +44,7 @@ struct TabSpec {
 const TabSpec kTabs[] = {
     {CComplexFrameA::kOverViewId, "Inverter Over View", &RuntimeClassOf<CInvOverView>, &g_pTabOverView},
     {CComplexFrameA::kGrpViewId, "Inverter Group View", &RuntimeClassOf<CPlaceholderView>, &g_pTabGrpView},
-    {CComplexFrameA::kRtGraphId, "RealTime Graph", &RuntimeClassOf<CPlaceholderView>, &g_pTabRtGraph},
+    {CComplexFrameA::kRtGraphId, "RealTime Graph", &RuntimeClassOf<CInvRtGraphView>, &g_pTabRtGraph},
     {CComplexFrameA::kComStsId, "Communication Status", &RuntimeClassOf<CComStsView>, &g_pTabComSts},
 };
 
