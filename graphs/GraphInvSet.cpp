@@ -68,6 +68,11 @@ void CGraphInvSet::SetInverters(std::vector<std::string> serials)
 void CGraphInvSet::SetSlots(const GraphInverter (&source)[kGraphSlots], GraphInverter* target)
 {
     std::copy(std::begin(source), std::end(source), m_Slots);
+    // A channel that names no data reads as none.
+    for (GraphInverter& slot : m_Slots)
+        for (int32_t* channel : {&slot.channel1, &slot.channel2})
+            if (*channel < 0 || *channel >= kChannelCount)
+                *channel = -1;
     m_pTarget = target;
 }
 
