@@ -218,6 +218,15 @@ int CInvRtGraphView::ValueY(const Layout& l, int p, int64_t v, int64_t min, int6
     return ToPixel(l.PanelTop(p) + h - (range != 0 ? (v - min) * h / range : 0));
 }
 
+int CInvRtGraphView::ItemLabelX(const Layout& l, int side, int textWidth)
+{
+    if (side == 0)
+        return l.left - 50;
+    // A long name (as the Chinese ones are) moves left rather than run off
+    // the window's right edge.
+    return std::max(l.left, std::min(l.right, l.right + kMargin - textWidth));
+}
+
 const QImage& CInvRtGraphView::Render(const QSize& size, const Snapshot& snap)
 {
     // A buffer of the client's size, made again whenever that changes.
@@ -334,7 +343,8 @@ void CInvRtGraphView::DrawValueAxis(CDC& dc, const Layout& l, int p, int side, i
     dc.SetBkColor(kBackground);
     dc.SetBkMode(OPAQUE);
     dc.SetTextColor(side == 0 ? kFirstCurve : kSecondCurve);
-    dc.TextOut(side == 0 ? l.left - 50 : l.right, y0 - 18, QString::fromStdString(GetDataItemLabel(code, language)));
+    const QString label = QString::fromStdString(GetDataItemLabel(code, language));
+    dc.TextOut(ItemLabelX(l, side, dc.GetTextExtent(label).width()), y0 - 18, label);
     const int64_t range = max - min;
     const bool wideRange = ((code >= 49 && code <= 51) || code == 68 || code == 69 || code == 74) ? range > 400
                            : code == 72                                                          ? range > 4000

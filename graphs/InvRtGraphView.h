@@ -73,6 +73,10 @@ public:
     // y of a value in panel p.
     static int ValueY(const Layout& l, int p, int64_t v, int64_t min, int64_t range);
 
+    // x of a curve's item name above panel: left of the plot for side 0,
+    // at its right edge for side 1 but within the client area.
+    static int ItemLabelX(const Layout& l, int side, int textWidth);
+
     // The whole view for a client size, drawn from a snapshot into the
     // off-screen buffer, which is made again when the size changes.
     const QImage& Render(const QSize& size, const Snapshot& snap);

@@ -146,7 +146,8 @@ QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QW
     case ControlKind::Spin: w = new SpinArrows(parent); break;
     case ControlKind::DatePicker: {
         auto* edit = new QDateTimeEdit(parent);
-        edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        // Numeric, so that a date fits the narrow pickers of the templates.
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setAlignment(Qt::AlignRight);
         w = edit;
         break;

@@ -150,6 +150,19 @@ TEST_F(RtGraph, TwoCurvesOfOnePanelInTheirColours)
     EXPECT_GT(ColumnsWith(image, l.left + 50, l.right, l.top, l.PlotBottom(0), kBlue), 500);
 }
 
+TEST_F(RtGraph, TimeLabelsFromFiveSamplesOn)
+{
+    AddInverter("FOUR", 4, [](int) { return 500; });
+    AddInverter("FIVE", 5, [](int) { return 500; });
+    UseSlot(0, "FOUR", 4, -1);
+    UseSlot(1, "FIVE", 4, -1);
+    const QImage image = Draw();
+    const auto l = CInvRtGraphView::MakeLayout(kClient, 2);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(ColumnsWith(image, l.left + 30, l.right, l.PlotBottom(p) + 2, l.PlotBottom(p) + 10, kBlue) > 0, p == 1)
+            << p;
+}
+
 TEST_F(RtGraph, UnknownInverterKeepsItsPanelEmpty)
 {
     AddInverter("KNOWN", 20, [](int) { return 500; });
@@ -222,6 +235,16 @@ TEST(RtGraphMath, PositionsUse64BitArithmetic)
     EXPECT_EQ(CInvRtGraphView::TimeX(l, first + 99, first, 0), l.left);
     const int64_t h = l.panelHeight - 30;
     EXPECT_EQ(CInvRtGraphView::ValueY(l, 0, 2000000000, 0, 4000000001), l.top + h - h / 2);
+}
+
+TEST(RtGraphMath, ItemNamesStayInsideTheClientArea)
+{
+    const auto l = CInvRtGraphView::MakeLayout(QSize(800, 600), 1);  // right = 730
+    const struct {
+        int side, width, x;
+    } cases[] = {{0, 40, 20}, {0, 200, 20}, {1, 50, 730}, {1, 70, 730}, {1, 100, 700}, {1, 2000, 70}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CInvRtGraphView::ItemLabelX(l, c.side, c.width), c.x) << c.side << " " << c.width;
 }
 
 TEST(RtGraphMath, ChannelCodesAndOutOfRangeChannels)
