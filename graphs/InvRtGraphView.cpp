@@ -137,7 +137,8 @@ CInvRtGraphView::Snapshot CInvRtGraphView::TakeSnapshot(CCorvantaDoc& doc)
         src.samples.assign(std::begin(inv->samples), std::end(inv->samples));
         if (src.threePhase)
             src.samples3P.assign(std::begin(inv->samples3P), std::end(inv->samples3P));
-        if (const DluRecord* dlu = doc.FindDluOfDevice(inv->serial)) {
+        // A serial of 16 characters has no terminator in the record.
+        if (const DluRecord* dlu = doc.FindDluOfDevice(invSerial.c_str())) {
             src.hasDlu = true;
             src.sensorCount = dlu->sensorCount;
             src.sensorHead = RingIndex(dlu->sensorWriteIndex);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstring>
 #include <memory>
 
 #include "graphs/GraphInvSet.h"
@@ -270,9 +271,12 @@ TEST_F(RtGraph, SensorItemWithoutDluEndsThePanelAfterItsAxis)
     EXPECT_EQ(ColumnsWith(image, l.left + 100, l.right, l.top, l.PlotBottom(0), kBlue), 0);
 }
 
-TEST_F(RtGraph, SensorCurveFromTheDluRing)
+TEST_F(RtGraph, SensorCurveFromTheDluRingOfAnInverterWithAFullSerial)
 {
-    AddInverter("WITHDLU", 20, [](int) { return 500; });
+    // 16 characters fill the field without a terminator; the alias follows.
+    InvRecord& inv = AddInverter("X", 20, [](int) { return 500; });
+    std::memcpy(inv.serial, "ABCDEFGHIJKLMNOP", 16);
+    platform::CopyField(inv.alias, "Roof");
     DluRecord& dlu = doc->dlus[doc->dluCount++];
     platform::CopyField(dlu.serial, "DLU1");
     dlu.inUse = 1;
@@ -283,7 +287,11 @@ TEST_F(RtGraph, SensorCurveFromTheDluRing)
         dlu.sensors[k].time = CTime(kT0 + 60 * k);
         dlu.sensors[k].irradiance1 = int16_t(k == 5 ? -9999 : 100 * k);
     }
-    UseSlot(0, "WITHDLU", -1, 28);  // RAD1, second curve
+    UseSlot(0, "ABCDEFGHIJKLMNOP", -1, 28);  // RAD1, second curve
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(CInvRtGraphView::TakeSnapshot(*doc).panels[0].caption, "Roof/ABCDEFGHIJKLMNOP");
+    }
     const QImage image = Draw();
     const auto l = CInvRtGraphView::MakeLayout(kClient, 1);
     EXPECT_GT(ColumnsWith(image, l.left + 100, l.right, l.top, l.PlotBottom(0), kBlue), 500);
