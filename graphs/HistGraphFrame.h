@@ -16,4 +16,11 @@ public:
 
     static constexpr int kLeft = 50;
     static constexpr int kHeight = 420;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    static int ScreenWidth();
+    bool m_placed = false;
 };

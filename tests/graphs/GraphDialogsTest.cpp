@@ -2,6 +2,9 @@
 // their logic without a window: lists, limits and what OK writes.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
 #include <filesystem>
 #include <fstream>
 
@@ -273,6 +276,18 @@ TEST(HistSet, NoBackupFolderLeavesTheListsEmpty)
     EXPECT_EQ(dlg.GetCount(IDC_HS_BACKUP_FILE), 0);
     dlg.PressEnter();
     EXPECT_EQ(dlg.GetBackupFileName(), "");
+}
+
+TEST(HistGraphFrame, KeepsItsPlaceInTheMdiArea)
+{
+    QMdiArea area;
+    area.resize(1600, 900);
+    area.show();
+    auto* frame = new CHistGraphFrame;
+    area.addSubWindow(frame);
+    frame->show();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(frame->geometry(), CHistGraphFrame::Placement(screen->geometry().width()));
 }
 
 TEST(HistGraphFrame, PlacedNearTheTopAndNarrowerThanTheScreen)
