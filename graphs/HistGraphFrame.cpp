@@ -1,33 +1,19 @@
 #include "graphs/HistGraphFrame.h"
 
-#include <QGuiApplication>
 #include <QScreen>
-#include <QShowEvent>
 #include <algorithm>
 
-CHistGraphFrame::CHistGraphFrame()
-{
-    resize(Placement(ScreenWidth()).size());
-}
+CHistGraphFrame::CHistGraphFrame() = default;
 
-int CHistGraphFrame::ScreenWidth()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : 1024;
-}
+CHistGraphFrame::~CHistGraphFrame() = default;
 
-QRect CHistGraphFrame::Placement(int screenWidth)
+bool CHistGraphFrame::OnCreateClient(CCreateContext* context)
 {
-    return QRect(kLeft, 0, std::max(screenWidth - 2 * kLeft, 100), kHeight);
-}
-
-void CHistGraphFrame::showEvent(QShowEvent* event)
-{
-    // The MDI area places a new window where it likes when it joins; the
-    // frame takes its own place the first time it is shown.
-    if (!m_placed && !isMaximized()) {
-        m_placed = true;
-        setGeometry(Placement(ScreenWidth()));
-    }
-    CMDIChildWnd::showEvent(event);
+    if (!CMDIChildWnd::OnCreateClient(context))
+        return false;
+    // Without a size of its own the frame would open as small as its view
+    // asks, a bare title bar.
+    const int screenWidth = screen() ? screen()->geometry().width() : 0;
+    setGeometry(kLeft, kTop, std::max(screenWidth - 2 * kLeft, minimumSizeHint().width()), kHeight);
+    return true;
 }

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "graphs/HistGraphFrame.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -30,7 +29,7 @@ namespace {
 
 CMDIChildWnd* NewChildFrame()
 {
-    return new CHistGraphFrame;
+    return new CMDIChildWnd;
 }
 
 // The extra windows open on the one document and never make one.

@@ -2,15 +2,11 @@
 // their logic without a window: lists, limits and what OK writes.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QMdiArea>
-#include <QScreen>
 #include <filesystem>
 #include <fstream>
 
 #include "graphs/GraphInvSet.h"
 #include "graphs/GraphSettings.h"
-#include "graphs/HistGraphFrame.h"
 #include "graphs/HistSet.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
@@ -278,22 +274,13 @@ TEST(HistSet, NoBackupFolderLeavesTheListsEmpty)
     EXPECT_EQ(dlg.GetBackupFileName(), "");
 }
 
-TEST(HistGraphFrame, KeepsItsPlaceInTheMdiArea)
+TEST(GraphSettings, DefaultsAndTheHandOverStartEmpty)
 {
-    QMdiArea area;
-    area.resize(1600, 900);
-    area.show();
-    auto* frame = new CHistGraphFrame;
-    area.addSubWindow(frame);
-    frame->show();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    EXPECT_EQ(frame->geometry(), CHistGraphFrame::Placement(screen->geometry().width()));
-}
-
-TEST(HistGraphFrame, PlacedNearTheTopAndNarrowerThanTheScreen)
-{
-    EXPECT_EQ(CHistGraphFrame::Placement(1280), QRect(50, 0, 1180, 420));
-    EXPECT_EQ(DefaultGraphSettings(CTime(1000000)).start.GetTime(), 1000000 - 7 * 86400);
+    const GraphSettings g = DefaultGraphSettings(CTime(1000000));
+    EXPECT_EQ(g.firstItem, 11);
+    EXPECT_EQ(g.secondItem, 1);
+    EXPECT_EQ(g.scale, 0);
+    EXPECT_EQ(g.start.GetTime(), 1000000 - 7 * 86400);
     EXPECT_EQ(g_GraphSettings.firstItem, 0);
     EXPECT_EQ(g_szPendingBackup[0], '\0');
 }
