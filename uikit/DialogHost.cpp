@@ -146,8 +146,9 @@ QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QW
     case ControlKind::Spin: w = new SpinArrows(parent); break;
     case ControlKind::DatePicker: {
         auto* edit = new QDateTimeEdit(parent);
-        // Numeric, so that a date fits the narrow pickers of the templates.
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        // The template's text is a custom format; by default a numeric
+        // date, which fits the narrow pickers of the templates.
+        edit->setDisplayFormat(c.text.isEmpty() ? QStringLiteral("yyyy-MM-dd") : c.text);
         edit->setAlignment(Qt::AlignRight);
         w = edit;
         break;

@@ -272,7 +272,7 @@ public:
         t.cx = 100;
         t.cy = 40;
         t.controls = {{1063, ControlKind::DatePicker, "", 10, 10, 54, 12},
-                      {1041, ControlKind::DatePicker, "", 10, 24, 54, 12, WS_DISABLED}};
+                      {1041, ControlKind::DatePicker, "HH:mm", 10, 24, 54, 12, WS_DISABLED}};
         return t;
     }
     std::vector<int64_t> picked;
@@ -306,6 +306,8 @@ TEST(Dialog, DatePickerHoldsSecondsAndReportsTheUsersChange)
     EXPECT_EQ(dlg.GetDateTime(1063), 1750086400);
     EXPECT_EQ(dlg.picked, std::vector<int64_t>({1750086400}));
 
+    EXPECT_EQ(edit->displayFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(qobject_cast<QDateTimeEdit*>(Control(dlg, 1041))->displayFormat(), "HH:mm");
     dlg.PickDateTime(1041, 5);  // disabled: ignored
     EXPECT_EQ(dlg.GetDateTime(1041), 0);
     dlg.DestroyWindow();
