@@ -7,6 +7,8 @@ enum : unsigned {
     IDD_ABOUTBOX = 100,
     IDR_MAINFRAME = 128,  // toolbar, its images and the program icon
     IDR_TARXTYPE = 129,   // menu 129 and the document templates
+    IDD_GRAPH_INV_SET = 154,
+    IDD_HIST_SET = 158,
     IDR_POPUP = 133,      // popup menu of the live views
     IDR_POPUP_SPANISH = 183,
     IDR_POPUP_FRENCH = 184,
@@ -24,6 +26,39 @@ enum : unsigned {
     IDC_ABOUT_TEXT1 = 1216,
     IDC_ABOUT_OK = 1266,
     IDC_ABOUT_TEXT2 = 1340,
+
+    // Controls of the real-time graph selection.
+    IDC_GIS_INV_FRAME = 1182,
+    IDC_GIS_INV_AVAILABLE = 1056,
+    IDC_GIS_INV_ADD = 1060,
+    IDC_GIS_INV_REMOVE = 1061,
+    IDC_GIS_INV_SELECTED = 1057,
+    IDC_GIS_CHN_FRAME = 1121,
+    IDC_GIS_CHN_AVAILABLE = 1058,
+    IDC_GIS_CHN_ADD = 1062,
+    IDC_GIS_CHN_REMOVE = 1063,
+    IDC_GIS_CHN_SELECTED = 1059,
+    IDC_GIS_CANCEL = 1335,
+    IDC_GIS_OK = 1336,
+
+    // Controls of the history graph setting.
+    IDC_HS_CHANNEL_FRAME = 1121,
+    IDC_HS_ITEM1 = 1071,
+    IDC_HS_ITEM2 = 1072,
+    IDC_HS_PERIOD_FRAME = 1193,
+    IDC_HS_DAILY = 1073,
+    IDC_HS_WEEKLY = 1074,
+    IDC_HS_MONTHLY = 1075,
+    IDC_HS_YEARLY = 1076,
+    IDC_HS_DATE_FRAME = 1194,
+    IDC_HS_FROM_LABEL = 1298,
+    IDC_HS_TO_LABEL = 1299,
+    IDC_HS_FROM = 1063,
+    IDC_HS_TO = 1041,
+    IDC_HS_CANCEL = 1300,
+    IDC_HS_OK = 1301,
+    IDC_HS_BACKUP_FOLDER = 1077,
+    IDC_HS_BACKUP_FILE = 1078,
 
     // Controls of the inverter full view: the two frames, the row labels,
     // the values, the units and the buttons.
@@ -173,6 +208,7 @@ enum : unsigned {
     ID_COMM_VIEW_CONFIGURE = 32859,
 
     // Commands of no menu item.
+    ID_GRAPH_SETTING = 32801,  // the real-time graph's right click
     ID_COMMUNICATION = 32771,  // as Communication > Configure
     ID_LANGUAGE_FRENCH = 32847,
     ID_LANGUAGE_SPANISH = 32848,

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "graphs/InvRtGraphView.h"
 #include "shell/CorvantaApp.h"
-#include "shell/PlaceholderView.h"
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualFramework.h"
 #include "shell/layout/VisualObject.h"
@@ -42,7 +42,7 @@ struct TabSpec {
 const TabSpec kTabs[] = {
     {CComplexFrameA::kOverViewId, "Inverter Over View", &RuntimeClassOf<CInvOverView>, &g_pTabOverView},
     {CComplexFrameA::kGrpViewId, "Inverter Group View", &RuntimeClassOf<CInvGrpView>, &g_pTabGrpView},
-    {CComplexFrameA::kRtGraphId, "RealTime Graph", &RuntimeClassOf<CPlaceholderView>, &g_pTabRtGraph},
+    {CComplexFrameA::kRtGraphId, "RealTime Graph", &RuntimeClassOf<CInvRtGraphView>, &g_pTabRtGraph},
     {CComplexFrameA::kComStsId, "Communication Status", &RuntimeClassOf<CComStsView>, &g_pTabComSts},
 };
 

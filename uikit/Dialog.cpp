@@ -225,6 +225,16 @@ void CDialog::Spin(unsigned id, int delta)
         SendNotify(id, UDN_DELTAPOS, delta);
 }
 
+void CDialog::PickDateTime(unsigned id, int64_t seconds)
+{
+    Item* item = Find(id);
+    if (!item || !item->enabled || !item->visible || item->control.kind != ControlKind::DatePicker)
+        return;
+    item->time = seconds;
+    Changed(item);
+    SendNotify(id, DTN_DATETIMECHANGE);
+}
+
 void CDialog::PressEnter()
 {
     const Item* focus = Find(m_focusId);
@@ -424,6 +434,20 @@ void CDialog::SetPos(unsigned id, int pos)
 {
     if (Item* item = Find(id)) {
         item->pos = std::clamp(pos, std::min(item->lower, item->upper), std::max(item->lower, item->upper));
+        Changed(item);
+    }
+}
+
+int64_t CDialog::GetDateTime(unsigned id) const
+{
+    const Item* item = Find(id);
+    return item ? item->time : 0;
+}
+
+void CDialog::SetDateTime(unsigned id, int64_t seconds)
+{
+    if (Item* item = Find(id)) {
+        item->time = seconds;
         Changed(item);
     }
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
         int curSel = -1;
         int lower = 0, upper = 100, pos = 0;
         int group = -1;  // radio group
+        int64_t time = 0;  // date pickers: seconds since 1970 UTC
     };
 
     explicit CDialog(DialogTemplate dialogTemplate, QWidget* parent = nullptr);
@@ -65,6 +67,7 @@ public:
     void TypeText(unsigned id, const QString& text);
     void Select(unsigned id, int index);
     void Spin(unsigned id, int delta);
+    void PickDateTime(unsigned id, int64_t seconds);
     void PressEnter();
     void PressEscape();
 
@@ -97,6 +100,10 @@ public:
     void SetRange(unsigned id, int lower, int upper);
     int GetPos(unsigned id) const;
     void SetPos(unsigned id, int pos);
+
+    // Date pickers, in seconds since 1970-01-01 UTC.
+    int64_t GetDateTime(unsigned id) const;
+    void SetDateTime(unsigned id, int64_t seconds);
 
     // Sets the caption from "IDD<idd>_Title" and every control's text from
     // "IDD<idd>_<id>"; an empty answer keeps the text as it is.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -143,6 +144,15 @@ QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QW
         break;
     }
     case ControlKind::Spin: w = new SpinArrows(parent); break;
+    case ControlKind::DatePicker: {
+        auto* edit = new QDateTimeEdit(parent);
+        // The template's text is a custom format; by default a numeric
+        // date, which fits the narrow pickers of the templates.
+        edit->setDisplayFormat(c.text.isEmpty() ? QStringLiteral("yyyy-MM-dd") : c.text);
+        edit->setAlignment(Qt::AlignRight);
+        w = edit;
+        break;
+    }
     case ControlKind::Progress: {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
@@ -214,6 +224,9 @@ void DialogHost::Connect(int index)
         connect(combo, &QComboBox::activated, this, [this, id](int i) { m_dialog.Select(id, i); });
         if (QLineEdit* edit = combo->lineEdit())
             connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { m_dialog.TypeText(id, text); });
+    } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
+        connect(date, &QDateTimeEdit::dateTimeChanged, this,
+                [this, id](const QDateTime& value) { m_dialog.PickDateTime(id, value.toSecsSinceEpoch()); });
     } else if (auto* spin = dynamic_cast<SpinArrows*>(w)) {
         spin->onDelta = [this, id](int delta) { m_dialog.Spin(id, delta); };
     }
@@ -245,6 +258,8 @@ void DialogHost::Push(int index)
         combo->setCurrentIndex(item.curSel);
         if (combo->isEditable() && combo->currentText() != item.text)
             combo->setEditText(item.text);
+    } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
+        date->setDateTime(QDateTime::fromSecsSinceEpoch(item.time));
     } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
         bar->setRange(std::min(item.lower, item.upper), std::max(item.lower, item.upper));
         bar->setValue(item.pos);

@@ -16,6 +16,7 @@ enum class ControlKind {
     DropList,     // drop-down list without one
     Spin,         // up-down arrows without a buddy; reports UDN_DELTAPOS
     Progress,
+    DatePicker,   // up-down arrows, its text a display format (a short date when empty); reports DTN_DATETIMECHANGE
 };
 
 // Style bits, with the window system's values.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -257,4 +258,57 @@ TEST(Dialog, TimersStopWhenTheWindowCloses)
     const int ticksBeforeClose = modeless.ticks;
     QTest::qWait(20);
     EXPECT_EQ(modeless.ticks, ticksBeforeClose);
+}
+
+namespace {
+
+class DateDialog : public CDialog {
+public:
+    DateDialog() : CDialog(Template()) {}
+    static DialogTemplate Template()
+    {
+        DialogTemplate t;
+        t.idd = 158;
+        t.cx = 100;
+        t.cy = 40;
+        t.controls = {{1063, ControlKind::DatePicker, "", 10, 10, 54, 12},
+                      {1041, ControlKind::DatePicker, "HH:mm", 10, 24, 54, 12, WS_DISABLED}};
+        return t;
+    }
+    std::vector<int64_t> picked;
+
+protected:
+    const CommandMap* GetCommandMap() const override
+    {
+        static const CommandMap map(CDialog::GetCommandMap(), {
+            ON_NOTIFY(DTN_DATETIMECHANGE, 1063, &DateDialog::OnPicked),
+        });
+        return &map;
+    }
+
+private:
+    void OnPicked() { picked.push_back(GetDateTime(1063)); }
+};
+
+} // namespace
+
+TEST(Dialog, DatePickerHoldsSecondsAndReportsTheUsersChange)
+{
+    DateDialog dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.SetDateTime(1063, 1750000000);
+    auto* edit = qobject_cast<QDateTimeEdit*>(Control(dlg, 1063));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->dateTime().toSecsSinceEpoch(), 1750000000);
+    EXPECT_TRUE(dlg.picked.empty());  // the program's own change is not reported
+
+    edit->setDateTime(QDateTime::fromSecsSinceEpoch(1750086400));
+    EXPECT_EQ(dlg.GetDateTime(1063), 1750086400);
+    EXPECT_EQ(dlg.picked, std::vector<int64_t>({1750086400}));
+
+    EXPECT_EQ(edit->displayFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(qobject_cast<QDateTimeEdit*>(Control(dlg, 1041))->displayFormat(), "HH:mm");
+    dlg.PickDateTime(1041, 5);  // disabled: ignored
+    EXPECT_EQ(dlg.GetDateTime(1041), 0);
+    dlg.DestroyWindow();
 }
