@@ -7,6 +7,13 @@
 #include "plant/comm/CommProto.h"
 #include "platform/Text.h"
 
+namespace {
+
+// The channel's online word while a worker holds its port.
+constexpr uint32_t kPortHeld = 2;
+
+} // namespace
+
 CComWorker::CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire)
     : m_doc(doc),
       m_index(index),
@@ -35,8 +42,8 @@ bool CComWorker::Start()
     }
     m_proto.Port().SetTimeouts(static_cast<uint32_t>(m_doc.timing.comReadTimeout), 1200);
     m_doc.SetShared(m_channel.workerRunning, 1);
-    m_doc.SetShared(m_channel.online, 2);
-    m_state = 1;
+    m_doc.SetShared(m_channel.online, kPortHeld);
+    m_state = kComBroadcast;
     return true;
 }
 
@@ -73,8 +80,8 @@ bool CComWorker::Pass()
         Finish();
         return false;
     }
-    if (m_state < 0 || m_state > 129)
-        m_state = 0;
+    if (m_state < kComSchedule || m_state > kComCyclicRead)
+        m_state = kComSchedule;
     else
         RunState();
     stop.Wait(m_doc.timing.workerSleep);
@@ -87,7 +94,7 @@ void CComWorker::Finish()
         auto lock = m_doc.Lock();
         for (int i = 0; i < m_channel.deviceCount && m_channel.devices[i]; ++i)
             m_doc.SetShared(m_channel.devices[i]->linkState, kLinkOffline);
-        m_doc.SetShared(m_channel.linkStatus, 0);
+        m_doc.SetShared(m_channel.linkStatus, kComIdle);
         m_doc.SetShared(m_channel.workerRunning, 0);
     }
     m_proto.ClosePort();
@@ -105,53 +112,54 @@ void CComWorker::RunState()
 {
     InvRecord* dev = m_proto.commandDevice;
     InvRecord& scratch = *m_scratch;
-    auto sent = [&](uint32_t ok, int32_t next) { m_state = ok ? next : 0; };
-    auto passed = [&](int32_t step, int32_t next) {
-        m_state = m_proto.ReceiveReply(step, m_reply) == ReplyResult::Passed ? next : 0;
+    auto sent = [&](uint32_t ok, ComState next) { m_state = ok ? next : kComSchedule; };
+    auto passed = [&](ComState step, ComState next) {
+        m_state = m_proto.ReceiveReply(step, m_reply) == ReplyResult::Passed ? next : kComSchedule;
         return m_state == next;
     };
     switch (m_state) {
-    case 0:
+    case kComSchedule:
         m_state = m_proto.NextAction(RequestInterval(), m_channel);
-        m_doc.SetShared(m_channel.linkStatus, 2);
+        m_doc.SetShared(m_channel.linkStatus, kComPolled);
         break;
-    case 1: Broadcast(); break;
-    case 2: passed(2, 128); break;
-    case 128: TakeBroadcastAnswer(); break;
-    case 3: RegisterAddress(); break;
-    case 4:
-        if (passed(4, 15)) {
+    case kComBroadcast: Broadcast(); break;
+    case kComBroadcastReply: passed(kComBroadcastReply, kComTakeSerial); break;
+    case kComTakeSerial: TakeBroadcastAnswer(); break;
+    case kComRegister: RegisterAddress(); break;
+    case kComRegisterReply:
+        if (passed(kComRegisterReply, kComReadIdentity)) {
             scratch.linkState = kLinkOnline;
             m_proto.ReserveAddress(scratch.busAddress, scratch.serial);
         }
         break;
-    case 15: sent(m_proto.SendRead03(scratch.busAddress, m_request), 16); break;
-    case 16: TakeIdentity(); break;
-    case 5: sent(m_proto.SendRead00(scratch.busAddress, m_request), 6); break;
-    case 7: sent(m_proto.SendRead01(scratch.busAddress, m_request), 8); break;
-    case 11: sent(m_proto.SendRead04(scratch.busAddress, m_request), 12); break;
-    case 6:
-    case 8:
-    case 12: CopyDescriptions(m_state); break;
-    case 13: sent(dev && m_proto.SendWriteParam(dev->busAddress, m_request), 14); break;
-    case 17: sent(dev && m_proto.SendRegister02(dev->busAddress, m_request), 18); break;
-    case 21: sent(dev && m_proto.SendExec00(dev->busAddress, m_request), 22); break;
-    case 14:
-    case 18:
-    case 22: FinishCommand(m_state); break;
-    case 23: SendPowerFactor(); break;
-    case 25: SendPowerLimit(); break;
-    case 24:
-    case 32: {
+    case kComReadIdentity: sent(m_proto.SendRead03(scratch.busAddress, m_request), kComIdentityReply); break;
+    case kComIdentityReply: TakeIdentity(); break;
+    case kComReadDataDesc: sent(m_proto.SendRead00(scratch.busAddress, m_request), kComDataDescReply); break;
+    case kComReadParamDesc: sent(m_proto.SendRead01(scratch.busAddress, m_request), kComParamDescReply); break;
+    case kComReadParamValues: sent(m_proto.SendRead04(scratch.busAddress, m_request), kComParamValuesReply); break;
+    case kComDataDescReply:
+    case kComParamDescReply:
+    case kComParamValuesReply: CopyDescriptions(m_state); break;
+    case kComWriteParam: sent(dev && m_proto.SendWriteParam(dev->busAddress, m_request), kComWriteParamReply); break;
+    case kComRemove: sent(dev && m_proto.SendRegister02(dev->busAddress, m_request), kComRemoveReply); break;
+    case kComReset: sent(dev && m_proto.SendExec00(dev->busAddress, m_request), kComResetReply); break;
+    case kComWriteParamReply:
+    case kComRemoveReply:
+    case kComResetReply: FinishCommand(m_state); break;
+    case kComPowerFactor: SendPowerFactor(); break;
+    case kComPowerLimit: SendPowerLimit(); break;
+    case kComPowerFactorReply:
+    case kComPowerLimitReply: {
         ReplyResult r = m_proto.ReceiveReply(m_state, m_reply);
         if (r == ReplyResult::Passed && dev)
-            m_doc.SetShared(m_state == 24 ? dev->powerFactor.request : dev->powerLimit.request, 0);
+            m_doc.SetShared(m_state == kComPowerFactorReply ? dev->powerFactor.request : dev->powerLimit.request,
+                            kRequestDone);
         // A missing acknowledgement lets the cyclic read go on.
-        m_state = r == ReplyResult::Passed || r == ReplyResult::NoReply ? 129 : 0;
+        m_state = r == ReplyResult::Passed || r == ReplyResult::NoReply ? kComCyclicRead : kComSchedule;
         break;
     }
-    case 129: CyclicReadStep(); break;
-    default: m_state = 0; break;
+    case kComCyclicRead: CyclicReadStep(); break;
+    default: m_state = kComSchedule; break;
     }
 }
 
@@ -164,9 +172,9 @@ void CComWorker::Broadcast()
         ++m_broadcastCount;
     if (m_proto.SendBroadcast(function, m_request)) {
         m_proto.lastBroadcast = CCommProto::Clock::now();
-        m_state = noAnswer ? 1 : 2;
+        m_state = noAnswer ? kComBroadcast : kComBroadcastReply;
     } else {
-        m_state = 0;
+        m_state = kComSchedule;
     }
 }
 
@@ -175,28 +183,28 @@ void CComWorker::TakeBroadcastAnswer()
     NormalizeSerial(m_serial, m_reply.data, 16);
     std::memcpy(m_wireSerial, m_reply.data, 16);
     if (m_serial[0] == '\0') {
-        m_state = 0; // nothing to register under
+        m_state = kComSchedule; // nothing to register under
         return;
     }
     std::memcpy(m_scratch->serial, m_serial, 16);
-    m_doc.SetShared(m_channel.linkStatus, 2);
-    m_state = 3;
+    m_doc.SetShared(m_channel.linkStatus, kComPolled);
+    m_state = kComRegister;
 }
 
 void CComWorker::RegisterAddress()
 {
-    m_doc.SetShared(m_channel.linkStatus, 2);
+    m_doc.SetShared(m_channel.linkStatus, kComPolled);
     *m_scratch = {};
     std::memcpy(m_scratch->serial, m_serial, 16);
     std::memcpy(m_request.data, m_wireSerial, 16);
-    m_state = m_proto.SendRegisterAddress(m_request, *m_scratch, m_channel) ? 4 : 0;
+    m_state = m_proto.SendRegisterAddress(m_request, *m_scratch, m_channel) ? kComRegisterReply : kComSchedule;
 }
 
 void CComWorker::TakeIdentity()
 {
-    ReplyResult r = m_proto.ReceiveReply(16, m_reply);
+    ReplyResult r = m_proto.ReceiveReply(kComIdentityReply, m_reply);
     if (r != ReplyResult::Passed) {
-        m_state = r == ReplyResult::Failed ? 1 : 0;
+        m_state = r == ReplyResult::Failed ? kComBroadcast : kComSchedule;
         return;
     }
     InvRecord& scratch = *m_scratch;
@@ -205,7 +213,7 @@ void CComWorker::TakeIdentity()
     NormalizeSerial(scratch.model, data + 12, 16);
     NormalizeSerial(scratch.serial, data + 44, 16);
     if (scratch.serial[0] == '\0') {
-        m_state = 0;
+        m_state = kComSchedule;
         return;
     }
     const std::string serial(platform::FieldText(scratch.serial));
@@ -238,30 +246,32 @@ void CComWorker::TakeIdentity()
     std::string model(reinterpret_cast<const char*>(data + 12), strnlen(reinterpret_cast<const char*>(data + 12), 16));
     m_doc.TraceLog(platform::Format("login:%s-%s invtl=%d\n", model.c_str(),
                                     std::string(platform::FieldText(m_serial)).c_str(), m_added));
-    m_state = 5;
+    m_state = kComReadDataDesc;
 }
 
-void CComWorker::CopyDescriptions(int32_t step)
+void CComWorker::CopyDescriptions(ComState step)
 {
-    int32_t next = step == 6 ? 7 : step == 8 ? 11 : 129;
+    ComState next = step == kComDataDescReply    ? kComReadParamDesc
+                    : step == kComParamDescReply ? kComReadParamValues
+                                                 : kComCyclicRead;
     if (m_proto.ReceiveReply(step, m_reply) != ReplyResult::Passed) {
-        m_state = 0;
+        m_state = kComSchedule;
         return;
     }
     InvRecord& scratch = *m_scratch;
-    if (step == 6)
+    if (step == kComDataDescReply)
         CCommProto::DecodeDataDesc(m_reply, scratch);
-    else if (step == 8)
+    else if (step == kComParamDescReply)
         CCommProto::DecodeParamDesc(m_reply, scratch);
     else
         CCommProto::DecodeParamValues(m_reply, scratch);
 
     auto lock = m_doc.Lock();
     if (InvRecord* rec = m_doc.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str())) {
-        if (step == 6) {
+        if (step == kComDataDescReply) {
             std::memcpy(rec->dataDesc, scratch.dataDesc, sizeof rec->dataDesc);
             rec->dataDescCount = scratch.dataDescCount;
-        } else if (step == 8) {
+        } else if (step == kComParamDescReply) {
             std::memcpy(rec->paramDesc, scratch.paramDesc, sizeof rec->paramDesc);
             rec->paramDescCount = scratch.paramDescCount;
         } else {
@@ -280,18 +290,18 @@ bool CComWorker::CommandFailed(InvRecord* inv)
     return true;
 }
 
-void CComWorker::FinishCommand(int32_t step)
+void CComWorker::FinishCommand(ComState step)
 {
     InvRecord* dev = m_proto.commandDevice;
     ReplyResult r = m_proto.ReceiveReply(step, m_reply);
-    m_state = 0;
+    m_state = kComSchedule;
     if (!dev || r == ReplyResult::Stopped)
         return;
     if (r == ReplyResult::Passed)
         CommandFailures(dev) = 0;
     const std::string serial(platform::FieldText(dev->serial));
     switch (step) {
-    case 14:
+    case kComWriteParamReply:
         if (r == ReplyResult::Passed) {
             m_proto.ApplyWriteAck();
         } else if (CommandFailed(dev)) {
@@ -301,7 +311,7 @@ void CComWorker::FinishCommand(int32_t step)
             m_doc.TraceLog(platform::Format("param write to %s not acknowledged, dropped\n", serial.c_str()));
         }
         break;
-    case 18:
+    case kComRemoveReply:
         if (r == ReplyResult::Passed) {
             m_doc.SetShared(dev->linkState, kLinkRemoved);
         } else if (CommandFailed(dev)) {
@@ -309,11 +319,13 @@ void CComWorker::FinishCommand(int32_t step)
             m_doc.TraceLog(platform::Format("removal of %s not acknowledged\n", serial.c_str()));
         }
         break;
-    case 22:
+    case kComResetReply:
         if (r == ReplyResult::Passed)
-            m_doc.SetShared(dev->resetRequest, 0);
+            m_doc.SetShared(dev->resetRequest, kRequestDone);
         else if (r == ReplyResult::Failed || CommandFailed(dev))
-            m_doc.SetShared(dev->resetRequest, 2);
+            m_doc.SetShared(dev->resetRequest, kRequestFailed);
+        break;
+    default:
         break;
     }
 }
@@ -321,8 +333,8 @@ void CComWorker::FinishCommand(int32_t step)
 void CComWorker::SendPowerFactor()
 {
     InvRecord* dev = m_proto.commandDevice;
-    if (!dev || m_doc.GetShared(dev->powerFactor.status) >= 3) {
-        m_state = 0;
+    if (!dev || m_doc.GetShared(dev->powerFactor.status) >= kPowerFactorTries) {
+        m_state = kComSchedule;
         return;
     }
     PowerFactorSetting pf;
@@ -334,22 +346,24 @@ void CComWorker::SendPowerFactor()
     uint8_t data[8];
     if (CCommProto::PowerFactorData(pf.mode, pf.values, data) < 0) {
         // A mode the inverter has no command for fails at once.
-        m_doc.SetShared(dev->powerFactor.status, 3);
-        m_state = 0;
+        m_doc.SetShared(dev->powerFactor.status, kPowerFactorTries);
+        m_state = kComSchedule;
         return;
     }
     if (m_proto.SendExec18(dev->busAddress, m_request, pf.values, pf.mode)) {
         m_doc.SetShared(dev->powerFactor.status, pf.status + 1);
-        m_state = 24;
+        m_state = kComPowerFactorReply;
     } else {
-        m_state = 23;
+        m_state = kComPowerFactor; // tried again in the next pass
     }
 }
 
 void CComWorker::SendPowerLimit()
 {
     InvRecord* dev = m_proto.commandDevice;
-    m_state = dev && m_proto.SendExec19(dev->busAddress, m_request, m_doc.GetShared(dev->powerLimit.percent)) ? 32 : 0;
+    m_state = dev && m_proto.SendExec19(dev->busAddress, m_request, m_doc.GetShared(dev->powerLimit.percent))
+                  ? kComPowerLimitReply
+                  : kComSchedule;
 }
 
 void CComWorker::CyclicReadStep()
@@ -359,7 +373,7 @@ void CComWorker::CyclicReadStep()
         m_readPos = 0;
         m_proto.lastCyclicRead = CCommProto::Clock::now();
         if (count == 0) {
-            m_state = 0;
+            m_state = kComSchedule;
             return;
         }
     }
@@ -367,16 +381,16 @@ void CComWorker::CyclicReadStep()
     while (m_readPos < count) {
         m_state = m_proto.NextAction(RequestInterval(), m_channel);
         // A command or a broadcast runs first; the read resumes here afterwards.
-        if (m_state == 13 || m_state == 17 || m_state == 21 || m_state == 1)
+        if (m_state == kComWriteParam || m_state == kComRemove || m_state == kComReset || m_state == kComBroadcast)
             return;
         InvRecord* inv = m_channel.devices[m_readPos];
         uint8_t link = inv ? m_doc.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
         if (link == kLinkOffline || link == kLinkOnline) {
             ReplyResult r = ReplyResult::NoReply;
             if (m_proto.SendRead02(inv->busAddress, m_request))
-                r = m_proto.ReceiveReply(10, m_reply);
+                r = m_proto.ReceiveReply(kComCyclicReply, m_reply);
             if (r == ReplyResult::Stopped) {
-                m_state = 0;
+                m_state = kComSchedule;
                 return;
             }
             if (r == ReplyResult::Passed) {
@@ -394,7 +408,7 @@ void CComWorker::CyclicReadStep()
                 auto lock = m_doc.Lock();
                 if (platform::LoadShared(inv->linkState) == kLinkOnline)
                     m_doc.SetShared(inv->linkState, kLinkOffline);
-                m_doc.SetShared(inv->lastFaultMode, 0);
+                m_doc.SetShared(inv->lastFaultMode, kModeWait);
             } else {
                 --m_readPos; // the same inverter is tried again
             }

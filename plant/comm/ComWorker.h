@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "plant/Records.h"
+#include "plant/comm/CommProto.h"
 
 class CCorvantaDoc;
-class CCommProto;
 
 class CComWorker {
 public:
@@ -27,8 +27,8 @@ public:
     // Start, then passes until the worker ends.
     uint32_t Run();
 
-    int32_t State() const { return m_state; }
-    void SetState(int32_t state) { m_state = state; }
+    ComState State() const { return m_state; }
+    void SetState(int32_t state) { m_state = static_cast<ComState>(state); }
 
     // Failed exchanges in a row after which an inverter goes offline, or a
     // command that it never acknowledges is given up.
@@ -39,8 +39,8 @@ private:
     void TakeBroadcastAnswer();
     void RegisterAddress();
     void TakeIdentity();
-    void CopyDescriptions(int32_t step);
-    void FinishCommand(int32_t step);
+    void CopyDescriptions(ComState step);
+    void FinishCommand(ComState step);
     void SendPowerFactor();
     void SendPowerLimit();
     void CyclicReadStep();
@@ -59,7 +59,7 @@ private:
     CCommProto& m_proto;
     ComChannel& m_channel;
     uint32_t m_portNo = 0;
-    int32_t m_state = 1;
+    ComState m_state = kComBroadcast;
     int m_passCount = 0;
     int m_broadcastCount = 0;
     int m_readPos = 0;

@@ -152,18 +152,18 @@ uint32_t CCommProto::CheckReply(int32_t step, const Rs485Frame& f)
     auto is = [&](uint8_t control, uint8_t function) { return f.control == control && f.function == function; };
     bool ack = f.data[0] == kAck;
     switch (step) {
-    case 2: return is(0x10, 0x80);
-    case 4: return is(0x10, 0x81) && ack;
-    case 6: return is(0x11, 0x80);
-    case 8: return is(0x11, 0x81);
-    case 10: return is(0x11, 0x82);
-    case 12: return is(0x11, 0x84);
-    case 14: return f.control == 0x12 && ack;
-    case 16: return is(0x11, 0x83);
-    case 18: return is(0x10, 0x82) && ack;
-    case 22: return is(0x13, 0x80) && ack;
-    case 24: return is(0x13, 0x98) && ack;
-    case 32: return is(0x13, 0x99) && ack;
+    case kComBroadcastReply: return is(0x10, 0x80);
+    case kComRegisterReply: return is(0x10, 0x81) && ack;
+    case kComDataDescReply: return is(0x11, 0x80);
+    case kComParamDescReply: return is(0x11, 0x81);
+    case kComCyclicReply: return is(0x11, 0x82);
+    case kComParamValuesReply: return is(0x11, 0x84);
+    case kComWriteParamReply: return f.control == 0x12 && ack;
+    case kComIdentityReply: return is(0x11, 0x83);
+    case kComRemoveReply: return is(0x10, 0x82) && ack;
+    case kComResetReply: return is(0x13, 0x80) && ack;
+    case kComPowerFactorReply: return is(0x13, 0x98) && ack;
+    case kComPowerLimitReply: return is(0x13, 0x99) && ack;
     default: return 0;
     }
 }
@@ -171,14 +171,14 @@ uint32_t CCommProto::CheckReply(int32_t step, const Rs485Frame& f)
 int CCommProto::MinReplyLength(int32_t step)
 {
     switch (step) {
-    case 2: return 16;  // the serial
-    case 16: return 60; // phase, model and serial of the identity
-    case 4:
-    case 14:
-    case 18:
-    case 22:
-    case 24:
-    case 32: return 1;  // the acknowledgement
+    case kComBroadcastReply: return 16;  // the serial
+    case kComIdentityReply: return 60;   // phase, model and serial of the identity
+    case kComRegisterReply:
+    case kComWriteParamReply:
+    case kComRemoveReply:
+    case kComResetReply:
+    case kComPowerFactorReply:
+    case kComPowerLimitReply: return 1;  // the acknowledgement
     default: return 0;
     }
 }
@@ -363,33 +363,33 @@ uint32_t CCommProto::ApplyWriteAck()
     return 1;
 }
 
-int32_t CCommProto::NextAction(int32_t requestInterval, ComChannel& channel, Clock::time_point now)
+ComState CCommProto::NextAction(int32_t requestInterval, ComChannel& channel, Clock::time_point now)
 {
     if (Since(lastBroadcast, now) >= broadcastInterval)
-        return 1;
-    int32_t result = 0;
+        return kComBroadcast;
+    ComState result = kComSchedule;
     if (channel.deviceCount > 0 && (readPending || Since(lastCyclicRead, now) >= std::chrono::seconds(requestInterval)))
-        result = 129;
+        result = kComCyclicRead;
     for (int i = 0; i < channel.deviceCount; ++i) {
         InvRecord* inv = channel.devices[i];
         if (!inv)
             continue;
-        int32_t action = 0;
+        ComState action = kComSchedule;
         uint8_t link = platform::LoadShared(inv->linkState);
         // A removed inverter answers nothing; its requests would block the bus.
         if (link == kLinkRemoved)
             continue;
         if (platform::LoadShared(inv->writeQueue.count) > 0)
-            action = 13;
-        else if (platform::LoadShared(inv->resetRequest) == 1)
-            action = 21;
+            action = kComWriteParam;
+        else if (platform::LoadShared(inv->resetRequest) == kRequestPending)
+            action = kComReset;
         else if (link == kLinkRemoveRequested)
-            action = 17;
-        else if (platform::LoadShared(inv->powerFactor.request) == 1)
-            action = 23;
-        else if (platform::LoadShared(inv->powerLimit.request) == 1)
-            action = 25;
-        if (action != 0) {
+            action = kComRemove;
+        else if (platform::LoadShared(inv->powerFactor.request) == kRequestPending)
+            action = kComPowerFactor;
+        else if (platform::LoadShared(inv->powerLimit.request) == kRequestPending)
+            action = kComPowerLimit;
+        if (action != kComSchedule) {
             commandDevice = inv;
             return action;
         }
