@@ -24,6 +24,8 @@ CComWorker::CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire)
       m_failures(std::make_unique<int[]>(kMaxInverters)),
       m_commandFailures(std::make_unique<int[]>(kMaxInverters))
 {
+    for (auto& r : m_logged)
+        r = ReplyResult::Passed;
 }
 
 CComWorker::~CComWorker() = default;
@@ -32,6 +34,7 @@ bool CComWorker::Start()
 {
     *m_scratch = {};
     m_portNo = m_doc.GetShared(m_channel.portNo);
+    m_comNo = m_portNo;
     m_proto.Attach(&m_doc, &m_doc.ComStopEvent());
     m_proto.broadcastInterval = std::chrono::milliseconds(m_doc.timing.broadcastInterval);
     // The bus always runs at 9600 baud, 8 data bits, whatever Melrix.ini says.
@@ -113,8 +116,8 @@ void CComWorker::RunState()
     InvRecord* dev = m_proto.commandDevice;
     InvRecord& scratch = *m_scratch;
     auto sent = [&](uint32_t ok, ComState next) { m_state = ok ? next : kComSchedule; };
-    auto passed = [&](ComState step, ComState next) {
-        m_state = m_proto.ReceiveReply(step, m_reply) == ReplyResult::Passed ? next : kComSchedule;
+    auto passed = [&](ComState step, uint8_t address, ComState next) {
+        m_state = Receive(step, address) == ReplyResult::Passed ? next : kComSchedule;
         return m_state == next;
     };
     switch (m_state) {
@@ -123,11 +126,11 @@ void CComWorker::RunState()
         m_doc.SetShared(m_channel.linkStatus, kComPolled);
         break;
     case kComBroadcast: Broadcast(); break;
-    case kComBroadcastReply: passed(kComBroadcastReply, kComTakeSerial); break;
+    case kComBroadcastReply: passed(kComBroadcastReply, 0, kComTakeSerial); break;
     case kComTakeSerial: TakeBroadcastAnswer(); break;
     case kComRegister: RegisterAddress(); break;
     case kComRegisterReply:
-        if (passed(kComRegisterReply, kComReadIdentity)) {
+        if (passed(kComRegisterReply, scratch.busAddress, kComReadIdentity)) {
             scratch.linkState = kLinkOnline;
             m_proto.ReserveAddress(scratch.busAddress, scratch.serial);
         }
@@ -150,12 +153,12 @@ void CComWorker::RunState()
     case kComPowerLimit: SendPowerLimit(); break;
     case kComPowerFactorReply:
     case kComPowerLimitReply: {
-        ReplyResult r = m_proto.ReceiveReply(m_state, m_reply);
+        ReplyResult r = Receive(m_state, dev ? dev->busAddress : 0);
         if (r == ReplyResult::Passed && dev)
             m_doc.SetShared(m_state == kComPowerFactorReply ? dev->powerFactor.request : dev->powerLimit.request,
                             kRequestDone);
         // A missing acknowledgement lets the cyclic read go on.
-        m_state = r == ReplyResult::Passed || r == ReplyResult::NoReply ? kComCyclicRead : kComSchedule;
+        m_state = r == ReplyResult::Passed || IsNoReply(r) ? kComCyclicRead : kComSchedule;
         break;
     }
     case kComCyclicRead: CyclicReadStep(); break;
@@ -202,9 +205,9 @@ void CComWorker::RegisterAddress()
 
 void CComWorker::TakeIdentity()
 {
-    ReplyResult r = m_proto.ReceiveReply(kComIdentityReply, m_reply);
+    ReplyResult r = Receive(kComIdentityReply, m_scratch->busAddress);
     if (r != ReplyResult::Passed) {
-        m_state = r == ReplyResult::Failed ? kComBroadcast : kComSchedule;
+        m_state = r == ReplyResult::WrongReply ? kComBroadcast : kComSchedule;
         return;
     }
     InvRecord& scratch = *m_scratch;
@@ -254,7 +257,7 @@ void CComWorker::CopyDescriptions(ComState step)
     ComState next = step == kComDataDescReply    ? kComReadParamDesc
                     : step == kComParamDescReply ? kComReadParamValues
                                                  : kComCyclicRead;
-    if (m_proto.ReceiveReply(step, m_reply) != ReplyResult::Passed) {
+    if (Receive(step, m_scratch->busAddress) != ReplyResult::Passed) {
         m_state = kComSchedule;
         return;
     }
@@ -293,9 +296,11 @@ bool CComWorker::CommandFailed(InvRecord* inv)
 void CComWorker::FinishCommand(ComState step)
 {
     InvRecord* dev = m_proto.commandDevice;
-    ReplyResult r = m_proto.ReceiveReply(step, m_reply);
     m_state = kComSchedule;
-    if (!dev || r == ReplyResult::Stopped)
+    if (!dev)
+        return;
+    ReplyResult r = Receive(step, dev->busAddress);
+    if (r == ReplyResult::Stopped)
         return;
     if (r == ReplyResult::Passed)
         CommandFailures(dev) = 0;
@@ -322,7 +327,7 @@ void CComWorker::FinishCommand(ComState step)
     case kComResetReply:
         if (r == ReplyResult::Passed)
             m_doc.SetShared(dev->resetRequest, kRequestDone);
-        else if (r == ReplyResult::Failed || CommandFailed(dev))
+        else if (r == ReplyResult::WrongReply || CommandFailed(dev))
             m_doc.SetShared(dev->resetRequest, kRequestFailed);
         break;
     default:
@@ -386,9 +391,9 @@ void CComWorker::CyclicReadStep()
         InvRecord* inv = m_channel.devices[m_readPos];
         uint8_t link = inv ? m_doc.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
         if (link == kLinkOffline || link == kLinkOnline) {
-            ReplyResult r = ReplyResult::NoReply;
+            ReplyResult r = ReplyResult::Silence;
             if (m_proto.SendRead02(inv->busAddress, m_request))
-                r = m_proto.ReceiveReply(kComCyclicReply, m_reply);
+                r = Receive(kComCyclicReply, inv->busAddress);
             if (r == ReplyResult::Stopped) {
                 m_state = kComSchedule;
                 return;
@@ -420,4 +425,21 @@ void CComWorker::CyclicReadStep()
     // pending would start the next pass at once, not after the interval.
     m_proto.readPending = false;
     m_state = m_proto.NextAction(RequestInterval(), m_channel);
+}
+
+ReplyResult CComWorker::Receive(ComState step, uint8_t address)
+{
+    ReplyResult r = m_proto.ReceiveReply(step, m_reply);
+    ReplyResult& logged = m_logged[address <= kMaxBusAddress ? address : 0];
+    if (r == ReplyResult::Passed) {
+        logged = r;
+    } else if (r != ReplyResult::Stopped && r != logged &&
+               !(step == kComBroadcastReply && r == ReplyResult::Silence)) {
+        // A silent broadcast only says that no new inverter is waiting.
+        logged = r;
+        std::string from = address == 0 ? std::string("broadcast") : platform::Format("address %d", address);
+        m_doc.TraceLog(platform::Format("COM%u: no valid reply from %s: %s\n", m_comNo, from.c_str(),
+                                        ReplyResultText(r)));
+    }
+    return r;
 }

@@ -44,6 +44,10 @@ private:
     void SendPowerFactor();
     void SendPowerLimit();
     void CyclicReadStep();
+    // Receives the reply of a step from a bus address (0 the broadcast). A
+    // failure goes to the trace log once per run of failures of that
+    // address and reason; a success ends the run.
+    ReplyResult Receive(ComState step, uint8_t address);
     // Counts a command exchange that got no valid reply; true when the
     // command is to be given up.
     bool CommandFailed(InvRecord* inv);
@@ -59,6 +63,8 @@ private:
     CCommProto& m_proto;
     ComChannel& m_channel;
     uint32_t m_portNo = 0;
+    // The port's number for the trace log; m_portNo drops to 0 when disabled.
+    uint32_t m_comNo = 0;
     ComState m_state = kComBroadcast;
     int m_passCount = 0;
     int m_broadcastCount = 0;
@@ -73,4 +79,6 @@ private:
     // Per inverter record (index into the document's array).
     std::unique_ptr<int[]> m_failures;
     std::unique_ptr<int[]> m_commandFailures;
+    // The failure last written to the trace log per bus address.
+    ReplyResult m_logged[kMaxBusAddress + 1];
 };

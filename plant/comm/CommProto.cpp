@@ -80,116 +80,33 @@ uint32_t CCommProto::SendFrame(const Rs485Frame& frame)
 
 uint32_t CCommProto::ReceiveFrame(Rs485Frame& frame)
 {
+    return Receive(frame) == ReplyResult::Passed ? 1 : 0;
+}
+
+ReplyResult CCommProto::Receive(Rs485Frame& frame)
+{
     frame = {};
-    int s = 1;
-    uint16_t sum = 0;
-    uint8_t high = 0;
-    int counter = 0;
+    m_parser.Reset();
     for (;;) {
         uint8_t b;
         if (m_port.Read(&b, 1) != 1)
-            return 0; // silence, or the stop event
-        switch (s) {
-        case 1:
-            if (b == 0xAA) {
-                sum = 0xAA;
-                s = 2;
-            }
-            continue;
-        case 2:
-            s = b == 0x55 ? 3 : 1;
-            break;
-        case 3:
-        case 5:
-            high = b;
-            ++s;
-            break;
-        case 4:
-            frame.source = static_cast<uint16_t>(high << 8 | b);
-            s = 5;
-            break;
-        case 6:
-            frame.destination = static_cast<uint16_t>(high << 8 | b);
-            s = 7;
-            break;
-        case 7:
-            frame.control = b;
-            s = 8;
-            break;
-        case 8:
-            frame.function = b;
-            s = 9;
-            break;
-        case 9:
-            frame.length = b;
-            counter = 0;
-            s = b == 0 ? 11 : 10; // an empty reply goes straight to its checksum
-            break;
-        case 10:
-            frame.data[counter++] = b;
-            if (counter == frame.length)
-                s = 11;
-            break;
-        case 11:
-            high = b;
-            s = 12;
-            continue;
-        case 12:
-            if ((high << 8 | b) == sum)
-                return 1;
-            frame = {};
-            s = 1;
-            continue;
+            return m_stop && m_stop->IsSet() ? ReplyResult::Stopped : m_parser.AtSilence();
+        switch (m_parser.Push(b)) {
+        case CRs485Parser::Event::Frame:
+            frame = m_parser.Frame();
+            return ReplyResult::Passed;
+        case CRs485Parser::Event::TooLong:
+            return ReplyResult::TooLong;
+        default:
+            break; // a wrong sum keeps the hunt going until silence
         }
-        sum = static_cast<uint16_t>(sum + b);
-    }
-}
-
-uint32_t CCommProto::CheckReply(int32_t step, const Rs485Frame& f)
-{
-    if (f.destination != kPcAddress)
-        return 0;
-    auto is = [&](uint8_t control, uint8_t function) { return f.control == control && f.function == function; };
-    bool ack = f.data[0] == kAck;
-    switch (step) {
-    case kComBroadcastReply: return is(0x10, 0x80);
-    case kComRegisterReply: return is(0x10, 0x81) && ack;
-    case kComDataDescReply: return is(0x11, 0x80);
-    case kComParamDescReply: return is(0x11, 0x81);
-    case kComCyclicReply: return is(0x11, 0x82);
-    case kComParamValuesReply: return is(0x11, 0x84);
-    case kComWriteParamReply: return f.control == 0x12 && ack;
-    case kComIdentityReply: return is(0x11, 0x83);
-    case kComRemoveReply: return is(0x10, 0x82) && ack;
-    case kComResetReply: return is(0x13, 0x80) && ack;
-    case kComPowerFactorReply: return is(0x13, 0x98) && ack;
-    case kComPowerLimitReply: return is(0x13, 0x99) && ack;
-    default: return 0;
-    }
-}
-
-int CCommProto::MinReplyLength(int32_t step)
-{
-    switch (step) {
-    case kComBroadcastReply: return 16;  // the serial
-    case kComIdentityReply: return 60;   // phase, model and serial of the identity
-    case kComRegisterReply:
-    case kComWriteParamReply:
-    case kComRemoveReply:
-    case kComResetReply:
-    case kComPowerFactorReply:
-    case kComPowerLimitReply: return 1;  // the acknowledgement
-    default: return 0;
     }
 }
 
 ReplyResult CCommProto::ReceiveReply(int32_t step, Rs485Frame& frame)
 {
-    if (!ReceiveFrame(frame))
-        return m_stop && m_stop->IsSet() ? ReplyResult::Stopped : ReplyResult::NoReply;
-    if (frame.length < MinReplyLength(step))
-        return ReplyResult::NoReply;
-    return CheckReply(step, frame) ? ReplyResult::Passed : ReplyResult::Failed;
+    ReplyResult r = Receive(frame);
+    return r == ReplyResult::Passed ? CRs485Parser::Judge(step, frame) : r;
 }
 
 uint32_t CCommProto::SendCommand(uint8_t address, Rs485Frame& work, uint8_t control, uint8_t function,

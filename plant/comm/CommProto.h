@@ -6,48 +6,13 @@
 #include <cstdint>
 
 #include "plant/Records.h"
+#include "plant/comm/ComState.h"
+#include "plant/comm/Rs485Parser.h"
 #include "plant/comm/Series.h"
 
 class CCorvantaDoc;
 
-constexpr uint16_t kPcAddress = 0x0100;
 constexpr int kMaxBusAddress = 50;
-constexpr uint8_t kAck = 0x06;
-constexpr int kMaxRs485Frame = 11 + 255;
-
-// Outcome of waiting for the reply of one request.
-enum class ReplyResult { Passed, Failed, NoReply, Stopped };
-
-// States of a COM worker, also the results of the scheduler. A state that
-// receives a reply gives its number to the reply check as its step.
-enum ComState : int32_t {
-    kComSchedule = 0,          // ask the scheduler what comes next
-    kComBroadcast = 1,
-    kComBroadcastReply = 2,
-    kComRegister = 3,          // give the answering serial a bus address
-    kComRegisterReply = 4,
-    kComReadDataDesc = 5,
-    kComDataDescReply = 6,
-    kComReadParamDesc = 7,
-    kComParamDescReply = 8,
-    kComCyclicReply = 10,      // a check step only: the cyclic read receives within its state
-    kComReadParamValues = 11,
-    kComParamValuesReply = 12,
-    kComWriteParam = 13,
-    kComWriteParamReply = 14,
-    kComReadIdentity = 15,
-    kComIdentityReply = 16,
-    kComRemove = 17,
-    kComRemoveReply = 18,
-    kComReset = 21,
-    kComResetReply = 22,
-    kComPowerFactor = 23,
-    kComPowerFactorReply = 24,
-    kComPowerLimit = 25,
-    kComPowerLimitReply = 32,
-    kComTakeSerial = 128,      // keep the serial of a broadcast answer
-    kComCyclicRead = 129,
-};
 
 // Sends of one arming of the power-factor request after which it has failed.
 constexpr uint32_t kPowerFactorTries = 3;
@@ -74,11 +39,11 @@ public:
     uint32_t SendFrame(const Rs485Frame& frame);
     // 1 when a frame with a correct checksum came before silence or the stop event.
     uint32_t ReceiveFrame(Rs485Frame& frame);
+    // The first frame with a correct checksum, or why none came.
+    ReplyResult Receive(Rs485Frame& frame);
     // 1 when the frame is the reply that the step expects.
-    static uint32_t CheckReply(int32_t step, const Rs485Frame& frame);
-    // Fewest data bytes the reply of a step must carry for its reader.
-    static int MinReplyLength(int32_t step);
-    // Receive, then check: a reply shorter than its reader needs is no reply.
+    static uint32_t CheckReply(int32_t step, const Rs485Frame& frame) { return CRs485Parser::CheckReply(step, frame); }
+    // Receive, then judge: a reply shorter than its reader needs is too short.
     ReplyResult ReceiveReply(int32_t step, Rs485Frame& frame);
 
     // Builders: fill the work area and send it.
@@ -131,6 +96,7 @@ private:
     uint8_t LowestFreeAddress(const ComChannel& channel) const;
 
     CSeries m_port;
+    CRs485Parser m_parser;
     CCorvantaDoc* m_doc = nullptr;
     const platform::Event* m_stop = nullptr;
     char m_reserved[kMaxBusAddress + 1][16] = {};

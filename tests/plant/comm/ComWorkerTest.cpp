@@ -206,6 +206,42 @@ TEST(ComWorkerThreads, FailuresAreCountedPerInverter)
     EXPECT_EQ(a.linkState, kLinkOnline);
 }
 
+TEST(ComWorkerThreads, AFailedReplyIsLoggedOncePerRunWithItsReason)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    ASSERT_TRUE(w.RegisterAll(2));
+    w.Quiet();
+    auto lines = [](const std::string& text) {
+        std::string log = ReadFile("corvanta.log");
+        int n = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    auto passes = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            w.worker->SetState(kComCyclicRead);
+            w.worker->RunState();
+        }
+    };
+    const std::string silence = "COM1: no valid reply from address 1: silence\n";
+    const std::string badSum = "COM1: no valid reply from address 1: bad checksum\n";
+
+    w.bus.SetSilent(0, true);
+    passes(3); // seven failures in a row
+    EXPECT_EQ(lines(silence), 1);
+    w.bus.SetSilent(0, false);
+    w.bus.SetBadChecksum(0, true);
+    passes(2);
+    EXPECT_EQ(lines(badSum), 1); // another reason starts another run
+    w.bus.SetBadChecksum(0, false);
+    passes(1);
+    w.bus.SetSilent(0, true);
+    passes(2);
+    EXPECT_EQ(lines(silence), 2); // a success ended the first run
+    EXPECT_EQ(lines("address 2"), 0);
+}
+
 TEST(ComWorkerThreads, AFullPassWaitsForTheRequestInterval)
 {
     WorkerOnBus w({{"A1"}, {"B2"}});
