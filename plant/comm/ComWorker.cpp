@@ -22,7 +22,9 @@ CComWorker::CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire)
       m_channel(doc.comChannels[index]),
       m_scratch(std::make_unique<InvRecord>()),
       m_failures(std::make_unique<int[]>(kMaxInverters)),
-      m_commandFailures(std::make_unique<int[]>(kMaxInverters))
+      m_commandFailures(std::make_unique<int[]>(kMaxInverters)),
+      m_missing(std::make_unique<uint8_t[]>(kMaxInverters)),
+      m_describedInPass(std::make_unique<int[]>(kMaxInverters))
 {
     for (auto& r : m_logged)
         r = ReplyResult::Passed;
@@ -44,6 +46,16 @@ bool CComWorker::Start()
         return false;
     }
     m_proto.Port().SetTimeouts(static_cast<uint32_t>(m_doc.timing.comReadTimeout), 1200);
+    {
+        // Inverters that an earlier worker of the channel left undescribed.
+        auto lock = m_doc.Lock();
+        for (int i = 0; i < m_channel.deviceCount; ++i) {
+            if (const InvRecord* inv = m_channel.devices[i]) {
+                MissingOf(inv) = static_cast<uint8_t>((inv->dataDescCount == 0 ? kNeedDataDesc : 0) |
+                                                      (inv->paramDescCount == 0 ? kNeedParamDesc | kNeedParamValues : 0));
+            }
+        }
+    }
     m_doc.SetShared(m_channel.workerRunning, 1);
     m_doc.SetShared(m_channel.online, kPortHeld);
     m_state = kComBroadcast;
@@ -110,6 +122,7 @@ int32_t CComWorker::RequestInterval() const
 
 int& CComWorker::Failures(const InvRecord* inv) { return m_failures[inv - m_doc.inverters]; }
 int& CComWorker::CommandFailures(const InvRecord* inv) { return m_commandFailures[inv - m_doc.inverters]; }
+uint8_t& CComWorker::MissingOf(const InvRecord* inv) { return m_missing[inv - m_doc.inverters]; }
 
 void CComWorker::RunState()
 {
@@ -126,15 +139,21 @@ void CComWorker::RunState()
         m_doc.SetShared(m_channel.linkStatus, kComPolled);
         break;
     case kComBroadcast: Broadcast(); break;
-    case kComBroadcastReply: passed(kComBroadcastReply, 0, kComTakeSerial); break;
+    case kComBroadcastReply:
+        if (!passed(kComBroadcastReply, 0, kComTakeSerial))
+            CheckUnconfirmedAddress();
+        break;
     case kComTakeSerial: TakeBroadcastAnswer(); break;
     case kComRegister: RegisterAddress(); break;
-    case kComRegisterReply:
-        if (passed(kComRegisterReply, scratch.busAddress, kComReadIdentity)) {
+    case kComRegisterReply: {
+        // Acknowledged or not, the inverter may have taken the address (the
+        // acknowledgement can be lost on the way back): its identity tells.
+        ReplyResult r = Receive(kComRegisterReply, scratch.busAddress);
+        if (r == ReplyResult::Passed)
             scratch.linkState = kLinkOnline;
-            m_proto.ReserveAddress(scratch.busAddress, scratch.serial);
-        }
+        m_state = r == ReplyResult::Stopped ? kComSchedule : kComReadIdentity;
         break;
+    }
     case kComReadIdentity: sent(m_proto.SendRead03(scratch.busAddress, m_request), kComIdentityReply); break;
     case kComIdentityReply: TakeIdentity(); break;
     case kComReadDataDesc: sent(m_proto.SendRead00(scratch.busAddress, m_request), kComDataDescReply); break;
@@ -203,62 +222,138 @@ void CComWorker::RegisterAddress()
     m_state = m_proto.SendRegisterAddress(m_request, *m_scratch, m_channel) ? kComRegisterReply : kComSchedule;
 }
 
+void CComWorker::CheckUnconfirmedAddress()
+{
+    const auto now = CCommProto::Clock::now();
+    if (m_proto.lastAddressCheck != CCommProto::Clock::time_point{} &&
+        now - m_proto.lastAddressCheck < std::chrono::seconds(RequestInterval()))
+        return;
+    char serial[16];
+    uint8_t address = m_proto.NextUnconfirmedAddress(serial);
+    if (address == 0)
+        return;
+    m_proto.lastAddressCheck = now;
+    *m_scratch = {};
+    std::memcpy(m_scratch->serial, serial, 16);
+    std::memcpy(m_serial, serial, 16);
+    m_scratch->busAddress = address;
+    m_state = kComReadIdentity;
+}
+
 void CComWorker::TakeIdentity()
 {
-    ReplyResult r = Receive(kComIdentityReply, m_scratch->busAddress);
+    InvRecord& scratch = *m_scratch;
+    ReplyResult r = Receive(kComIdentityReply, scratch.busAddress);
     if (r != ReplyResult::Passed) {
         m_state = r == ReplyResult::WrongReply ? kComBroadcast : kComSchedule;
         return;
     }
-    InvRecord& scratch = *m_scratch;
     const uint8_t* data = m_reply.data;
+    char serial[16];
+    NormalizeSerial(serial, data + 44, 16);
+    if (std::memcmp(serial, m_serial, 16) != 0) {
+        // Not the inverter the address was given to: a damaged frame whose
+        // sum still matches, or a device that misbehaves. Refused like a
+        // wrong reply; the address stays kept for the registered serial.
+        NoteFailure(scratch.busAddress, ReplyResult::WrongReply);
+        m_state = kComBroadcast;
+        return;
+    }
     scratch.threePhase = data[0] == '3' ? 1 : 0;
     NormalizeSerial(scratch.model, data + 12, 16);
-    NormalizeSerial(scratch.serial, data + 44, 16);
-    if (scratch.serial[0] == '\0') {
+    std::memcpy(scratch.serial, serial, 16);
+    InvRecord* rec = PublishScratch();
+    if (!rec) {
         m_state = kComSchedule;
         return;
     }
-    const std::string serial(platform::FieldText(scratch.serial));
-
-    // Settings file I/O happens before the record is published, outside the lock.
-    if (!m_doc.FindDeviceBySerial(serial.c_str())) {
-        InvRecord fresh = {};
-        std::memcpy(fresh.model, scratch.model, 16);
-        std::memcpy(fresh.serial, scratch.serial, 16);
-        fresh.busAddress = scratch.busAddress;
-        fresh.linkState = kLinkOnline;
-        fresh.threePhase = scratch.threePhase;
-        fresh.answered = 1;
-        CCorvantaDoc::PrepareNewDevice(fresh);
-        m_doc.LoadDeviceSettings(&fresh);
-
-        auto lock = m_doc.Lock();
-        if (!m_doc.FindDeviceBySerial(serial.c_str()) && m_channel.deviceCount < kMaxPortDevices) {
-            if (InvRecord* rec = m_doc.FindOrAddDevice(serial.c_str())) {
-                ++m_proto.registeredCount;
-                ++m_added;
-                *rec = fresh;
-                int n = m_channel.deviceCount;
-                m_channel.devices[n] = rec;
-                m_doc.portInverters[m_index][n] = rec;
-                m_doc.SetShared(m_channel.deviceCount, n + 1);
-            }
-        }
-    }
+    m_proto.ConfirmAddress(scratch.busAddress);
     std::string model(reinterpret_cast<const char*>(data + 12), strnlen(reinterpret_cast<const char*>(data + 12), 16));
     m_doc.TraceLog(platform::Format("login:%s-%s invtl=%d\n", model.c_str(),
                                     std::string(platform::FieldText(m_serial)).c_str(), m_added));
-    m_state = kComReadDataDesc;
+    MissingOf(rec) = kNeedAll;
+    m_state = NextDescription(rec);
+}
+
+InvRecord* CComWorker::PublishScratch()
+{
+    const InvRecord& scratch = *m_scratch;
+    const std::string serial(platform::FieldText(scratch.serial));
+    auto addressTaken = [&] {
+        for (int i = 0; i < m_channel.deviceCount; ++i) {
+            const InvRecord* dev = m_channel.devices[i];
+            if (dev && dev->busAddress == scratch.busAddress && std::memcmp(dev->serial, scratch.serial, 16) != 0)
+                return true;
+        }
+        return false;
+    };
+    {
+        auto lock = m_doc.Lock();
+        // No two records share an address on a bus.
+        if (addressTaken())
+            return nullptr;
+        if (InvRecord* known = m_doc.FindDeviceBySerial(serial.c_str()))
+            return known; // left where it is; the description reads refresh it
+    }
+
+    // Settings file I/O happens before the record is published, outside the lock.
+    InvRecord fresh = {};
+    std::memcpy(fresh.model, scratch.model, 16);
+    std::memcpy(fresh.serial, scratch.serial, 16);
+    fresh.busAddress = scratch.busAddress;
+    fresh.linkState = kLinkOnline;
+    fresh.threePhase = scratch.threePhase;
+    fresh.answered = 1;
+    CCorvantaDoc::PrepareNewDevice(fresh);
+    m_doc.LoadDeviceSettings(&fresh);
+
+    auto lock = m_doc.Lock();
+    if (InvRecord* known = m_doc.FindDeviceBySerial(serial.c_str()))
+        return known;
+    if (m_channel.deviceCount >= kMaxPortDevices || addressTaken())
+        return nullptr;
+    InvRecord* rec = m_doc.FindOrAddDevice(serial.c_str());
+    if (!rec)
+        return nullptr;
+    ++m_proto.registeredCount;
+    ++m_added;
+    *rec = fresh;
+    int n = m_channel.deviceCount;
+    m_channel.devices[n] = rec;
+    m_doc.portInverters[m_index][n] = rec;
+    m_doc.SetShared(m_channel.deviceCount, n + 1);
+    return rec;
+}
+
+ComState CComWorker::NextDescription(const InvRecord* rec)
+{
+    uint8_t missing = MissingOf(rec);
+    if (missing & kNeedDataDesc)
+        return kComReadDataDesc;
+    if (missing & kNeedParamDesc)
+        return kComReadParamDesc;
+    if (missing & kNeedParamValues)
+        return kComReadParamValues;
+    return kComCyclicRead;
+}
+
+void CComWorker::DescribeAgain(InvRecord* inv)
+{
+    InvRecord& scratch = *m_scratch;
+    auto lock = m_doc.Lock();
+    std::memcpy(scratch.serial, inv->serial, 16);
+    std::memcpy(scratch.model, inv->model, 16);
+    scratch.busAddress = inv->busAddress;
+    scratch.threePhase = inv->threePhase;
+    // The parameter values are read by the description the record holds.
+    std::memcpy(scratch.paramDesc, inv->paramDesc, sizeof scratch.paramDesc);
+    scratch.paramDescCount = inv->paramDescCount;
 }
 
 void CComWorker::CopyDescriptions(ComState step)
 {
-    ComState next = step == kComDataDescReply    ? kComReadParamDesc
-                    : step == kComParamDescReply ? kComReadParamValues
-                                                 : kComCyclicRead;
     if (Receive(step, m_scratch->busAddress) != ReplyResult::Passed) {
-        m_state = kComSchedule;
+        m_state = kComSchedule; // the record keeps its mark and is asked again
         return;
     }
     InvRecord& scratch = *m_scratch;
@@ -270,19 +365,26 @@ void CComWorker::CopyDescriptions(ComState step)
         CCommProto::DecodeParamValues(m_reply, scratch);
 
     auto lock = m_doc.Lock();
-    if (InvRecord* rec = m_doc.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str())) {
-        if (step == kComDataDescReply) {
-            std::memcpy(rec->dataDesc, scratch.dataDesc, sizeof rec->dataDesc);
-            rec->dataDescCount = scratch.dataDescCount;
-        } else if (step == kComParamDescReply) {
-            std::memcpy(rec->paramDesc, scratch.paramDesc, sizeof rec->paramDesc);
-            rec->paramDescCount = scratch.paramDescCount;
-        } else {
-            for (int i = 0; i < 10; ++i)
-                m_doc.SetShared(rec->paramWords[i], scratch.paramWords[i]);
-        }
+    InvRecord* rec = m_doc.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str());
+    if (!rec) {
+        m_state = kComSchedule;
+        return;
     }
-    m_state = next;
+    if (step == kComDataDescReply) {
+        std::memcpy(rec->dataDesc, scratch.dataDesc, sizeof rec->dataDesc);
+        rec->dataDescCount = scratch.dataDescCount;
+        MissingOf(rec) &= ~kNeedDataDesc;
+    } else if (step == kComParamDescReply) {
+        std::memcpy(rec->paramDesc, scratch.paramDesc, sizeof rec->paramDesc);
+        rec->paramDescCount = scratch.paramDescCount;
+        // Values read by an older description would be misplaced.
+        MissingOf(rec) = static_cast<uint8_t>((MissingOf(rec) & ~kNeedParamDesc) | kNeedParamValues);
+    } else {
+        for (int i = 0; i < 10; ++i)
+            m_doc.SetShared(rec->paramWords[i], scratch.paramWords[i]);
+        MissingOf(rec) &= ~kNeedParamValues;
+    }
+    m_state = NextDescription(rec);
 }
 
 bool CComWorker::CommandFailed(InvRecord* inv)
@@ -371,11 +473,23 @@ void CComWorker::SendPowerLimit()
                   : kComSchedule;
 }
 
+bool CComWorker::ReadFailed(InvRecord* inv)
+{
+    if (++Failures(inv) < kMaxFailures)
+        return false;
+    auto lock = m_doc.Lock();
+    if (platform::LoadShared(inv->linkState) == kLinkOnline)
+        m_doc.SetShared(inv->linkState, kLinkOffline);
+    m_doc.SetShared(inv->lastFaultMode, kModeWait);
+    return true;
+}
+
 void CComWorker::CyclicReadStep()
 {
     int count = m_channel.deviceCount;
     if (m_readPos >= count) {
         m_readPos = 0;
+        ++m_readPass;
         m_proto.lastCyclicRead = CCommProto::Clock::now();
         if (count == 0) {
             m_state = kComSchedule;
@@ -390,7 +504,18 @@ void CComWorker::CyclicReadStep()
             return;
         InvRecord* inv = m_channel.devices[m_readPos];
         uint8_t link = inv ? m_doc.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
-        if (link == kLinkOffline || link == kLinkOnline) {
+        const bool live = link == kLinkOffline || link == kLinkOnline;
+        if (live && MissingOf(inv) != 0 && m_describedInPass[inv - m_doc.inverters] != m_readPass) {
+            // What a registration failed to read is asked for once per pass.
+            m_describedInPass[inv - m_doc.inverters] = m_readPass;
+            DescribeAgain(inv);
+            m_state = NextDescription(inv); // back here at the same position
+            return;
+        }
+        if (live && (MissingOf(inv) & kNeedDataDesc)) {
+            // Without its description a reply decodes to zeros: no sample.
+            ReadFailed(inv);
+        } else if (live) {
             ReplyResult r = ReplyResult::Silence;
             if (m_proto.SendRead02(inv->busAddress, m_request))
                 r = Receive(kComCyclicReply, inv->busAddress);
@@ -409,12 +534,7 @@ void CComWorker::CyclicReadStep()
                     m_doc.SetShared(inv->answered, 1);
                 }
                 Failures(inv) = 0;
-            } else if (++Failures(inv) >= kMaxFailures) {
-                auto lock = m_doc.Lock();
-                if (platform::LoadShared(inv->linkState) == kLinkOnline)
-                    m_doc.SetShared(inv->linkState, kLinkOffline);
-                m_doc.SetShared(inv->lastFaultMode, kModeWait);
-            } else {
+            } else if (!ReadFailed(inv)) {
                 --m_readPos; // the same inverter is tried again
             }
         }
@@ -427,19 +547,23 @@ void CComWorker::CyclicReadStep()
     m_state = m_proto.NextAction(RequestInterval(), m_channel);
 }
 
+void CComWorker::NoteFailure(uint8_t address, ReplyResult r)
+{
+    ReplyResult& logged = m_logged[address <= kMaxBusAddress ? address : 0];
+    if (r == logged)
+        return;
+    logged = r;
+    std::string from = address == 0 ? std::string("broadcast") : platform::Format("address %d", address);
+    m_doc.TraceLog(platform::Format("COM%u: no valid reply from %s: %s\n", m_comNo, from.c_str(), ReplyResultText(r)));
+}
+
 ReplyResult CComWorker::Receive(ComState step, uint8_t address)
 {
     ReplyResult r = m_proto.ReceiveReply(step, m_reply);
-    ReplyResult& logged = m_logged[address <= kMaxBusAddress ? address : 0];
-    if (r == ReplyResult::Passed) {
-        logged = r;
-    } else if (r != ReplyResult::Stopped && r != logged &&
-               !(step == kComBroadcastReply && r == ReplyResult::Silence)) {
-        // A silent broadcast only says that no new inverter is waiting.
-        logged = r;
-        std::string from = address == 0 ? std::string("broadcast") : platform::Format("address %d", address);
-        m_doc.TraceLog(platform::Format("COM%u: no valid reply from %s: %s\n", m_comNo, from.c_str(),
-                                        ReplyResultText(r)));
-    }
+    if (r == ReplyResult::Passed)
+        m_logged[address <= kMaxBusAddress ? address : 0] = r;
+    // A silent broadcast only says that no new inverter is waiting.
+    else if (r != ReplyResult::Stopped && !(step == kComBroadcastReply && r == ReplyResult::Silence))
+        NoteFailure(address, r);
     return r;
 }

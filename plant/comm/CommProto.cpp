@@ -197,11 +197,36 @@ void CCommProto::ReserveAddress(uint8_t address, const char (&serial)[16])
 {
     if (address < 1 || address > kMaxBusAddress || serial[0] == '\0')
         return;
+    if (std::memcmp(m_reserved[address], serial, 16) == 0)
+        return;
     // A serial holds one address only.
-    for (auto& r : m_reserved)
-        if (std::memcmp(r, serial, 16) == 0)
-            std::memset(r, 0, 16);
+    for (int a = 1; a <= kMaxBusAddress; ++a) {
+        if (std::memcmp(m_reserved[a], serial, 16) == 0) {
+            std::memset(m_reserved[a], 0, 16);
+            m_confirmed[a] = false;
+        }
+    }
     std::memcpy(m_reserved[address], serial, 16);
+    m_confirmed[address] = false;
+}
+
+void CCommProto::ConfirmAddress(uint8_t address)
+{
+    if (address >= 1 && address <= kMaxBusAddress && m_reserved[address][0] != '\0')
+        m_confirmed[address] = true;
+}
+
+uint8_t CCommProto::NextUnconfirmedAddress(char (&serial)[16])
+{
+    for (int k = 1; k <= kMaxBusAddress; ++k) {
+        int a = (m_lastChecked + k - 1) % kMaxBusAddress + 1;
+        if (m_reserved[a][0] != '\0' && !m_confirmed[a]) {
+            m_lastChecked = static_cast<uint8_t>(a);
+            std::memcpy(serial, m_reserved[a], 16);
+            return static_cast<uint8_t>(a);
+        }
+    }
+    return 0;
 }
 
 uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, ComChannel& channel)
@@ -235,6 +260,7 @@ uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, C
         return 0; // the bus is full
     work.data[16] = address;
     scratch.busAddress = address;
+    ReserveAddress(address, serial);
     return SendFrame(work);
 }
 

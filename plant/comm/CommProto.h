@@ -63,11 +63,17 @@ public:
     static int PowerFactorData(uint32_t mode, const double* values, uint8_t* out);
 
     // Gives the serial in the work area's data bytes 0..15 its bus address:
-    // the one it already has on this bus, else the lowest free one.
+    // the one it already has on this bus, else the lowest free one. The
+    // address is kept for the serial from the moment it is sent.
     uint32_t SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, ComChannel& channel);
-    // Keeps an acknowledged address for its serial, so that no other
-    // inverter gets it while the first one is still being identified.
+    // Keeps an address for a serial, so that no other inverter gets it while
+    // it is unknown whether the first one took it.
     void ReserveAddress(uint8_t address, const char (&serial)[16]);
+    // The inverter at a kept address named its serial: it holds the address.
+    void ConfirmAddress(uint8_t address);
+    // A kept address whose inverter has not yet named itself, after the one
+    // asked last (round the addresses), with its serial; 0 when none.
+    uint8_t NextUnconfirmedAddress(char (&serial)[16]);
 
     static void DecodeDataDesc(const Rs485Frame& reply, InvRecord& record);
     static void DecodeParamDesc(const Rs485Frame& reply, InvRecord& record);
@@ -89,6 +95,8 @@ public:
     // A pass of cyclic reads that a broadcast or a command interrupted; it
     // goes on as soon as they are done, not only at the next interval.
     bool readPending = false;
+    // Last time an address of unknown outcome was asked for its identity.
+    Clock::time_point lastAddressCheck{};
 
 private:
     uint32_t SendCommand(uint8_t address, Rs485Frame& work, uint8_t control, uint8_t function,
@@ -100,4 +108,6 @@ private:
     CCorvantaDoc* m_doc = nullptr;
     const platform::Event* m_stop = nullptr;
     char m_reserved[kMaxBusAddress + 1][16] = {};
+    bool m_confirmed[kMaxBusAddress + 1] = {};
+    uint8_t m_lastChecked = 0;
 };

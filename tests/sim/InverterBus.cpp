@@ -216,7 +216,7 @@ std::vector<uint8_t> InverterBus::Answer(const BusRequest& rq)
         std::copy(model.begin(), model.end(), id.begin() + 12);
         auto fw = Padded("V1.02", 16);
         std::copy(fw.begin(), fw.end(), id.begin() + 28);
-        auto serial = Padded(inv.spec.serial, 16);
+        auto serial = Padded(inv.identitySerial.empty() ? inv.spec.serial : inv.identitySerial, 16);
         std::copy(serial.begin(), serial.end(), id.begin() + 44);
         return Frame(inv, 0x11, fn, id);
     }
@@ -271,6 +271,10 @@ void InverterBus::SetFault(int i, uint16_t mode, uint32_t errorBits)
 }
 void InverterBus::SetWarning(int i, uint16_t code) { Change(i, [&](Inverter& v) { v.warning = code; }); }
 void InverterBus::SetRefuseCommands(int i, bool refuse) { Change(i, [&](Inverter& v) { v.refuse = refuse; }); }
+void InverterBus::SetIdentitySerial(int i, const std::string& serial)
+{
+    Change(i, [&](Inverter& v) { v.identitySerial = serial; });
+}
 void InverterBus::Preregister(int i, uint8_t address) { Change(i, [&](Inverter& v) { v.address = address; }); }
 
 uint8_t InverterBus::Address(int i) const { return Look(i, [](const Inverter& v) { return v.address; }); }

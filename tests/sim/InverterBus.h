@@ -50,6 +50,8 @@ public:
     void SetFault(int i, uint16_t mode, uint32_t errorBits);
     void SetWarning(int i, uint16_t code);
     void SetRefuseCommands(int i, bool refuse); // NAK (0x15) instead of ACK
+    // The serial that inverter i's identity reply names (its own when empty).
+    void SetIdentitySerial(int i, const std::string& serial);
     // Gives inverter i an address without a registration, as after an
     // earlier run of the program.
     void Preregister(int i, uint8_t address);
@@ -78,6 +80,7 @@ private:
         bool silent = false;
         bool badChecksum = false;
         bool refuse = false;
+        std::string identitySerial;
         uint16_t mode = 1;
         uint32_t errorBits = 0;
         uint16_t warning = 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "plant/CorvantaDoc.h"
@@ -122,6 +123,77 @@ TEST(ComWorkerThreads, RegistersAndDescribesAnInverter)
     EXPECT_EQ(inv.samples3P[0].Fac[1], 5001);
     EXPECT_EQ(inv.samples[0].ETotal, 70000u);
     EXPECT_EQ(w.doc->portInverterCount[0], 1);
+}
+
+// Every inverter of the bus holds an address of its own, and each record
+// has the address that its inverter took.
+void ExpectOwnAddresses(WorkerOnBus& w, int inverters)
+{
+    std::set<int> taken;
+    for (int i = 0; i < inverters; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(w.bus.Address(i), 0);
+        EXPECT_TRUE(taken.insert(w.bus.Address(i)).second);
+    }
+    for (int k = 0; k < w.Channel().deviceCount; ++k) {
+        InvRecord& rec = w.Device(k);
+        int i = std::stoi(std::string(platform::FieldText(rec.serial)).substr(1)) - 1; // "A1" is inverter 0
+        EXPECT_EQ(rec.busAddress, w.bus.Address(i)) << platform::FieldText(rec.serial);
+    }
+}
+
+TEST(ComWorkerThreads, ALostAddressAcknowledgementLosesNoInverter)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}, {"C3"}});
+    // The first inverter takes address 1, but its acknowledgement and the
+    // replies of the next request are lost on the line.
+    ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == kComRegister; }));
+    w.bus.SetBadChecksum(0, true);
+    for (int k = 0; k < 3; ++k)
+        w.worker->Pass();
+    w.bus.SetBadChecksum(0, false);
+    ASSERT_TRUE(w.RunUntil([&] {
+        if (w.Channel().deviceCount < 3)
+            return false;
+        for (int k = 0; k < 3; ++k)
+            if (w.Device(k).sampleCount == 0)
+                return false;
+        return true;
+    }));
+    ExpectOwnAddresses(w, 3);
+    EXPECT_GE(w.Requests(1, 0x11, 0x03), 2); // address 1 was asked again later
+}
+
+TEST(ComWorkerThreads, AnIdentityNamingAnotherSerialIsRefused)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    w.bus.SetIdentitySerial(0, "B2");
+    ASSERT_TRUE(w.RunUntil([&] { return w.Channel().deviceCount == 1 && w.Device(0).sampleCount > 0; }));
+    const int broadcasts = w.Requests(0, 0x10, 0x00);
+    ASSERT_TRUE(w.RunUntil([&] { return w.Requests(0, 0x10, 0x00) >= broadcasts + 3; }));
+    EXPECT_EQ(w.Channel().deviceCount, 1);
+    EXPECT_EQ(platform::FieldText(w.Device(0).serial), "B2");
+    ExpectOwnAddresses(w, 2);
+}
+
+TEST(ComWorkerThreads, AFailedDescriptionReadIsAskedAgain)
+{
+    // The simulator answers at once, so a reply is spoilt while its request goes out.
+    for (ComState lost : {kComReadDataDesc, kComReadParamDesc, kComReadParamValues}) {
+        SCOPED_TRACE(lost);
+        WorkerOnBus w({{"A1"}});
+        ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == lost; }));
+        w.bus.SetBadChecksum(0, true);
+        w.worker->Pass();
+        w.bus.SetBadChecksum(0, false);
+        InvRecord& inv = w.doc->inverters[0];
+        ASSERT_TRUE(w.RunUntil([&] { return inv.sampleCount > 0; }));
+        EXPECT_EQ(inv.dataDescCount, 19);
+        EXPECT_EQ(inv.paramDescCount, 10);
+        EXPECT_EQ(inv.paramWords[9], 1000);
+        // No sample was decoded without the description.
+        EXPECT_EQ(inv.samples[0].ETotal, 70000u);
+    }
 }
 
 TEST(ComWorkerThreads, CommandsReachTheInverter)
