@@ -78,6 +78,7 @@ void InverterBus::Run()
             in.erase(in.begin(), in.begin() + static_cast<long>(total));
             m_wireBytes += total;
             std::vector<uint8_t> reply = Answer(rq);
+            MaybeCorrupt(reply);
             // The reply starts when the request would have left the wire.
             Send(reply, first + kByteTime * total);
             first = Clock::now();
@@ -258,6 +259,30 @@ std::vector<uint8_t> InverterBus::Answer(const BusRequest& rq)
         return Frame(inv, 0x12, fn, {answer});
     }
     return {};
+}
+
+void InverterBus::MaybeCorrupt(std::vector<uint8_t>& reply)
+{
+    std::lock_guard guard(m_lock);
+    if (reply.empty() || m_corruptRate <= 0)
+        return;
+    if (std::uniform_real_distribution<double>(0, 1)(m_random) < m_corruptRate) {
+        reply.back() ^= 0x01;
+        ++m_corrupted;
+    }
+}
+
+void InverterBus::SetCorruptRate(double rate, uint32_t seed)
+{
+    std::lock_guard guard(m_lock);
+    m_corruptRate = rate;
+    m_random.seed(seed);
+}
+
+int InverterBus::CorruptedReplies() const
+{
+    std::lock_guard guard(m_lock);
+    return m_corrupted;
 }
 
 void InverterBus::SetSilent(int i, bool silent) { Change(i, [&](Inverter& v) { v.silent = silent; }); }

@@ -126,20 +126,47 @@ TEST(ComWorkerThreads, RegistersAndDescribesAnInverter)
 }
 
 // Every inverter of the bus holds an address of its own, and each record
-// has the address that its inverter took.
-void ExpectOwnAddresses(WorkerOnBus& w, int inverters)
+// of the channel has the address that its inverter took.
+void ExpectOwnAddresses(const sim::InverterBus& bus, const ComChannel& channel, int inverters)
 {
     std::set<int> taken;
     for (int i = 0; i < inverters; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NE(w.bus.Address(i), 0);
-        EXPECT_TRUE(taken.insert(w.bus.Address(i)).second);
+        EXPECT_NE(bus.Address(i), 0);
+        EXPECT_TRUE(taken.insert(bus.Address(i)).second);
     }
-    for (int k = 0; k < w.Channel().deviceCount; ++k) {
-        InvRecord& rec = w.Device(k);
+    for (int k = 0; k < channel.deviceCount; ++k) {
+        const InvRecord& rec = *channel.devices[k];
         int i = std::stoi(std::string(platform::FieldText(rec.serial)).substr(1)) - 1; // "A1" is inverter 0
-        EXPECT_EQ(rec.busAddress, w.bus.Address(i)) << platform::FieldText(rec.serial);
+        EXPECT_EQ(rec.busAddress, bus.Address(i)) << platform::FieldText(rec.serial);
     }
+}
+
+// True when the channel lists n inverters, each with at least min samples.
+bool AllSampled(const ComChannel& channel, int n, int min)
+{
+    if (channel.deviceCount < n)
+        return false;
+    for (int k = 0; k < n; ++k)
+        if (channel.devices[k]->sampleCount < min)
+            return false;
+    return true;
+}
+
+// A document that polls the bus on COM1 through its own worker thread, with
+// the pauses shortened and a request interval of 1 s.
+std::unique_ptr<CCorvantaDoc> DocOnBus(const sim::InverterBus& bus)
+{
+    bus.ExportAs(1);
+    testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->timing.workerStartPause = 0;
+    doc->timing.workerSleep = 10;
+    doc->timing.comStopWait = 5;
+    doc->timing.comReadTimeout = 200;
+    doc->timing.broadcastInterval = 300;
+    doc->recordSettings.requestInterval = 1;
+    return doc;
 }
 
 TEST(ComWorkerThreads, ALostAddressAcknowledgementLosesNoInverter)
@@ -152,15 +179,8 @@ TEST(ComWorkerThreads, ALostAddressAcknowledgementLosesNoInverter)
     for (int k = 0; k < 3; ++k)
         w.worker->Pass();
     w.bus.SetBadChecksum(0, false);
-    ASSERT_TRUE(w.RunUntil([&] {
-        if (w.Channel().deviceCount < 3)
-            return false;
-        for (int k = 0; k < 3; ++k)
-            if (w.Device(k).sampleCount == 0)
-                return false;
-        return true;
-    }));
-    ExpectOwnAddresses(w, 3);
+    ASSERT_TRUE(w.RunUntil([&] { return AllSampled(w.Channel(), 3, 1); }));
+    ExpectOwnAddresses(w.bus, w.Channel(), 3);
     EXPECT_GE(w.Requests(1, 0x11, 0x03), 2); // address 1 was asked again later
 }
 
@@ -173,7 +193,7 @@ TEST(ComWorkerThreads, AnIdentityNamingAnotherSerialIsRefused)
     ASSERT_TRUE(w.RunUntil([&] { return w.Requests(0, 0x10, 0x00) >= broadcasts + 3; }));
     EXPECT_EQ(w.Channel().deviceCount, 1);
     EXPECT_EQ(platform::FieldText(w.Device(0).serial), "B2");
-    ExpectOwnAddresses(w, 2);
+    ExpectOwnAddresses(w.bus, w.Channel(), 2);
 }
 
 TEST(ComWorkerThreads, AFailedDescriptionReadIsAskedAgain)
@@ -392,15 +412,7 @@ TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
 TEST(ComWorkerThreads, EndToEndThroughTheDocument)
 {
     sim::InverterBus bus({{"SP-001"}, {"TP-002", "SIM10K", true}, {"SP/003"}}); // paced at 9600 baud
-    bus.ExportAs(1);
-    testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
-    auto doc = std::make_unique<CCorvantaDoc>();
-    doc->timing.workerStartPause = 0;
-    doc->timing.workerSleep = 10;
-    doc->timing.comStopWait = 5;
-    doc->timing.comReadTimeout = 200;
-    doc->timing.broadcastInterval = 300;
-    doc->recordSettings.requestInterval = 1;
+    auto doc = DocOnBus(bus);
     auto waitFor = [&](const std::function<bool()>& done) { return WaitFor(*doc, done); };
 
     doc->StartPollingThreads();
@@ -437,6 +449,73 @@ TEST(ComWorkerThreads, EndToEndThroughTheDocument)
 
     doc->OnCloseDocument(); // stops and joins the worker
     EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+}
+
+// One reply in four arrives with a wrong checksum: acknowledgements,
+// identities and descriptions among them.
+TEST(ComWorkerThreads, ANoisyBusEndsWithEveryInverterRegisteredAndRead)
+{
+    sim::InverterBus bus({{"A1"}, {"B2", "SIM10K", true}, {"C3"}});
+    bus.SetCorruptRate(0.25);
+    auto doc = DocOnBus(bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 3, 1); }));
+    {
+        auto lock = doc->Lock();
+        ExpectOwnAddresses(bus, channel, 3);
+        EXPECT_EQ(channel.deviceCount, 3);
+    }
+    // Read on at the request interval, every sample decoded, history written.
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 3, 4); }));
+    doc->OnCloseDocument();
+    EXPECT_GT(bus.CorruptedReplies(), 0);
+    for (int k = 0; k < 3; ++k) {
+        const InvRecord& inv = *channel.devices[k];
+        const std::string serial(platform::FieldText(inv.serial));
+        for (int j = 0; j < inv.sampleCount; ++j)
+            EXPECT_GE(inv.samples[j].ETotal, 70000u) << serial;
+        EXPECT_GT(ReadFile("HistLog/Daily/" + serial + ".dat").size(), 64u) << serial;
+    }
+    EXPECT_NE(ReadFile("corvanta.log").find(": bad checksum\n"), std::string::npos);
+}
+
+TEST(ComWorkerThreads, AnInverterFallsSilentWhileItsNeighboursAreRead)
+{
+    sim::InverterBus bus({{"A1"}, {"B2"}, {"C3"}});
+    auto doc = DocOnBus(bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 3, 1); }));
+    InvRecord* silent = doc->FindDeviceBySerial("B2");
+    ASSERT_NE(silent, nullptr);
+    bus.SetSilent(1, true);
+    ASSERT_TRUE(WaitFor(*doc, [&] { return silent->linkState == kLinkOffline; }));
+    int before[3];
+    int silentSamples = 0;
+    {
+        auto lock = doc->Lock();
+        for (int k = 0; k < 3; ++k)
+            before[k] = channel.devices[k]->sampleCount;
+        silentSamples = silent->sampleCount;
+    }
+    ASSERT_TRUE(WaitFor(*doc, [&] {
+        for (int k = 0; k < 3; ++k)
+            if (channel.devices[k] != silent && channel.devices[k]->sampleCount < before[k] + 3)
+                return false;
+        return true;
+    }));
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(silent->sampleCount, silentSamples);
+        EXPECT_EQ(silent->linkState, kLinkOffline);
+        for (int k = 0; k < 3; ++k)
+            if (channel.devices[k] != silent)
+                EXPECT_EQ(channel.devices[k]->linkState, kLinkOnline);
+    }
+    bus.SetSilent(1, false);
+    ASSERT_TRUE(WaitFor(*doc, [&] { return silent->linkState == kLinkOnline && silent->sampleCount > silentSamples; }));
+    doc->OnCloseDocument();
 }
 
 } // namespace
