@@ -39,12 +39,12 @@ void CCommProto::Attach(CCorvantaDoc* doc, const platform::Event* stop)
 
 uint32_t CCommProto::OpenPort(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits)
 {
-    return m_port.Open(portNo, baudRate, dataBits, parity, stopBits);
+    return m_line->Open(portNo, baudRate, dataBits, parity, stopBits);
 }
 
 void CCommProto::ClosePort()
 {
-    m_port.Close();
+    m_line->Close();
 }
 
 int32_t CCommProto::EncodeFrame(const Rs485Frame& frame, uint8_t* out)
@@ -74,8 +74,8 @@ uint32_t CCommProto::SendFrame(const Rs485Frame& frame)
     uint8_t bytes[kMaxRs485Frame];
     int32_t n = EncodeFrame(frame, bytes);
     // Whatever came before the request (a late or stray reply) is no answer to it.
-    m_port.PurgeReceive();
-    return m_port.Write(bytes, static_cast<uint32_t>(n)) == static_cast<uint32_t>(n) ? 1 : 0;
+    m_line->PurgeReceive();
+    return m_line->Write(bytes, static_cast<uint32_t>(n)) == static_cast<uint32_t>(n) ? 1 : 0;
 }
 
 uint32_t CCommProto::ReceiveFrame(Rs485Frame& frame)
@@ -89,7 +89,7 @@ ReplyResult CCommProto::Receive(Rs485Frame& frame)
     m_parser.Reset();
     for (;;) {
         uint8_t b;
-        if (m_port.Read(&b, 1) != 1)
+        if (m_line->Read(&b, 1) != 1)
             return m_stop && m_stop->IsSet() ? ReplyResult::Stopped : m_parser.AtSilence();
         switch (m_parser.Push(b)) {
         case CRs485Parser::Event::Frame:

@@ -32,7 +32,10 @@ public:
 
     uint32_t OpenPort(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
     void ClosePort();
-    CSeries& Port() { return m_port; }
+    CSeries& Port() { return *m_line; }
+    // Talks through another line than the bus's own port (not owned); null
+    // goes back to the own port.
+    void UsePort(CSeries* line) { m_line = line ? line : &m_port; }
 
     static int32_t EncodeFrame(const Rs485Frame& frame, uint8_t* out);
     // Empties the receive side, then writes the frame; 1 when every byte went out.
@@ -104,6 +107,7 @@ private:
     uint8_t LowestFreeAddress(const ComChannel& channel) const;
 
     CSeries m_port;
+    CSeries* m_line = &m_port;
     CRs485Parser m_parser;
     CCorvantaDoc* m_doc = nullptr;
     const platform::Event* m_stop = nullptr;
