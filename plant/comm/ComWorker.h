@@ -34,10 +34,10 @@ public:
     // command that it never acknowledges is given up.
     static constexpr int kMaxFailures = 5;
 
+private:
     // Pieces of an inverter that the worker has yet to read, as bits.
     enum Missing : uint8_t { kNeedDataDesc = 1, kNeedParamDesc = 2, kNeedParamValues = 4, kNeedAll = 7 };
 
-private:
     void Broadcast();
     void TakeBroadcastAnswer();
     void RegisterAddress();
