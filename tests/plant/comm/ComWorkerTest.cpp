@@ -173,11 +173,13 @@ TEST(ComWorkerThreads, ALostAddressAcknowledgementLosesNoInverter)
 {
     WorkerOnBus w({{"A1"}, {"B2"}, {"C3"}});
     // The first inverter takes address 1, but its acknowledgement and the
-    // replies of the next request are lost on the line.
+    // reply to the identity read that follows are lost on the line. The
+    // simulator answers on its own thread: the line is mended only once
+    // the spoilt reply has been received.
     ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == kComRegister; }));
     w.bus.SetBadChecksum(0, true);
-    for (int k = 0; k < 3; ++k)
-        w.worker->Pass();
+    for (int k = 0; k < 4; ++k)
+        w.worker->Pass(); // register, its acknowledgement, identity request and reply
     w.bus.SetBadChecksum(0, false);
     ASSERT_TRUE(w.RunUntil([&] { return AllSampled(w.Channel(), 3, 1); }));
     ExpectOwnAddresses(w.bus, w.Channel(), 3);
@@ -198,13 +200,15 @@ TEST(ComWorkerThreads, AnIdentityNamingAnotherSerialIsRefused)
 
 TEST(ComWorkerThreads, AFailedDescriptionReadIsAskedAgain)
 {
-    // The simulator answers at once, so a reply is spoilt while its request goes out.
+    // The simulator answers on its own thread: the reply is spoilt from its
+    // request until it has been received.
     for (ComState lost : {kComReadDataDesc, kComReadParamDesc, kComReadParamValues}) {
         SCOPED_TRACE(lost);
         WorkerOnBus w({{"A1"}});
         ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == lost; }));
         w.bus.SetBadChecksum(0, true);
-        w.worker->Pass();
+        w.worker->Pass(); // the request
+        w.worker->Pass(); // its spoilt reply
         w.bus.SetBadChecksum(0, false);
         InvRecord& inv = w.doc->inverters[0];
         ASSERT_TRUE(w.RunUntil([&] { return inv.sampleCount > 0; }));
