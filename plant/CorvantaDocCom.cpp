@@ -74,7 +74,11 @@ void CCorvantaDoc::BuildCyclicSample(const Rs485Frame& reply, const InvRecord& i
         case kItemVacL1: block.Vac[phase] = value; break;
         case kItemFacL1: block.Fac[phase] = value; break;
         case kItemPacL1: block.Pac[phase] = value; break;
-        case kItemETotalL1: block.ETotal[phase] = value; break;
+        case kItemETotalL1:
+            // Code 72 is the low word of E-Total; L1 has no energy code of its own.
+            if (phase > 0)
+                block.ETotal[phase] = value;
+            break;
         default: break;
         }
     }
@@ -86,6 +90,12 @@ uint32_t CCorvantaDoc::DecodeCyclicData(int32_t index, const Rs485Frame& reply, 
 {
     if (!inv)
         return 0;
+    {
+        // A reply read before the description would store a sample of zeros.
+        auto lock = Lock();
+        if (inv->dataDescCount == 0)
+            return 0;
+    }
     InvSample sample;
     InvSample3P block;
     BuildCyclicSample(reply, *inv, sample, block);

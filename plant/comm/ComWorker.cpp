@@ -7,6 +7,13 @@
 #include "plant/comm/CommProto.h"
 #include "platform/Text.h"
 
+namespace {
+
+// The channel's online word while a worker holds its port.
+constexpr uint32_t kPortHeld = 2;
+
+} // namespace
+
 CComWorker::CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire)
     : m_doc(doc),
       m_index(index),
@@ -15,8 +22,12 @@ CComWorker::CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire)
       m_channel(doc.comChannels[index]),
       m_scratch(std::make_unique<InvRecord>()),
       m_failures(std::make_unique<int[]>(kMaxInverters)),
-      m_commandFailures(std::make_unique<int[]>(kMaxInverters))
+      m_commandFailures(std::make_unique<int[]>(kMaxInverters)),
+      m_missing(std::make_unique<uint8_t[]>(kMaxInverters)),
+      m_describedInPass(std::make_unique<int[]>(kMaxInverters))
 {
+    for (auto& r : m_logged)
+        r = ReplyResult::Passed;
 }
 
 CComWorker::~CComWorker() = default;
@@ -25,6 +36,7 @@ bool CComWorker::Start()
 {
     *m_scratch = {};
     m_portNo = m_doc.GetShared(m_channel.portNo);
+    m_comNo = m_portNo;
     m_proto.Attach(&m_doc, &m_doc.ComStopEvent());
     m_proto.broadcastInterval = std::chrono::milliseconds(m_doc.timing.broadcastInterval);
     // The bus always runs at 9600 baud, 8 data bits, whatever Melrix.ini says.
@@ -34,9 +46,19 @@ bool CComWorker::Start()
         return false;
     }
     m_proto.Port().SetTimeouts(static_cast<uint32_t>(m_doc.timing.comReadTimeout), 1200);
+    {
+        // Inverters that an earlier worker of the channel left undescribed.
+        auto lock = m_doc.Lock();
+        for (int i = 0; i < m_channel.deviceCount; ++i) {
+            if (const InvRecord* inv = m_channel.devices[i]) {
+                MissingOf(inv) = static_cast<uint8_t>((inv->dataDescCount == 0 ? kNeedDataDesc : 0) |
+                                                      (inv->paramDescCount == 0 ? kNeedParamDesc | kNeedParamValues : 0));
+            }
+        }
+    }
     m_doc.SetShared(m_channel.workerRunning, 1);
-    m_doc.SetShared(m_channel.online, 2);
-    m_state = 1;
+    m_doc.SetShared(m_channel.online, kPortHeld);
+    m_state = kComBroadcast;
     return true;
 }
 
@@ -73,8 +95,8 @@ bool CComWorker::Pass()
         Finish();
         return false;
     }
-    if (m_state < 0 || m_state > 129)
-        m_state = 0;
+    if (m_state < kComSchedule || m_state > kComCyclicRead)
+        m_state = kComSchedule;
     else
         RunState();
     stop.Wait(m_doc.timing.workerSleep);
@@ -87,7 +109,7 @@ void CComWorker::Finish()
         auto lock = m_doc.Lock();
         for (int i = 0; i < m_channel.deviceCount && m_channel.devices[i]; ++i)
             m_doc.SetShared(m_channel.devices[i]->linkState, kLinkOffline);
-        m_doc.SetShared(m_channel.linkStatus, 0);
+        m_doc.SetShared(m_channel.linkStatus, kComIdle);
         m_doc.SetShared(m_channel.workerRunning, 0);
     }
     m_proto.ClosePort();
@@ -100,58 +122,66 @@ int32_t CComWorker::RequestInterval() const
 
 int& CComWorker::Failures(const InvRecord* inv) { return m_failures[inv - m_doc.inverters]; }
 int& CComWorker::CommandFailures(const InvRecord* inv) { return m_commandFailures[inv - m_doc.inverters]; }
+uint8_t& CComWorker::MissingOf(const InvRecord* inv) { return m_missing[inv - m_doc.inverters]; }
 
 void CComWorker::RunState()
 {
     InvRecord* dev = m_proto.commandDevice;
     InvRecord& scratch = *m_scratch;
-    auto sent = [&](uint32_t ok, int32_t next) { m_state = ok ? next : 0; };
-    auto passed = [&](int32_t step, int32_t next) {
-        m_state = m_proto.ReceiveReply(step, m_reply) == ReplyResult::Passed ? next : 0;
+    auto sent = [&](uint32_t ok, ComState next) { m_state = ok ? next : kComSchedule; };
+    auto passed = [&](ComState step, uint8_t address, ComState next) {
+        m_state = Receive(step, address) == ReplyResult::Passed ? next : kComSchedule;
         return m_state == next;
     };
     switch (m_state) {
-    case 0:
+    case kComSchedule:
         m_state = m_proto.NextAction(RequestInterval(), m_channel);
-        m_doc.SetShared(m_channel.linkStatus, 2);
+        m_doc.SetShared(m_channel.linkStatus, kComPolled);
         break;
-    case 1: Broadcast(); break;
-    case 2: passed(2, 128); break;
-    case 128: TakeBroadcastAnswer(); break;
-    case 3: RegisterAddress(); break;
-    case 4:
-        if (passed(4, 15)) {
+    case kComBroadcast: Broadcast(); break;
+    case kComBroadcastReply:
+        if (!passed(kComBroadcastReply, 0, kComTakeSerial))
+            CheckUnconfirmedAddress();
+        break;
+    case kComTakeSerial: TakeBroadcastAnswer(); break;
+    case kComRegister: RegisterAddress(); break;
+    case kComRegisterReply: {
+        // Acknowledged or not, the inverter may have taken the address (the
+        // acknowledgement can be lost on the way back): its identity tells.
+        ReplyResult r = Receive(kComRegisterReply, scratch.busAddress);
+        if (r == ReplyResult::Passed)
             scratch.linkState = kLinkOnline;
-            m_proto.ReserveAddress(scratch.busAddress, scratch.serial);
-        }
-        break;
-    case 15: sent(m_proto.SendRead03(scratch.busAddress, m_request), 16); break;
-    case 16: TakeIdentity(); break;
-    case 5: sent(m_proto.SendRead00(scratch.busAddress, m_request), 6); break;
-    case 7: sent(m_proto.SendRead01(scratch.busAddress, m_request), 8); break;
-    case 11: sent(m_proto.SendRead04(scratch.busAddress, m_request), 12); break;
-    case 6:
-    case 8:
-    case 12: CopyDescriptions(m_state); break;
-    case 13: sent(dev && m_proto.SendWriteParam(dev->busAddress, m_request), 14); break;
-    case 17: sent(dev && m_proto.SendRegister02(dev->busAddress, m_request), 18); break;
-    case 21: sent(dev && m_proto.SendExec00(dev->busAddress, m_request), 22); break;
-    case 14:
-    case 18:
-    case 22: FinishCommand(m_state); break;
-    case 23: SendPowerFactor(); break;
-    case 25: SendPowerLimit(); break;
-    case 24:
-    case 32: {
-        ReplyResult r = m_proto.ReceiveReply(m_state, m_reply);
-        if (r == ReplyResult::Passed && dev)
-            m_doc.SetShared(m_state == 24 ? dev->powerFactor.request : dev->powerLimit.request, 0);
-        // A missing acknowledgement lets the cyclic read go on.
-        m_state = r == ReplyResult::Passed || r == ReplyResult::NoReply ? 129 : 0;
+        m_state = r == ReplyResult::Stopped ? kComSchedule : kComReadIdentity;
         break;
     }
-    case 129: CyclicReadStep(); break;
-    default: m_state = 0; break;
+    case kComReadIdentity: sent(m_proto.SendRead03(scratch.busAddress, m_request), kComIdentityReply); break;
+    case kComIdentityReply: TakeIdentity(); break;
+    case kComReadDataDesc: sent(m_proto.SendRead00(scratch.busAddress, m_request), kComDataDescReply); break;
+    case kComReadParamDesc: sent(m_proto.SendRead01(scratch.busAddress, m_request), kComParamDescReply); break;
+    case kComReadParamValues: sent(m_proto.SendRead04(scratch.busAddress, m_request), kComParamValuesReply); break;
+    case kComDataDescReply:
+    case kComParamDescReply:
+    case kComParamValuesReply: CopyDescriptions(m_state); break;
+    case kComWriteParam: sent(dev && m_proto.SendWriteParam(dev->busAddress, m_request), kComWriteParamReply); break;
+    case kComRemove: sent(dev && m_proto.SendRegister02(dev->busAddress, m_request), kComRemoveReply); break;
+    case kComReset: sent(dev && m_proto.SendExec00(dev->busAddress, m_request), kComResetReply); break;
+    case kComWriteParamReply:
+    case kComRemoveReply:
+    case kComResetReply: FinishCommand(m_state); break;
+    case kComPowerFactor: SendPowerFactor(); break;
+    case kComPowerLimit: SendPowerLimit(); break;
+    case kComPowerFactorReply:
+    case kComPowerLimitReply: {
+        ReplyResult r = Receive(m_state, dev ? dev->busAddress : 0);
+        if (r == ReplyResult::Passed && dev)
+            m_doc.SetShared(m_state == kComPowerFactorReply ? dev->powerFactor.request : dev->powerLimit.request,
+                            kRequestDone);
+        // A missing acknowledgement lets the cyclic read go on.
+        m_state = r == ReplyResult::Passed || IsNoReply(r) ? kComCyclicRead : kComSchedule;
+        break;
+    }
+    case kComCyclicRead: CyclicReadStep(); break;
+    default: m_state = kComSchedule; break;
     }
 }
 
@@ -164,9 +194,9 @@ void CComWorker::Broadcast()
         ++m_broadcastCount;
     if (m_proto.SendBroadcast(function, m_request)) {
         m_proto.lastBroadcast = CCommProto::Clock::now();
-        m_state = noAnswer ? 1 : 2;
+        m_state = noAnswer ? kComBroadcast : kComBroadcastReply;
     } else {
-        m_state = 0;
+        m_state = kComSchedule;
     }
 }
 
@@ -175,101 +205,186 @@ void CComWorker::TakeBroadcastAnswer()
     NormalizeSerial(m_serial, m_reply.data, 16);
     std::memcpy(m_wireSerial, m_reply.data, 16);
     if (m_serial[0] == '\0') {
-        m_state = 0; // nothing to register under
+        m_state = kComSchedule; // nothing to register under
         return;
     }
     std::memcpy(m_scratch->serial, m_serial, 16);
-    m_doc.SetShared(m_channel.linkStatus, 2);
-    m_state = 3;
+    m_doc.SetShared(m_channel.linkStatus, kComPolled);
+    m_state = kComRegister;
 }
 
 void CComWorker::RegisterAddress()
 {
-    m_doc.SetShared(m_channel.linkStatus, 2);
+    m_doc.SetShared(m_channel.linkStatus, kComPolled);
     *m_scratch = {};
     std::memcpy(m_scratch->serial, m_serial, 16);
     std::memcpy(m_request.data, m_wireSerial, 16);
-    m_state = m_proto.SendRegisterAddress(m_request, *m_scratch, m_channel) ? 4 : 0;
+    m_state = m_proto.SendRegisterAddress(m_request, *m_scratch, m_channel) ? kComRegisterReply : kComSchedule;
+}
+
+void CComWorker::CheckUnconfirmedAddress()
+{
+    const auto now = CCommProto::Clock::now();
+    if (m_proto.lastAddressCheck != CCommProto::Clock::time_point{} &&
+        now - m_proto.lastAddressCheck < std::chrono::seconds(RequestInterval()))
+        return;
+    char serial[16];
+    uint8_t address = m_proto.NextUnconfirmedAddress(serial);
+    if (address == 0)
+        return;
+    m_proto.lastAddressCheck = now;
+    *m_scratch = {};
+    std::memcpy(m_scratch->serial, serial, 16);
+    std::memcpy(m_serial, serial, 16);
+    m_scratch->busAddress = address;
+    m_state = kComReadIdentity;
 }
 
 void CComWorker::TakeIdentity()
 {
-    ReplyResult r = m_proto.ReceiveReply(16, m_reply);
+    InvRecord& scratch = *m_scratch;
+    ReplyResult r = Receive(kComIdentityReply, scratch.busAddress);
     if (r != ReplyResult::Passed) {
-        m_state = r == ReplyResult::Failed ? 1 : 0;
+        m_state = r == ReplyResult::WrongReply ? kComBroadcast : kComSchedule;
         return;
     }
-    InvRecord& scratch = *m_scratch;
     const uint8_t* data = m_reply.data;
+    char serial[16];
+    NormalizeSerial(serial, data + 44, 16);
+    if (std::memcmp(serial, m_serial, 16) != 0) {
+        // Not the inverter the address was given to: a damaged frame whose
+        // sum still matches, or a device that misbehaves. Refused like a
+        // wrong reply; the address stays kept for the registered serial.
+        NoteFailure(scratch.busAddress, ReplyResult::WrongReply);
+        m_state = kComBroadcast;
+        return;
+    }
     scratch.threePhase = data[0] == '3' ? 1 : 0;
     NormalizeSerial(scratch.model, data + 12, 16);
-    NormalizeSerial(scratch.serial, data + 44, 16);
-    if (scratch.serial[0] == '\0') {
-        m_state = 0;
+    std::memcpy(scratch.serial, serial, 16);
+    InvRecord* rec = PublishScratch();
+    if (!rec) {
+        m_state = kComSchedule;
         return;
     }
-    const std::string serial(platform::FieldText(scratch.serial));
-
-    // Settings file I/O happens before the record is published, outside the lock.
-    if (!m_doc.FindDeviceBySerial(serial.c_str())) {
-        InvRecord fresh = {};
-        std::memcpy(fresh.model, scratch.model, 16);
-        std::memcpy(fresh.serial, scratch.serial, 16);
-        fresh.busAddress = scratch.busAddress;
-        fresh.linkState = kLinkOnline;
-        fresh.threePhase = scratch.threePhase;
-        fresh.answered = 1;
-        CCorvantaDoc::PrepareNewDevice(fresh);
-        m_doc.LoadDeviceSettings(&fresh);
-
-        auto lock = m_doc.Lock();
-        if (!m_doc.FindDeviceBySerial(serial.c_str()) && m_channel.deviceCount < kMaxPortDevices) {
-            if (InvRecord* rec = m_doc.FindOrAddDevice(serial.c_str())) {
-                ++m_proto.registeredCount;
-                ++m_added;
-                *rec = fresh;
-                int n = m_channel.deviceCount;
-                m_channel.devices[n] = rec;
-                m_doc.portInverters[m_index][n] = rec;
-                m_doc.SetShared(m_channel.deviceCount, n + 1);
-            }
-        }
-    }
+    m_proto.ConfirmAddress(scratch.busAddress);
     std::string model(reinterpret_cast<const char*>(data + 12), strnlen(reinterpret_cast<const char*>(data + 12), 16));
     m_doc.TraceLog(platform::Format("login:%s-%s invtl=%d\n", model.c_str(),
                                     std::string(platform::FieldText(m_serial)).c_str(), m_added));
-    m_state = 5;
+    MissingOf(rec) = kNeedAll;
+    m_state = NextDescription(rec);
 }
 
-void CComWorker::CopyDescriptions(int32_t step)
+InvRecord* CComWorker::PublishScratch()
 {
-    int32_t next = step == 6 ? 7 : step == 8 ? 11 : 129;
-    if (m_proto.ReceiveReply(step, m_reply) != ReplyResult::Passed) {
-        m_state = 0;
+    const InvRecord& scratch = *m_scratch;
+    const std::string serial(platform::FieldText(scratch.serial));
+    auto addressTaken = [&] {
+        for (int i = 0; i < m_channel.deviceCount; ++i) {
+            const InvRecord* dev = m_channel.devices[i];
+            if (dev && dev->busAddress == scratch.busAddress && std::memcmp(dev->serial, scratch.serial, 16) != 0)
+                return true;
+        }
+        return false;
+    };
+    {
+        auto lock = m_doc.Lock();
+        // No two records share an address on a bus.
+        if (addressTaken())
+            return nullptr;
+        if (InvRecord* known = m_doc.FindDeviceBySerial(serial.c_str()))
+            return known; // left where it is; the description reads refresh it
+    }
+
+    // Settings file I/O happens before the record is published, outside the lock.
+    InvRecord fresh = {};
+    std::memcpy(fresh.model, scratch.model, 16);
+    std::memcpy(fresh.serial, scratch.serial, 16);
+    fresh.busAddress = scratch.busAddress;
+    fresh.linkState = kLinkOnline;
+    fresh.threePhase = scratch.threePhase;
+    fresh.answered = 1;
+    CCorvantaDoc::PrepareNewDevice(fresh);
+    m_doc.LoadDeviceSettings(&fresh);
+
+    auto lock = m_doc.Lock();
+    if (InvRecord* known = m_doc.FindDeviceBySerial(serial.c_str()))
+        return known;
+    if (m_channel.deviceCount >= kMaxPortDevices || addressTaken())
+        return nullptr;
+    InvRecord* rec = m_doc.FindOrAddDevice(serial.c_str());
+    if (!rec)
+        return nullptr;
+    ++m_proto.registeredCount;
+    ++m_added;
+    *rec = fresh;
+    int n = m_channel.deviceCount;
+    m_channel.devices[n] = rec;
+    m_doc.portInverters[m_index][n] = rec;
+    m_doc.SetShared(m_channel.deviceCount, n + 1);
+    return rec;
+}
+
+ComState CComWorker::NextDescription(const InvRecord* rec)
+{
+    uint8_t missing = MissingOf(rec);
+    if (missing & kNeedDataDesc)
+        return kComReadDataDesc;
+    if (missing & kNeedParamDesc)
+        return kComReadParamDesc;
+    if (missing & kNeedParamValues)
+        return kComReadParamValues;
+    return kComCyclicRead;
+}
+
+void CComWorker::DescribeAgain(InvRecord* inv)
+{
+    InvRecord& scratch = *m_scratch;
+    auto lock = m_doc.Lock();
+    std::memcpy(scratch.serial, inv->serial, 16);
+    std::memcpy(scratch.model, inv->model, 16);
+    scratch.busAddress = inv->busAddress;
+    scratch.threePhase = inv->threePhase;
+    // The parameter values are read by the description the record holds.
+    std::memcpy(scratch.paramDesc, inv->paramDesc, sizeof scratch.paramDesc);
+    scratch.paramDescCount = inv->paramDescCount;
+}
+
+void CComWorker::CopyDescriptions(ComState step)
+{
+    if (Receive(step, m_scratch->busAddress) != ReplyResult::Passed) {
+        m_state = kComSchedule; // the record keeps its mark and is asked again
         return;
     }
     InvRecord& scratch = *m_scratch;
-    if (step == 6)
+    if (step == kComDataDescReply)
         CCommProto::DecodeDataDesc(m_reply, scratch);
-    else if (step == 8)
+    else if (step == kComParamDescReply)
         CCommProto::DecodeParamDesc(m_reply, scratch);
     else
         CCommProto::DecodeParamValues(m_reply, scratch);
 
     auto lock = m_doc.Lock();
-    if (InvRecord* rec = m_doc.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str())) {
-        if (step == 6) {
-            std::memcpy(rec->dataDesc, scratch.dataDesc, sizeof rec->dataDesc);
-            rec->dataDescCount = scratch.dataDescCount;
-        } else if (step == 8) {
-            std::memcpy(rec->paramDesc, scratch.paramDesc, sizeof rec->paramDesc);
-            rec->paramDescCount = scratch.paramDescCount;
-        } else {
-            for (int i = 0; i < 10; ++i)
-                m_doc.SetShared(rec->paramWords[i], scratch.paramWords[i]);
-        }
+    InvRecord* rec = m_doc.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str());
+    if (!rec) {
+        m_state = kComSchedule;
+        return;
     }
-    m_state = next;
+    if (step == kComDataDescReply) {
+        std::memcpy(rec->dataDesc, scratch.dataDesc, sizeof rec->dataDesc);
+        rec->dataDescCount = scratch.dataDescCount;
+        MissingOf(rec) &= ~kNeedDataDesc;
+    } else if (step == kComParamDescReply) {
+        std::memcpy(rec->paramDesc, scratch.paramDesc, sizeof rec->paramDesc);
+        rec->paramDescCount = scratch.paramDescCount;
+        // Values read by an older description would be misplaced.
+        MissingOf(rec) = static_cast<uint8_t>((MissingOf(rec) & ~kNeedParamDesc) | kNeedParamValues);
+    } else {
+        for (int i = 0; i < 10; ++i)
+            m_doc.SetShared(rec->paramWords[i], scratch.paramWords[i]);
+        MissingOf(rec) &= ~kNeedParamValues;
+    }
+    m_state = NextDescription(rec);
 }
 
 bool CComWorker::CommandFailed(InvRecord* inv)
@@ -280,18 +395,20 @@ bool CComWorker::CommandFailed(InvRecord* inv)
     return true;
 }
 
-void CComWorker::FinishCommand(int32_t step)
+void CComWorker::FinishCommand(ComState step)
 {
     InvRecord* dev = m_proto.commandDevice;
-    ReplyResult r = m_proto.ReceiveReply(step, m_reply);
-    m_state = 0;
-    if (!dev || r == ReplyResult::Stopped)
+    m_state = kComSchedule;
+    if (!dev)
+        return;
+    ReplyResult r = Receive(step, dev->busAddress);
+    if (r == ReplyResult::Stopped)
         return;
     if (r == ReplyResult::Passed)
         CommandFailures(dev) = 0;
     const std::string serial(platform::FieldText(dev->serial));
     switch (step) {
-    case 14:
+    case kComWriteParamReply:
         if (r == ReplyResult::Passed) {
             m_proto.ApplyWriteAck();
         } else if (CommandFailed(dev)) {
@@ -301,7 +418,7 @@ void CComWorker::FinishCommand(int32_t step)
             m_doc.TraceLog(platform::Format("param write to %s not acknowledged, dropped\n", serial.c_str()));
         }
         break;
-    case 18:
+    case kComRemoveReply:
         if (r == ReplyResult::Passed) {
             m_doc.SetShared(dev->linkState, kLinkRemoved);
         } else if (CommandFailed(dev)) {
@@ -309,11 +426,13 @@ void CComWorker::FinishCommand(int32_t step)
             m_doc.TraceLog(platform::Format("removal of %s not acknowledged\n", serial.c_str()));
         }
         break;
-    case 22:
+    case kComResetReply:
         if (r == ReplyResult::Passed)
-            m_doc.SetShared(dev->resetRequest, 0);
-        else if (r == ReplyResult::Failed || CommandFailed(dev))
-            m_doc.SetShared(dev->resetRequest, 2);
+            m_doc.SetShared(dev->resetRequest, kRequestDone);
+        else if (r == ReplyResult::WrongReply || CommandFailed(dev))
+            m_doc.SetShared(dev->resetRequest, kRequestFailed);
+        break;
+    default:
         break;
     }
 }
@@ -321,8 +440,8 @@ void CComWorker::FinishCommand(int32_t step)
 void CComWorker::SendPowerFactor()
 {
     InvRecord* dev = m_proto.commandDevice;
-    if (!dev || m_doc.GetShared(dev->powerFactor.status) >= 3) {
-        m_state = 0;
+    if (!dev || m_doc.GetShared(dev->powerFactor.status) >= kPowerFactorTries) {
+        m_state = kComSchedule;
         return;
     }
     PowerFactorSetting pf;
@@ -334,22 +453,35 @@ void CComWorker::SendPowerFactor()
     uint8_t data[8];
     if (CCommProto::PowerFactorData(pf.mode, pf.values, data) < 0) {
         // A mode the inverter has no command for fails at once.
-        m_doc.SetShared(dev->powerFactor.status, 3);
-        m_state = 0;
+        m_doc.SetShared(dev->powerFactor.status, kPowerFactorTries);
+        m_state = kComSchedule;
         return;
     }
     if (m_proto.SendExec18(dev->busAddress, m_request, pf.values, pf.mode)) {
         m_doc.SetShared(dev->powerFactor.status, pf.status + 1);
-        m_state = 24;
+        m_state = kComPowerFactorReply;
     } else {
-        m_state = 23;
+        m_state = kComPowerFactor; // tried again in the next pass
     }
 }
 
 void CComWorker::SendPowerLimit()
 {
     InvRecord* dev = m_proto.commandDevice;
-    m_state = dev && m_proto.SendExec19(dev->busAddress, m_request, m_doc.GetShared(dev->powerLimit.percent)) ? 32 : 0;
+    m_state = dev && m_proto.SendExec19(dev->busAddress, m_request, m_doc.GetShared(dev->powerLimit.percent))
+                  ? kComPowerLimitReply
+                  : kComSchedule;
+}
+
+bool CComWorker::ReadFailed(InvRecord* inv)
+{
+    if (++Failures(inv) < kMaxFailures)
+        return false;
+    auto lock = m_doc.Lock();
+    if (platform::LoadShared(inv->linkState) == kLinkOnline)
+        m_doc.SetShared(inv->linkState, kLinkOffline);
+    m_doc.SetShared(inv->lastFaultMode, kModeWait);
+    return true;
 }
 
 void CComWorker::CyclicReadStep()
@@ -357,9 +489,10 @@ void CComWorker::CyclicReadStep()
     int count = m_channel.deviceCount;
     if (m_readPos >= count) {
         m_readPos = 0;
+        ++m_readPass;
         m_proto.lastCyclicRead = CCommProto::Clock::now();
         if (count == 0) {
-            m_state = 0;
+            m_state = kComSchedule;
             return;
         }
     }
@@ -367,16 +500,27 @@ void CComWorker::CyclicReadStep()
     while (m_readPos < count) {
         m_state = m_proto.NextAction(RequestInterval(), m_channel);
         // A command or a broadcast runs first; the read resumes here afterwards.
-        if (m_state == 13 || m_state == 17 || m_state == 21 || m_state == 1)
+        if (m_state == kComWriteParam || m_state == kComRemove || m_state == kComReset || m_state == kComBroadcast)
             return;
         InvRecord* inv = m_channel.devices[m_readPos];
         uint8_t link = inv ? m_doc.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
-        if (link == kLinkOffline || link == kLinkOnline) {
-            ReplyResult r = ReplyResult::NoReply;
+        const bool live = link == kLinkOffline || link == kLinkOnline;
+        if (live && MissingOf(inv) != 0 && m_describedInPass[inv - m_doc.inverters] != m_readPass) {
+            // What a registration failed to read is asked for once per pass.
+            m_describedInPass[inv - m_doc.inverters] = m_readPass;
+            DescribeAgain(inv);
+            m_state = NextDescription(inv); // back here at the same position
+            return;
+        }
+        if (live && (MissingOf(inv) & kNeedDataDesc)) {
+            // Without its description a reply decodes to zeros: no sample.
+            ReadFailed(inv);
+        } else if (live) {
+            ReplyResult r = ReplyResult::Silence;
             if (m_proto.SendRead02(inv->busAddress, m_request))
-                r = m_proto.ReceiveReply(10, m_reply);
+                r = Receive(kComCyclicReply, inv->busAddress);
             if (r == ReplyResult::Stopped) {
-                m_state = 0;
+                m_state = kComSchedule;
                 return;
             }
             if (r == ReplyResult::Passed) {
@@ -390,12 +534,7 @@ void CComWorker::CyclicReadStep()
                     m_doc.SetShared(inv->answered, 1);
                 }
                 Failures(inv) = 0;
-            } else if (++Failures(inv) >= kMaxFailures) {
-                auto lock = m_doc.Lock();
-                if (platform::LoadShared(inv->linkState) == kLinkOnline)
-                    m_doc.SetShared(inv->linkState, kLinkOffline);
-                m_doc.SetShared(inv->lastFaultMode, 0);
-            } else {
+            } else if (!ReadFailed(inv)) {
                 --m_readPos; // the same inverter is tried again
             }
         }
@@ -406,4 +545,25 @@ void CComWorker::CyclicReadStep()
     // pending would start the next pass at once, not after the interval.
     m_proto.readPending = false;
     m_state = m_proto.NextAction(RequestInterval(), m_channel);
+}
+
+void CComWorker::NoteFailure(uint8_t address, ReplyResult r)
+{
+    ReplyResult& logged = m_logged[address <= kMaxBusAddress ? address : 0];
+    if (r == logged)
+        return;
+    logged = r;
+    std::string from = address == 0 ? std::string("broadcast") : platform::Format("address %d", address);
+    m_doc.TraceLog(platform::Format("COM%u: no valid reply from %s: %s\n", m_comNo, from.c_str(), ReplyResultText(r)));
+}
+
+ReplyResult CComWorker::Receive(ComState step, uint8_t address)
+{
+    ReplyResult r = m_proto.ReceiveReply(step, m_reply);
+    if (r == ReplyResult::Passed)
+        m_logged[address <= kMaxBusAddress ? address : 0] = r;
+    // A silent broadcast only says that no new inverter is waiting.
+    else if (r != ReplyResult::Stopped && !(step == kComBroadcastReply && r == ReplyResult::Silence))
+        NoteFailure(address, r);
+    return r;
 }

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "plant/Records.h"
+#include "plant/comm/CommProto.h"
 
 class CCorvantaDoc;
-class CCommProto;
 
 class CComWorker {
 public:
@@ -27,31 +27,55 @@ public:
     // Start, then passes until the worker ends.
     uint32_t Run();
 
-    int32_t State() const { return m_state; }
-    void SetState(int32_t state) { m_state = state; }
+    ComState State() const { return m_state; }
+    void SetState(int32_t state) { m_state = static_cast<ComState>(state); }
 
     // Failed exchanges in a row after which an inverter goes offline, or a
     // command that it never acknowledges is given up.
     static constexpr int kMaxFailures = 5;
 
 private:
+    // Pieces of an inverter that the worker has yet to read, as bits.
+    enum Missing : uint8_t { kNeedDataDesc = 1, kNeedParamDesc = 2, kNeedParamValues = 4, kNeedAll = 7 };
+
     void Broadcast();
     void TakeBroadcastAnswer();
     void RegisterAddress();
     void TakeIdentity();
-    void CopyDescriptions(int32_t step);
-    void FinishCommand(int32_t step);
+    // Adds the identified scratch inverter to the document and the channel,
+    // unless its address is taken by another; the record, or null.
+    InvRecord* PublishScratch();
+    // After a broadcast without an answer: asks an address whose inverter
+    // may hold it without having named itself, now and then.
+    void CheckUnconfirmedAddress();
+    void CopyDescriptions(ComState step);
+    // The read that fetches the first description or parameter piece that
+    // the record lacks; the cyclic read when it lacks none.
+    ComState NextDescription(const InvRecord* rec);
+    // Loads the scratch with what the description reads of a record need.
+    void DescribeAgain(InvRecord* inv);
+    void FinishCommand(ComState step);
     void SendPowerFactor();
     void SendPowerLimit();
     void CyclicReadStep();
+    // Receives the reply of a step from a bus address (0 the broadcast). A
+    // failure goes to the trace log once per run of failures of that
+    // address and reason; a success ends the run.
+    ReplyResult Receive(ComState step, uint8_t address);
     // Counts a command exchange that got no valid reply; true when the
     // command is to be given up.
     bool CommandFailed(InvRecord* inv);
+    // Counts a failed exchange of the cyclic read; true when the inverter
+    // went offline by it.
+    bool ReadFailed(InvRecord* inv);
     // End of the worker: inverters offline, channel idle, port closed.
     void Finish();
     int32_t RequestInterval() const;
     int& Failures(const InvRecord* inv);
     int& CommandFailures(const InvRecord* inv);
+    uint8_t& MissingOf(const InvRecord* inv);
+    // A failed receive of an address, traced unless the run is already.
+    void NoteFailure(uint8_t address, ReplyResult result);
 
     CCorvantaDoc& m_doc;
     int32_t m_index;
@@ -59,7 +83,9 @@ private:
     CCommProto& m_proto;
     ComChannel& m_channel;
     uint32_t m_portNo = 0;
-    int32_t m_state = 1;
+    // The port's number for the trace log; m_portNo drops to 0 when disabled.
+    uint32_t m_comNo = 0;
+    ComState m_state = kComBroadcast;
     int m_passCount = 0;
     int m_broadcastCount = 0;
     int m_readPos = 0;
@@ -73,4 +99,11 @@ private:
     // Per inverter record (index into the document's array).
     std::unique_ptr<int[]> m_failures;
     std::unique_ptr<int[]> m_commandFailures;
+    std::unique_ptr<uint8_t[]> m_missing;
+    // The pass of cyclic reads in which each record was last asked for a
+    // missing piece: once per pass, so that a silent one cannot hold the bus.
+    std::unique_ptr<int[]> m_describedInPass;
+    int m_readPass = 1;
+    // The failure last written to the trace log per bus address.
+    ReplyResult m_logged[kMaxBusAddress + 1];
 };

@@ -39,12 +39,12 @@ void CCommProto::Attach(CCorvantaDoc* doc, const platform::Event* stop)
 
 uint32_t CCommProto::OpenPort(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits)
 {
-    return m_port.Open(portNo, baudRate, dataBits, parity, stopBits);
+    return m_line->Open(portNo, baudRate, dataBits, parity, stopBits);
 }
 
 void CCommProto::ClosePort()
 {
-    m_port.Close();
+    m_line->Close();
 }
 
 int32_t CCommProto::EncodeFrame(const Rs485Frame& frame, uint8_t* out)
@@ -74,122 +74,39 @@ uint32_t CCommProto::SendFrame(const Rs485Frame& frame)
     uint8_t bytes[kMaxRs485Frame];
     int32_t n = EncodeFrame(frame, bytes);
     // Whatever came before the request (a late or stray reply) is no answer to it.
-    m_port.PurgeReceive();
-    return m_port.Write(bytes, static_cast<uint32_t>(n)) == static_cast<uint32_t>(n) ? 1 : 0;
+    m_line->PurgeReceive();
+    return m_line->Write(bytes, static_cast<uint32_t>(n)) == static_cast<uint32_t>(n) ? 1 : 0;
 }
 
 uint32_t CCommProto::ReceiveFrame(Rs485Frame& frame)
 {
+    return Receive(frame) == ReplyResult::Passed ? 1 : 0;
+}
+
+ReplyResult CCommProto::Receive(Rs485Frame& frame)
+{
     frame = {};
-    int s = 1;
-    uint16_t sum = 0;
-    uint8_t high = 0;
-    int counter = 0;
+    m_parser.Reset();
     for (;;) {
         uint8_t b;
-        if (m_port.Read(&b, 1) != 1)
-            return 0; // silence, or the stop event
-        switch (s) {
-        case 1:
-            if (b == 0xAA) {
-                sum = 0xAA;
-                s = 2;
-            }
-            continue;
-        case 2:
-            s = b == 0x55 ? 3 : 1;
-            break;
-        case 3:
-        case 5:
-            high = b;
-            ++s;
-            break;
-        case 4:
-            frame.source = static_cast<uint16_t>(high << 8 | b);
-            s = 5;
-            break;
-        case 6:
-            frame.destination = static_cast<uint16_t>(high << 8 | b);
-            s = 7;
-            break;
-        case 7:
-            frame.control = b;
-            s = 8;
-            break;
-        case 8:
-            frame.function = b;
-            s = 9;
-            break;
-        case 9:
-            frame.length = b;
-            counter = 0;
-            s = b == 0 ? 11 : 10; // an empty reply goes straight to its checksum
-            break;
-        case 10:
-            frame.data[counter++] = b;
-            if (counter == frame.length)
-                s = 11;
-            break;
-        case 11:
-            high = b;
-            s = 12;
-            continue;
-        case 12:
-            if ((high << 8 | b) == sum)
-                return 1;
-            frame = {};
-            s = 1;
-            continue;
+        if (m_line->Read(&b, 1) != 1)
+            return m_stop && m_stop->IsSet() ? ReplyResult::Stopped : m_parser.AtSilence();
+        switch (m_parser.Push(b)) {
+        case CRs485Parser::Event::Frame:
+            frame = m_parser.Frame();
+            return ReplyResult::Passed;
+        case CRs485Parser::Event::TooLong:
+            return ReplyResult::TooLong;
+        default:
+            break; // a wrong sum keeps the hunt going until silence
         }
-        sum = static_cast<uint16_t>(sum + b);
-    }
-}
-
-uint32_t CCommProto::CheckReply(int32_t step, const Rs485Frame& f)
-{
-    if (f.destination != kPcAddress)
-        return 0;
-    auto is = [&](uint8_t control, uint8_t function) { return f.control == control && f.function == function; };
-    bool ack = f.data[0] == kAck;
-    switch (step) {
-    case 2: return is(0x10, 0x80);
-    case 4: return is(0x10, 0x81) && ack;
-    case 6: return is(0x11, 0x80);
-    case 8: return is(0x11, 0x81);
-    case 10: return is(0x11, 0x82);
-    case 12: return is(0x11, 0x84);
-    case 14: return f.control == 0x12 && ack;
-    case 16: return is(0x11, 0x83);
-    case 18: return is(0x10, 0x82) && ack;
-    case 22: return is(0x13, 0x80) && ack;
-    case 24: return is(0x13, 0x98) && ack;
-    case 32: return is(0x13, 0x99) && ack;
-    default: return 0;
-    }
-}
-
-int CCommProto::MinReplyLength(int32_t step)
-{
-    switch (step) {
-    case 2: return 16;  // the serial
-    case 16: return 60; // phase, model and serial of the identity
-    case 4:
-    case 14:
-    case 18:
-    case 22:
-    case 24:
-    case 32: return 1;  // the acknowledgement
-    default: return 0;
     }
 }
 
 ReplyResult CCommProto::ReceiveReply(int32_t step, Rs485Frame& frame)
 {
-    if (!ReceiveFrame(frame))
-        return m_stop && m_stop->IsSet() ? ReplyResult::Stopped : ReplyResult::NoReply;
-    if (frame.length < MinReplyLength(step))
-        return ReplyResult::NoReply;
-    return CheckReply(step, frame) ? ReplyResult::Passed : ReplyResult::Failed;
+    ReplyResult r = Receive(frame);
+    return r == ReplyResult::Passed ? CRs485Parser::Judge(step, frame) : r;
 }
 
 uint32_t CCommProto::SendCommand(uint8_t address, Rs485Frame& work, uint8_t control, uint8_t function,
@@ -280,11 +197,36 @@ void CCommProto::ReserveAddress(uint8_t address, const char (&serial)[16])
 {
     if (address < 1 || address > kMaxBusAddress || serial[0] == '\0')
         return;
+    if (std::memcmp(m_reserved[address], serial, 16) == 0)
+        return;
     // A serial holds one address only.
-    for (auto& r : m_reserved)
-        if (std::memcmp(r, serial, 16) == 0)
-            std::memset(r, 0, 16);
+    for (int a = 1; a <= kMaxBusAddress; ++a) {
+        if (std::memcmp(m_reserved[a], serial, 16) == 0) {
+            std::memset(m_reserved[a], 0, 16);
+            m_confirmed[a] = false;
+        }
+    }
     std::memcpy(m_reserved[address], serial, 16);
+    m_confirmed[address] = false;
+}
+
+void CCommProto::ConfirmAddress(uint8_t address)
+{
+    if (address >= 1 && address <= kMaxBusAddress && m_reserved[address][0] != '\0')
+        m_confirmed[address] = true;
+}
+
+uint8_t CCommProto::NextUnconfirmedAddress(char (&serial)[16])
+{
+    for (int k = 1; k <= kMaxBusAddress; ++k) {
+        int a = (m_lastChecked + k - 1) % kMaxBusAddress + 1;
+        if (m_reserved[a][0] != '\0' && !m_confirmed[a]) {
+            m_lastChecked = static_cast<uint8_t>(a);
+            std::memcpy(serial, m_reserved[a], 16);
+            return static_cast<uint8_t>(a);
+        }
+    }
+    return 0;
 }
 
 uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, ComChannel& channel)
@@ -318,6 +260,7 @@ uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, C
         return 0; // the bus is full
     work.data[16] = address;
     scratch.busAddress = address;
+    ReserveAddress(address, serial);
     return SendFrame(work);
 }
 
@@ -363,33 +306,33 @@ uint32_t CCommProto::ApplyWriteAck()
     return 1;
 }
 
-int32_t CCommProto::NextAction(int32_t requestInterval, ComChannel& channel, Clock::time_point now)
+ComState CCommProto::NextAction(int32_t requestInterval, ComChannel& channel, Clock::time_point now)
 {
     if (Since(lastBroadcast, now) >= broadcastInterval)
-        return 1;
-    int32_t result = 0;
+        return kComBroadcast;
+    ComState result = kComSchedule;
     if (channel.deviceCount > 0 && (readPending || Since(lastCyclicRead, now) >= std::chrono::seconds(requestInterval)))
-        result = 129;
+        result = kComCyclicRead;
     for (int i = 0; i < channel.deviceCount; ++i) {
         InvRecord* inv = channel.devices[i];
         if (!inv)
             continue;
-        int32_t action = 0;
+        ComState action = kComSchedule;
         uint8_t link = platform::LoadShared(inv->linkState);
         // A removed inverter answers nothing; its requests would block the bus.
         if (link == kLinkRemoved)
             continue;
         if (platform::LoadShared(inv->writeQueue.count) > 0)
-            action = 13;
-        else if (platform::LoadShared(inv->resetRequest) == 1)
-            action = 21;
+            action = kComWriteParam;
+        else if (platform::LoadShared(inv->resetRequest) == kRequestPending)
+            action = kComReset;
         else if (link == kLinkRemoveRequested)
-            action = 17;
-        else if (platform::LoadShared(inv->powerFactor.request) == 1)
-            action = 23;
-        else if (platform::LoadShared(inv->powerLimit.request) == 1)
-            action = 25;
-        if (action != 0) {
+            action = kComRemove;
+        else if (platform::LoadShared(inv->powerFactor.request) == kRequestPending)
+            action = kComPowerFactor;
+        else if (platform::LoadShared(inv->powerLimit.request) == kRequestPending)
+            action = kComPowerLimit;
+        if (action != kComSchedule) {
             commandDevice = inv;
             return action;
         }

@@ -6,17 +6,16 @@
 #include <cstdint>
 
 #include "plant/Records.h"
+#include "plant/comm/ComState.h"
+#include "plant/comm/Rs485Parser.h"
 #include "plant/comm/Series.h"
 
 class CCorvantaDoc;
 
-constexpr uint16_t kPcAddress = 0x0100;
 constexpr int kMaxBusAddress = 50;
-constexpr uint8_t kAck = 0x06;
-constexpr int kMaxRs485Frame = 11 + 255;
 
-// Outcome of waiting for the reply of one request.
-enum class ReplyResult { Passed, Failed, NoReply, Stopped };
+// Sends of one arming of the power-factor request after which it has failed.
+constexpr uint32_t kPowerFactorTries = 3;
 
 class CCommProto {
 public:
@@ -33,18 +32,21 @@ public:
 
     uint32_t OpenPort(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
     void ClosePort();
-    CSeries& Port() { return m_port; }
+    CSeries& Port() { return *m_line; }
+    // Talks through another line than the bus's own port (not owned); null
+    // goes back to the own port.
+    void UsePort(CSeries* line) { m_line = line ? line : &m_port; }
 
     static int32_t EncodeFrame(const Rs485Frame& frame, uint8_t* out);
     // Empties the receive side, then writes the frame; 1 when every byte went out.
     uint32_t SendFrame(const Rs485Frame& frame);
     // 1 when a frame with a correct checksum came before silence or the stop event.
     uint32_t ReceiveFrame(Rs485Frame& frame);
+    // The first frame with a correct checksum, or why none came.
+    ReplyResult Receive(Rs485Frame& frame);
     // 1 when the frame is the reply that the step expects.
-    static uint32_t CheckReply(int32_t step, const Rs485Frame& frame);
-    // Fewest data bytes the reply of a step must carry for its reader.
-    static int MinReplyLength(int32_t step);
-    // Receive, then check: a reply shorter than its reader needs is no reply.
+    static uint32_t CheckReply(int32_t step, const Rs485Frame& frame) { return CRs485Parser::CheckReply(step, frame); }
+    // Receive, then judge: a reply shorter than its reader needs is too short.
     ReplyResult ReceiveReply(int32_t step, Rs485Frame& frame);
 
     // Builders: fill the work area and send it.
@@ -64,11 +66,17 @@ public:
     static int PowerFactorData(uint32_t mode, const double* values, uint8_t* out);
 
     // Gives the serial in the work area's data bytes 0..15 its bus address:
-    // the one it already has on this bus, else the lowest free one.
+    // the one it already has on this bus, else the lowest free one. The
+    // address is kept for the serial from the moment it is sent.
     uint32_t SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, ComChannel& channel);
-    // Keeps an acknowledged address for its serial, so that no other
-    // inverter gets it while the first one is still being identified.
+    // Keeps an address for a serial, so that no other inverter gets it while
+    // it is unknown whether the first one took it.
     void ReserveAddress(uint8_t address, const char (&serial)[16]);
+    // The inverter at a kept address named its serial: it holds the address.
+    void ConfirmAddress(uint8_t address);
+    // A kept address whose inverter has not yet named itself, after the one
+    // asked last (round the addresses), with its serial; 0 when none.
+    uint8_t NextUnconfirmedAddress(char (&serial)[16]);
 
     static void DecodeDataDesc(const Rs485Frame& reply, InvRecord& record);
     static void DecodeParamDesc(const Rs485Frame& reply, InvRecord& record);
@@ -78,7 +86,7 @@ public:
     uint32_t ApplyWriteAck();
 
     // The scheduler: the next state of the worker.
-    int32_t NextAction(int32_t requestInterval, ComChannel& channel, Clock::time_point now = Clock::now());
+    ComState NextAction(int32_t requestInterval, ComChannel& channel, Clock::time_point now = Clock::now());
 
     InvRecord* commandDevice = nullptr;
     int32_t registeredCount = 0;
@@ -90,6 +98,8 @@ public:
     // A pass of cyclic reads that a broadcast or a command interrupted; it
     // goes on as soon as they are done, not only at the next interval.
     bool readPending = false;
+    // Last time an address of unknown outcome was asked for its identity.
+    Clock::time_point lastAddressCheck{};
 
 private:
     uint32_t SendCommand(uint8_t address, Rs485Frame& work, uint8_t control, uint8_t function,
@@ -97,7 +107,11 @@ private:
     uint8_t LowestFreeAddress(const ComChannel& channel) const;
 
     CSeries m_port;
+    CSeries* m_line = &m_port;
+    CRs485Parser m_parser;
     CCorvantaDoc* m_doc = nullptr;
     const platform::Event* m_stop = nullptr;
     char m_reserved[kMaxBusAddress + 1][16] = {};
+    bool m_confirmed[kMaxBusAddress + 1] = {};
+    uint8_t m_lastChecked = 0;
 };

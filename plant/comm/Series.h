@@ -1,6 +1,7 @@
 #pragma once
 // One serial (COM) port of an RS-485 bus: raw 8N1 at the given speed, no flow
-// control, held exclusively while open.
+// control, held exclusively while open. Its operations are virtual so that a
+// stand-in line can take its place.
 #include <cstdint>
 #include <string>
 
@@ -21,21 +22,21 @@ public:
     // 1 when the port was opened and set up, else 0. Parity and stop bits are
     // accepted for the caller's sake; the line always runs without parity and
     // with one stop bit.
-    uint32_t Open(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
+    virtual uint32_t Open(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
     virtual void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    virtual bool IsOpen() const { return m_fd >= 0; }
 
     // Reads up to count bytes. Returns when count bytes came, when the line
     // stays silent for the read time-out, when the total limit (time-out plus
     // 1 ms per byte) runs out, or at once when the stop event is set.
-    uint32_t Read(void* buffer, uint32_t count);
+    virtual uint32_t Read(void* buffer, uint32_t count);
     // Writes count bytes; the number written.
-    uint32_t Write(const void* buffer, uint32_t count);
+    virtual uint32_t Write(const void* buffer, uint32_t count);
     // Read silence limit and write limit in ms; 0 when no port is open.
-    uint32_t SetTimeouts(uint32_t readTimeout, uint32_t writeTimeout);
-    void PurgeReceive();
-    void PurgeTransmit();
-    void SetDtr(int32_t on);
+    virtual uint32_t SetTimeouts(uint32_t readTimeout, uint32_t writeTimeout);
+    virtual void PurgeReceive();
+    virtual void PurgeTransmit();
+    virtual void SetDtr(int32_t on);
     // The event that ends a pending read at once (not owned).
     void SetStopEvent(const platform::Event* stop) { m_stop = stop; }
 

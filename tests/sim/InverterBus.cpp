@@ -78,6 +78,7 @@ void InverterBus::Run()
             in.erase(in.begin(), in.begin() + static_cast<long>(total));
             m_wireBytes += total;
             std::vector<uint8_t> reply = Answer(rq);
+            MaybeCorrupt(reply);
             // The reply starts when the request would have left the wire.
             Send(reply, first + kByteTime * total);
             first = Clock::now();
@@ -216,7 +217,7 @@ std::vector<uint8_t> InverterBus::Answer(const BusRequest& rq)
         std::copy(model.begin(), model.end(), id.begin() + 12);
         auto fw = Padded("V1.02", 16);
         std::copy(fw.begin(), fw.end(), id.begin() + 28);
-        auto serial = Padded(inv.spec.serial, 16);
+        auto serial = Padded(inv.identitySerial.empty() ? inv.spec.serial : inv.identitySerial, 16);
         std::copy(serial.begin(), serial.end(), id.begin() + 44);
         return Frame(inv, 0x11, fn, id);
     }
@@ -260,6 +261,30 @@ std::vector<uint8_t> InverterBus::Answer(const BusRequest& rq)
     return {};
 }
 
+void InverterBus::MaybeCorrupt(std::vector<uint8_t>& reply)
+{
+    std::lock_guard guard(m_lock);
+    if (reply.empty() || m_corruptRate <= 0)
+        return;
+    if (std::uniform_real_distribution<double>(0, 1)(m_random) < m_corruptRate) {
+        reply.back() ^= 0x01;
+        ++m_corrupted;
+    }
+}
+
+void InverterBus::SetCorruptRate(double rate, uint32_t seed)
+{
+    std::lock_guard guard(m_lock);
+    m_corruptRate = rate;
+    m_random.seed(seed);
+}
+
+int InverterBus::CorruptedReplies() const
+{
+    std::lock_guard guard(m_lock);
+    return m_corrupted;
+}
+
 void InverterBus::SetSilent(int i, bool silent) { Change(i, [&](Inverter& v) { v.silent = silent; }); }
 void InverterBus::SetBadChecksum(int i, bool bad) { Change(i, [&](Inverter& v) { v.badChecksum = bad; }); }
 void InverterBus::SetFault(int i, uint16_t mode, uint32_t errorBits)
@@ -271,6 +296,10 @@ void InverterBus::SetFault(int i, uint16_t mode, uint32_t errorBits)
 }
 void InverterBus::SetWarning(int i, uint16_t code) { Change(i, [&](Inverter& v) { v.warning = code; }); }
 void InverterBus::SetRefuseCommands(int i, bool refuse) { Change(i, [&](Inverter& v) { v.refuse = refuse; }); }
+void InverterBus::SetIdentitySerial(int i, const std::string& serial)
+{
+    Change(i, [&](Inverter& v) { v.identitySerial = serial; });
+}
 void InverterBus::Preregister(int i, uint8_t address) { Change(i, [&](Inverter& v) { v.address = address; }); }
 
 uint8_t InverterBus::Address(int i) const { return Look(i, [](const Inverter& v) { return v.address; }); }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,12 @@ public:
     void SetFault(int i, uint16_t mode, uint32_t errorBits);
     void SetWarning(int i, uint16_t code);
     void SetRefuseCommands(int i, bool refuse); // NAK (0x15) instead of ACK
+    // The serial that inverter i's identity reply names (its own when empty).
+    void SetIdentitySerial(int i, const std::string& serial);
+    // A share of all replies (0..1) leaves with a wrong checksum, drawn from
+    // a generator seeded here, so that a run can be repeated.
+    void SetCorruptRate(double rate, uint32_t seed = 1);
+    int CorruptedReplies() const;
     // Gives inverter i an address without a registration, as after an
     // earlier run of the program.
     void Preregister(int i, uint8_t address);
@@ -78,6 +85,7 @@ private:
         bool silent = false;
         bool badChecksum = false;
         bool refuse = false;
+        std::string identitySerial;
         uint16_t mode = 1;
         uint32_t errorBits = 0;
         uint16_t warning = 0;
@@ -106,6 +114,8 @@ private:
     void Run();
     // The reply frame to a request; empty when none is due.
     std::vector<uint8_t> Answer(const BusRequest& rq);
+    // Spoils the checksum of a reply at the corrupt rate.
+    void MaybeCorrupt(std::vector<uint8_t>& reply);
     static std::vector<uint8_t> Frame(const Inverter& inv, uint8_t control, uint8_t function,
                                       const std::vector<uint8_t>& data);
     void Send(const std::vector<uint8_t>& frame, std::chrono::steady_clock::time_point start);
@@ -118,6 +128,9 @@ private:
     mutable std::mutex m_lock;
     std::vector<Inverter> m_inverters;
     std::vector<BusRequest> m_log;
+    double m_corruptRate = 0;
+    std::mt19937 m_random;
+    int m_corrupted = 0;
     std::atomic<uint64_t> m_wireBytes{0};
     platform::Event m_stop;
     std::thread m_thread;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "plant/CorvantaDoc.h"
@@ -124,6 +125,101 @@ TEST(ComWorkerThreads, RegistersAndDescribesAnInverter)
     EXPECT_EQ(w.doc->portInverterCount[0], 1);
 }
 
+// Every inverter of the bus holds an address of its own, and each record
+// of the channel has the address that its inverter took.
+void ExpectOwnAddresses(const sim::InverterBus& bus, const ComChannel& channel, int inverters)
+{
+    std::set<int> taken;
+    for (int i = 0; i < inverters; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(bus.Address(i), 0);
+        EXPECT_TRUE(taken.insert(bus.Address(i)).second);
+    }
+    for (int k = 0; k < channel.deviceCount; ++k) {
+        const InvRecord& rec = *channel.devices[k];
+        int i = std::stoi(std::string(platform::FieldText(rec.serial)).substr(1)) - 1; // "A1" is inverter 0
+        EXPECT_EQ(rec.busAddress, bus.Address(i)) << platform::FieldText(rec.serial);
+    }
+}
+
+// True when the channel lists n inverters, each with at least min samples.
+bool AllSampled(const ComChannel& channel, int n, int min)
+{
+    if (channel.deviceCount < n)
+        return false;
+    for (int k = 0; k < n; ++k)
+        if (channel.devices[k]->sampleCount < min)
+            return false;
+    return true;
+}
+
+// A document that polls the bus on COM1 through its own worker thread, with
+// the pauses shortened and a request interval of 1 s.
+std::unique_ptr<CCorvantaDoc> DocOnBus(const sim::InverterBus& bus)
+{
+    bus.ExportAs(1);
+    testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->timing.workerStartPause = 0;
+    doc->timing.workerSleep = 10;
+    doc->timing.comStopWait = 5;
+    doc->timing.comReadTimeout = 200;
+    doc->timing.broadcastInterval = 300;
+    doc->recordSettings.requestInterval = 1;
+    return doc;
+}
+
+TEST(ComWorkerThreads, ALostAddressAcknowledgementLosesNoInverter)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}, {"C3"}});
+    // The first inverter takes address 1, but its acknowledgement and the
+    // reply to the identity read that follows are lost on the line. The
+    // simulator answers on its own thread: the line is mended only once
+    // the spoilt reply has been received.
+    ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == kComRegister; }));
+    w.bus.SetBadChecksum(0, true);
+    for (int k = 0; k < 4; ++k)
+        w.worker->Pass(); // register, its acknowledgement, identity request and reply
+    w.bus.SetBadChecksum(0, false);
+    ASSERT_TRUE(w.RunUntil([&] { return AllSampled(w.Channel(), 3, 1); }));
+    ExpectOwnAddresses(w.bus, w.Channel(), 3);
+    EXPECT_GE(w.Requests(1, 0x11, 0x03), 2); // address 1 was asked again later
+}
+
+TEST(ComWorkerThreads, AnIdentityNamingAnotherSerialIsRefused)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    w.bus.SetIdentitySerial(0, "B2");
+    ASSERT_TRUE(w.RunUntil([&] { return w.Channel().deviceCount == 1 && w.Device(0).sampleCount > 0; }));
+    const int broadcasts = w.Requests(0, 0x10, 0x00);
+    ASSERT_TRUE(w.RunUntil([&] { return w.Requests(0, 0x10, 0x00) >= broadcasts + 3; }));
+    EXPECT_EQ(w.Channel().deviceCount, 1);
+    EXPECT_EQ(platform::FieldText(w.Device(0).serial), "B2");
+    ExpectOwnAddresses(w.bus, w.Channel(), 2);
+}
+
+TEST(ComWorkerThreads, AFailedDescriptionReadIsAskedAgain)
+{
+    // The simulator answers on its own thread: the reply is spoilt from its
+    // request until it has been received.
+    for (ComState lost : {kComReadDataDesc, kComReadParamDesc, kComReadParamValues}) {
+        SCOPED_TRACE(lost);
+        WorkerOnBus w({{"A1"}});
+        ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == lost; }));
+        w.bus.SetBadChecksum(0, true);
+        w.worker->Pass(); // the request
+        w.worker->Pass(); // its spoilt reply
+        w.bus.SetBadChecksum(0, false);
+        InvRecord& inv = w.doc->inverters[0];
+        ASSERT_TRUE(w.RunUntil([&] { return inv.sampleCount > 0; }));
+        EXPECT_EQ(inv.dataDescCount, 19);
+        EXPECT_EQ(inv.paramDescCount, 10);
+        EXPECT_EQ(inv.paramWords[9], 1000);
+        // No sample was decoded without the description.
+        EXPECT_EQ(inv.samples[0].ETotal, 70000u);
+    }
+}
+
 TEST(ComWorkerThreads, CommandsReachTheInverter)
 {
     WorkerOnBus w({{"A1"}, {"B2"}});
@@ -206,6 +302,42 @@ TEST(ComWorkerThreads, FailuresAreCountedPerInverter)
     EXPECT_EQ(a.linkState, kLinkOnline);
 }
 
+TEST(ComWorkerThreads, AFailedReplyIsLoggedOncePerRunWithItsReason)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    ASSERT_TRUE(w.RegisterAll(2));
+    w.Quiet();
+    auto lines = [](const std::string& text) {
+        std::string log = ReadFile("corvanta.log");
+        int n = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    auto passes = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            w.worker->SetState(kComCyclicRead);
+            w.worker->RunState();
+        }
+    };
+    const std::string silence = "COM1: no valid reply from address 1: silence\n";
+    const std::string badSum = "COM1: no valid reply from address 1: bad checksum\n";
+
+    w.bus.SetSilent(0, true);
+    passes(3); // seven failures in a row
+    EXPECT_EQ(lines(silence), 1);
+    w.bus.SetSilent(0, false);
+    w.bus.SetBadChecksum(0, true);
+    passes(2);
+    EXPECT_EQ(lines(badSum), 1); // another reason starts another run
+    w.bus.SetBadChecksum(0, false);
+    passes(1);
+    w.bus.SetSilent(0, true);
+    passes(2);
+    EXPECT_EQ(lines(silence), 2); // a success ended the first run
+    EXPECT_EQ(lines("address 2"), 0);
+}
+
 TEST(ComWorkerThreads, AFullPassWaitsForTheRequestInterval)
 {
     WorkerOnBus w({{"A1"}, {"B2"}});
@@ -284,15 +416,7 @@ TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
 TEST(ComWorkerThreads, EndToEndThroughTheDocument)
 {
     sim::InverterBus bus({{"SP-001"}, {"TP-002", "SIM10K", true}, {"SP/003"}}); // paced at 9600 baud
-    bus.ExportAs(1);
-    testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
-    auto doc = std::make_unique<CCorvantaDoc>();
-    doc->timing.workerStartPause = 0;
-    doc->timing.workerSleep = 10;
-    doc->timing.comStopWait = 5;
-    doc->timing.comReadTimeout = 200;
-    doc->timing.broadcastInterval = 300;
-    doc->recordSettings.requestInterval = 1;
+    auto doc = DocOnBus(bus);
     auto waitFor = [&](const std::function<bool()>& done) { return WaitFor(*doc, done); };
 
     doc->StartPollingThreads();
@@ -329,6 +453,73 @@ TEST(ComWorkerThreads, EndToEndThroughTheDocument)
 
     doc->OnCloseDocument(); // stops and joins the worker
     EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+}
+
+// One reply in four arrives with a wrong checksum: acknowledgements,
+// identities and descriptions among them.
+TEST(ComWorkerThreads, ANoisyBusEndsWithEveryInverterRegisteredAndRead)
+{
+    sim::InverterBus bus({{"A1"}, {"B2", "SIM10K", true}, {"C3"}});
+    bus.SetCorruptRate(0.25);
+    auto doc = DocOnBus(bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 3, 1); }));
+    {
+        auto lock = doc->Lock();
+        ExpectOwnAddresses(bus, channel, 3);
+        EXPECT_EQ(channel.deviceCount, 3);
+    }
+    // Read on at the request interval, every sample decoded, history written.
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 3, 4); }));
+    doc->OnCloseDocument();
+    EXPECT_GT(bus.CorruptedReplies(), 0);
+    for (int k = 0; k < 3; ++k) {
+        const InvRecord& inv = *channel.devices[k];
+        const std::string serial(platform::FieldText(inv.serial));
+        for (int j = 0; j < inv.sampleCount; ++j)
+            EXPECT_GE(inv.samples[j].ETotal, 70000u) << serial;
+        EXPECT_GT(ReadFile("HistLog/Daily/" + serial + ".dat").size(), 64u) << serial;
+    }
+    EXPECT_NE(ReadFile("corvanta.log").find(": bad checksum\n"), std::string::npos);
+}
+
+TEST(ComWorkerThreads, AnInverterFallsSilentWhileItsNeighboursAreRead)
+{
+    sim::InverterBus bus({{"A1"}, {"B2"}, {"C3"}});
+    auto doc = DocOnBus(bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 3, 1); }));
+    InvRecord* silent = doc->FindDeviceBySerial("B2");
+    ASSERT_NE(silent, nullptr);
+    bus.SetSilent(1, true);
+    ASSERT_TRUE(WaitFor(*doc, [&] { return silent->linkState == kLinkOffline; }));
+    int before[3];
+    int silentSamples = 0;
+    {
+        auto lock = doc->Lock();
+        for (int k = 0; k < 3; ++k)
+            before[k] = channel.devices[k]->sampleCount;
+        silentSamples = silent->sampleCount;
+    }
+    ASSERT_TRUE(WaitFor(*doc, [&] {
+        for (int k = 0; k < 3; ++k)
+            if (channel.devices[k] != silent && channel.devices[k]->sampleCount < before[k] + 3)
+                return false;
+        return true;
+    }));
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(silent->sampleCount, silentSamples);
+        EXPECT_EQ(silent->linkState, kLinkOffline);
+        for (int k = 0; k < 3; ++k)
+            if (channel.devices[k] != silent)
+                EXPECT_EQ(channel.devices[k]->linkState, kLinkOnline);
+    }
+    bus.SetSilent(1, false);
+    ASSERT_TRUE(WaitFor(*doc, [&] { return silent->linkState == kLinkOnline && silent->sampleCount > silentSamples; }));
+    doc->OnCloseDocument();
 }
 
 } // namespace

@@ -45,6 +45,13 @@ inline std::vector<uint8_t> DeviceFrame(uint8_t control, uint8_t function, const
     return f;
 }
 
+// The same frame with its checksum off by one.
+inline std::vector<uint8_t> WithBadSum(std::vector<uint8_t> frame)
+{
+    frame.back() ^= 1;
+    return frame;
+}
+
 struct ProtoOnPty {
     sim::PtyPort pty;
     platform::Event stop;

@@ -79,8 +79,7 @@ TEST(CommProto, BuildersSendGoldenFrames)
 TEST(CommProto, ReceiverEdgeCases)
 {
     const auto ack = DeviceFrame(0x10, 0x82, {0x06});
-    auto badSum = ack;
-    badSum.back() ^= 1;
+    const auto badSum = WithBadSum(ack);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -101,10 +100,8 @@ TEST(CommProto, ReceiverEdgeCases)
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ProtoOnPty bus(nullptr, 60);
-        bus.pty.Write(c.bytes);
         Rs485Frame f;
-        ASSERT_EQ(bus.proto.ReceiveFrame(f), c.received ? 1u : 0u);
+        ASSERT_EQ(CRs485Parser::Parse(c.bytes.data(), c.bytes.size(), f) == ReplyResult::Passed, c.received);
         if (c.received) {
             EXPECT_EQ(f.source, 3);
             EXPECT_EQ(f.destination, 0x0100);
@@ -112,6 +109,37 @@ TEST(CommProto, ReceiverEdgeCases)
             EXPECT_EQ(f.length, c.length);
         }
     }
+}
+
+TEST(CommProto, AFailedReceiveSaysWhy)
+{
+    const auto reply = DeviceFrame(0x11, 0x82, {1, 2});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        ReplyResult result;
+    } cases[] = {
+        {"a good reply", reply, ReplyResult::Passed},
+        {"silence", {}, ReplyResult::Silence},
+        {"noise without a frame start", Hex("00 55 13"), ReplyResult::Silence},
+        {"only a wrong checksum", WithBadSum(reply), ReplyResult::BadChecksum},
+        {"a wrong checksum, then a good reply", Concat(WithBadSum(reply), reply), ReplyResult::Passed},
+        {"cut off", std::vector<uint8_t>(reply.begin(), reply.end() - 3), ReplyResult::TooShort},
+        {"the wrong reply", DeviceFrame(0x11, 0x80, {1, 2}), ReplyResult::WrongReply},
+        {"a line that never stops babbling", std::vector<uint8_t>(CRs485Parser::kMaxHunt + 1, 0x00),
+         ReplyResult::TooLong},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProtoOnPty bus(nullptr, 60);
+        bus.pty.Write(c.bytes);
+        Rs485Frame f;
+        EXPECT_EQ(bus.proto.ReceiveReply(kComCyclicReply, f), c.result);
+    }
+    // A frame under way may finish however much noise came before it.
+    auto flood = Concat(std::vector<uint8_t>(CRs485Parser::kMaxHunt - 1, 0x00), reply);
+    Rs485Frame f;
+    EXPECT_EQ(CRs485Parser::Parse(flood.data(), flood.size(), f), ReplyResult::Passed);
 }
 
 TEST(CommProto, StopEventEndsAReceiveAtOnce)
@@ -143,19 +171,18 @@ TEST(CommProto, RepliesShorterThanTheirReaderAreNoReply)
         std::vector<uint8_t> reply;
         ReplyResult result;
     } cases[] = {
-        {16, DeviceFrame(0x11, 0x83, std::vector<uint8_t>(59, '1')), ReplyResult::NoReply},
+        {16, DeviceFrame(0x11, 0x83, std::vector<uint8_t>(59, '1')), ReplyResult::TooShort},
         {16, DeviceFrame(0x11, 0x83, std::vector<uint8_t>(60, '1')), ReplyResult::Passed},
-        {2, DeviceFrame(0x10, 0x80, std::vector<uint8_t>(15, 'S')), ReplyResult::NoReply},
-        {18, DeviceFrame(0x10, 0x82, {}), ReplyResult::NoReply},
-        {22, DeviceFrame(0x13, 0x80, {0x15}), ReplyResult::Failed},
+        {2, DeviceFrame(0x10, 0x80, std::vector<uint8_t>(15, 'S')), ReplyResult::TooShort},
+        {18, DeviceFrame(0x10, 0x82, {}), ReplyResult::TooShort},
+        {22, DeviceFrame(0x13, 0x80, {0x15}), ReplyResult::WrongReply},
         {10, DeviceFrame(0x11, 0x82, {}), ReplyResult::Passed},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.step);
-        ProtoOnPty bus(nullptr, 60);
-        bus.pty.Write(c.reply);
         Rs485Frame f;
-        EXPECT_EQ(bus.proto.ReceiveReply(c.step, f), c.result);
+        ASSERT_EQ(CRs485Parser::Parse(c.reply.data(), c.reply.size(), f), ReplyResult::Passed);
+        EXPECT_EQ(CRs485Parser::Judge(c.step, f), c.result);
     }
 }
 

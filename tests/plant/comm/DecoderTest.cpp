@@ -92,7 +92,8 @@ TEST(Decoders, CyclicSampleThreePhaseFillsEveryPhase)
     InvSample3P b;
     doc->BuildCyclicSample(Reply({51, 52, 53, 2301, 2302, 2303, 5001, 5002, 5003, 701, 702, 703, 81, 82, 83}),
                            inv, s, b);
-    const InvSample3P expected = {{51, 52, 53}, {2301, 2302, 2303}, {5001, 5002, 5003}, {701, 702, 703}, {81, 82, 83}};
+    // Code 72 is E-Total's low word, not L1's energy: L1 has no energy code of its own.
+    const InvSample3P expected = {{51, 52, 53}, {2301, 2302, 2303}, {5001, 5002, 5003}, {701, 702, 703}, {0, 82, 83}};
     EXPECT_EQ(std::memcmp(&b, &expected, sizeof b), 0);
     // L1 also fills the single-phase fields.
     EXPECT_EQ(s.Iac, 51);
