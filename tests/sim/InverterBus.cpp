@@ -175,7 +175,13 @@ std::vector<uint8_t> InverterBus::Answer(const BusRequest& rq)
     if (rq.destination == 0) {
         if (rq.control != 0x10)
             return {};
-        if (rq.function == 0x00) {
+        if (rq.function == 0x04) {
+            // Registration starts over: every inverter forgets its address
+            // and answers broadcasts again, as after a restart of the PC.
+            for (auto& inv : m_inverters)
+                if (!inv.removed)
+                    inv.address = 0;
+        } else if (rq.function == 0x00) {
             // Of several unregistered inverters one gets through.
             for (auto& inv : m_inverters)
                 if (inv.address == 0 && !inv.removed && !inv.silent)

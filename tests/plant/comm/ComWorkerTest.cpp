@@ -484,6 +484,21 @@ TEST(ComWorkerThreads, ANoisyBusEndsWithEveryInverterRegisteredAndRead)
     EXPECT_NE(ReadFile("corvanta.log").find(": bad checksum\n"), std::string::npos);
 }
 
+// Inverters still addressed by an earlier run of the program are found again
+// after a restart.
+TEST(ComWorkerThreads, InvertersAddressedByAnEarlierRunAreFoundAgain)
+{
+    sim::InverterBus bus({{"A1"}, {"B2"}});
+    bus.Preregister(0, 7);
+    bus.Preregister(1, 1);
+    auto doc = DocOnBus(bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 2, 1); }));
+    auto lock = doc->Lock();
+    ExpectOwnAddresses(bus, channel, 2);
+}
+
 TEST(ComWorkerThreads, AnInverterFallsSilentWhileItsNeighboursAreRead)
 {
     sim::InverterBus bus({{"A1"}, {"B2"}, {"C3"}});
