@@ -499,6 +499,20 @@ TEST(ComWorkerThreads, InvertersAddressedByAnEarlierRunAreFoundAgain)
     ExpectOwnAddresses(bus, channel, 2);
 }
 
+// The line goes away (the adapter is unplugged): its inverters go offline.
+TEST(ComWorkerThreads, ALostLineTakesItsInvertersOffline)
+{
+    auto bus = std::make_unique<sim::InverterBus>(std::vector<sim::InverterSpec>{{"A1"}, {"B2"}});
+    auto doc = DocOnBus(*bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 2, 1); }));
+    bus.reset();
+    EXPECT_TRUE(WaitFor(*doc, [&] {
+        return channel.devices[0]->linkState == kLinkOffline && channel.devices[1]->linkState == kLinkOffline;
+    }));
+}
+
 TEST(ComWorkerThreads, AnInverterFallsSilentWhileItsNeighboursAreRead)
 {
     sim::InverterBus bus({{"A1"}, {"B2"}, {"C3"}});
