@@ -192,12 +192,14 @@ void CComWorker::Broadcast()
     bool noAnswer = m_broadcastCount < 2;
     if (function == 0x04)
         ++m_broadcastCount;
-    if (m_proto.SendBroadcast(function, m_request)) {
-        m_proto.lastBroadcast = CCommProto::Clock::now();
+    // A broadcast that could not be sent counts as made: on a line that takes
+    // no bytes the scheduler would otherwise choose it again and again, the
+    // cyclic reads would never run and the inverters never go offline.
+    m_proto.lastBroadcast = CCommProto::Clock::now();
+    if (m_proto.SendBroadcast(function, m_request))
         m_state = noAnswer ? kComBroadcast : kComBroadcastReply;
-    } else {
+    else
         m_state = kComSchedule;
-    }
 }
 
 void CComWorker::TakeBroadcastAnswer()

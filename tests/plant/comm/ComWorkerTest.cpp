@@ -10,6 +10,7 @@
 
 #include "plant/CorvantaDoc.h"
 #include "plant/comm/ComWorker.h"
+#include "plant/comm/Series.h"
 #include "platform/Text.h"
 #include "tests/sim/InverterBus.h"
 #include "tests/support/TempDir.h"
@@ -497,6 +498,32 @@ TEST(ComWorkerThreads, InvertersAddressedByAnEarlierRunAreFoundAgain)
     ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 2, 1); }));
     auto lock = doc->Lock();
     ExpectOwnAddresses(bus, channel, 2);
+}
+
+// A port that takes no bytes and gives none, as after the adapter is unplugged.
+class DeadLine : public CSeries {
+public:
+    bool IsOpen() const override { return true; }
+    uint32_t Read(void*, uint32_t) override { return 0; }
+    uint32_t Write(const void*, uint32_t) override { return 0; }
+};
+
+// Nothing can be sent any more: broadcasts fail as well as reads, and the
+// inverters still go offline instead of the worker broadcasting in vain.
+TEST(ComWorker, ALineThatTakesNoBytesTakesItsInvertersOffline)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    w.doc->recordSettings.requestInterval = 1;
+    ASSERT_TRUE(w.RegisterAll(2));
+    DeadLine dead;
+    w.doc->comProtos[0].UsePort(&dead);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline
+           && (w.Device(0).linkState != kLinkOffline || w.Device(1).linkState != kLinkOffline))
+        w.worker->Pass();
+    w.doc->comProtos[0].UsePort(nullptr);
+    EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
+    EXPECT_EQ(w.Device(1).linkState, kLinkOffline);
 }
 
 // The line goes away (the adapter is unplugged): its inverters go offline.
