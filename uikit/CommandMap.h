@@ -19,6 +19,7 @@ enum : int {
     CBN_EDITCHANGE = 5,
     EN_CHANGE = 0x300,
     UDN_DELTAPOS = -722,
+    DTN_DATETIMECHANGE = -759,
 };
 
 // One class's table of command and notification handlers, linked to its base
