@@ -1,0 +1,168 @@
+// The two data-tool dialogs on screen in English and Chinese: no visible
+// control overlaps another, no button or label text is cut, the list shows
+// its rows. With TARX_SHOT_DIR set the windows are saved there as PNG
+// (TARX_SHOT_HISTORY and TARX_SHOT_ERRORS may name real files to show).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTreeView>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "dialogs/tools/FileExp.h"
+#include "dialogs/tools/InvErrLogView.h"
+#include "plant/store/ErrorHistoryFile.h"
+#include "plant/store/HistoryFile.h"
+#include "res/ResourceIds.h"
+#include "shell/LangFile.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Language {
+    int index;
+    const char* file;
+    const char* name;
+};
+const Language kLanguages[] = {{kLangEnglish, "lang_eng.ini", "eng"}, {kLangChinese, "lang_chn.ini", "chn"}};
+
+std::string Env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+void UseLanguageFile(const char* file)
+{
+    g_strLangFile = std::string(TARX_SOURCE_DIR) + "/res/Language/" + file;
+}
+
+std::string HistoryFixture()
+{
+    if (!Env("TARX_SHOT_HISTORY").empty())
+        return Env("TARX_SHOT_HISTORY");
+    std::string bytes = CHistoryFile::Header(true);
+    const CTime now = CTime::GetCurrentTime();
+    for (int n = 0; n < 40; ++n) {
+        HistRecord r{};
+        r.time = now - int64_t(40 - n) * 300;
+        r.temperature = int16_t(300 + n), r.Iac = uint16_t(40 + n), r.Vac = 2301, r.Fac = 4999, r.Pac = uint16_t(900 + n);
+        r.ETotal = 123456, r.EToday = uint32_t(1200 + n), r.hTotal = 5000, r.Vpv1 = 3600, r.Ipv1 = 25;
+        uint8_t buf[84] = {};
+        CHistoryFile::Encode(r, 84, buf);
+        bytes.append(reinterpret_cast<const char*>(buf), 84);
+    }
+    fs::create_directories("HistLog/Daily");
+    testing_support::WriteFile("HistLog/Daily/A1234567.dat", bytes);
+    return "HistLog/Daily/A1234567.dat";
+}
+
+std::string ErrorFixture()
+{
+    if (!Env("TARX_SHOT_ERRORS").empty())
+        return Env("TARX_SHOT_ERRORS");
+    std::string bytes = CErrorHistoryFile::Header();
+    const CTime now = CTime::GetCurrentTime();
+    for (int n = 0; n < 6; ++n) {
+        InvErrRecord r{};
+        std::strcpy(r.serial, n % 2 ? "A1234567" : "B7654321");
+        r.start = (now - int64_t(6 - n) * 3600).GetTime();
+        r.end = n == 5 ? CTime::Never().GetTime() : r.start + 600;
+        r.code = n == 3 ? 4 : 2;
+        r.errorBits = n == 3 ? 0 : 1u << (10 + n);
+        if (n == 3)
+            r.value1 = 10, r.value2 = 11, r.value3 = 12;
+        uint8_t buf[48];
+        CErrorHistoryFile::Encode(r, buf);
+        bytes.append(reinterpret_cast<const char*>(buf), 48);
+    }
+    fs::create_directories("HistLog");
+    testing_support::WriteFile("HistLog/InvErr.dat", bytes);
+    return "HistLog/InvErr.dat";
+}
+
+// Visible controls of the window: none overlaps another, no text is cut.
+void CheckLayout(QWidget* window, const std::string& what)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            controls.push_back(w);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(window->rect().contains(controls[i]->geometry())) << what << " " << controls[i]->objectName().toStdString();
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << what << ": controls " << i << " and " << j << " overlap";
+        QString text;
+        int room = controls[i]->width();
+        if (auto* b = qobject_cast<QAbstractButton*>(controls[i])) {
+            text = b->text();
+            room -= 6;
+        } else if (auto* l = qobject_cast<QLabel*>(controls[i])) {
+            text = l->text();
+        }
+        if (!text.isEmpty())
+            EXPECT_LE(controls[i]->fontMetrics().horizontalAdvance(text), room) << what << ": \"" << text.toStdString() << "\" is cut";
+    }
+}
+
+void Save(QWidget* window, const std::string& name)
+{
+    const std::string dir = Env("TARX_SHOT_DIR");
+    if (!dir.empty())
+        window->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
+}
+
+} // namespace
+
+TEST(DataToolLook, FileExportImport)
+{
+    testing_support::MessageBoxScript boxes;
+    const std::string history = HistoryFixture();
+    for (const Language& lang : kLanguages) {
+        UseLanguageFile(lang.file);
+        CFileExp dlg;
+        dlg.SetLanguage(lang.index);
+        dlg.SetFileChooser([&](const CFileChoice::Request&) { return std::optional<std::string>(history); });
+        dlg.Create();
+        dlg.Click(IDC_FE_IMPORT);
+        QApplication::processEvents();
+        QWidget* window = dlg.GetWindow();
+        ASSERT_TRUE(window);
+        EXPECT_GT(window->findChild<QTreeView*>()->model()->rowCount(), 0);
+        CheckLayout(window, std::string("FileExp ") + lang.name);
+        Save(window, std::string("FileExp_") + lang.name);
+        dlg.DestroyWindow();
+    }
+    g_strLangFile.clear();
+    EXPECT_TRUE(boxes.calls.empty());
+}
+
+TEST(DataToolLook, ErrorHistory)
+{
+    testing_support::MessageBoxScript boxes;
+    const std::string errors = ErrorFixture();
+    for (const Language& lang : kLanguages) {
+        UseLanguageFile(lang.file);
+        CInvErrLogView dlg;
+        dlg.SetLanguage(lang.index);
+        dlg.SetFileChooser([&](const CFileChoice::Request&) { return std::optional<std::string>(errors); });
+        dlg.Create();
+        dlg.Click(IDC_EL_IMPORT);
+        QApplication::processEvents();
+        QWidget* window = dlg.GetWindow();
+        ASSERT_TRUE(window);
+        EXPECT_GT(window->findChild<QTreeView*>()->model()->rowCount(), 0);
+        CheckLayout(window, std::string("ErrorLog ") + lang.name);
+        Save(window, std::string("ErrorLog_") + lang.name);
+        dlg.DestroyWindow();
+    }
+    g_strLangFile.clear();
+    EXPECT_TRUE(boxes.calls.empty());
+}
