@@ -363,22 +363,18 @@ void CFileExp::LoadHistoryFile(const std::string& path)
     std::string bytes;
     if (!CHistoryTable::ReadLocked(path, &bytes))
         return;
-    std::vector<CHistoryTable::Row> rows;
-    bool started = false;
-    const CHistoryTable::Result result = CHistoryTable::LoadHistory(bytes, GetFrom(), GetTo(), &rows, [&](int n) {
-        ShowProgress(FillNumber(kLoadingStepHistory[lang], n));
-        started = true;
-    });
-    if (result == CHistoryTable::Result::BadHeader) {
+    if (!CHistoryTable::RecordSizeOf(bytes)) {
         Message(kImportError[lang]);
         return;
     }
-    if (result == CHistoryTable::Result::BadYear) {
+    ShowProgress("Loading ...");
+    std::vector<CHistoryTable::Row> rows;
+    const CHistoryTable::Result result = CHistoryTable::LoadHistory(
+        bytes, GetFrom(), GetTo(), &rows, [&](int n) { ShowProgress(FillNumber(kLoadingStepHistory[lang], n)); });
+    if (result != CHistoryTable::Result::Ok) {
         Message(kFormatError[lang]);
         return;
     }
-    if (!started)
-        ShowProgress("Loading ...");
     FillList(rows);
     m_nRowCount = int(rows.size());
     ShowProgress(FillNumber(kLoadedHistory[lang], m_nRowCount));

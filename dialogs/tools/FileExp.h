@@ -74,6 +74,6 @@ private:
     std::string m_strExportFile;
     std::string m_strImportFile;
     int m_nRowCount = 0;
-    int64_t m_lastRepaintMs = 0;
+    int64_t m_lastRepaintMs = -1000;  // the first text shows at once
     CFileChoice::Chooser m_chooser;
 };

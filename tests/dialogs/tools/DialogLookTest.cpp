@@ -20,6 +20,7 @@
 #include "shell/LangFile.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDir.h"
+#include "uikit/Wnd.h"
 
 namespace fs = std::filesystem;
 
@@ -165,4 +166,57 @@ TEST(DataToolLook, ErrorHistory)
     }
     g_strLangFile.clear();
     EXPECT_TRUE(boxes.calls.empty());
+}
+
+namespace {
+
+// Records the texts a label shows each time it is painted.
+class PaintWatch : public QObject {
+public:
+    std::vector<std::string> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.push_back(static_cast<QLabel*>(watched)->text().toStdString());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(DataToolLook, ProgressShowsWhileALongFileLoads)
+{
+    testing_support::MessageBoxScript boxes;
+    // A year of five-minute records.
+    std::string bytes = CHistoryFile::Header(false);
+    const CTime start(2025, 1, 1, 0, 0, 0);
+    uint8_t buf[48] = {};
+    for (int n = 0; n < 365 * 288; ++n) {
+        HistRecord r{};
+        r.time = start + int64_t(n) * 300;
+        r.temperature = 250;
+        CHistoryFile::Encode(r, 48, buf);
+        bytes.append(reinterpret_cast<const char*>(buf), 48);
+    }
+    testing_support::WriteFile("year.dat", bytes);
+    CFileExp dlg;
+    dlg.SetFileChooser([](const CFileChoice::Request&) { return std::optional<std::string>("year.dat"); });
+    dlg.Create();
+    dlg.SetDateTime(IDC_FE_FROM, start.GetTime());
+    dlg.SetDateTime(IDC_FE_TO, CTime(2025, 12, 31, 12, 0, 0).GetTime());
+    QApplication::processEvents();
+    QLabel* progress = nullptr;
+    for (QLabel* l : dlg.GetWindow()->findChildren<QLabel*>())
+        if (CWnd::GetDlgCtrlID(l) == IDC_FE_PROGRESS)
+            progress = l;
+    ASSERT_TRUE(progress);
+    PaintWatch watch;
+    progress->installEventFilter(&watch);
+    dlg.Click(IDC_FE_IMPORT);
+    EXPECT_EQ(dlg.GetRowCount(), 365 * 288);
+    ASSERT_FALSE(watch.painted.empty());
+    // Painted before the load ended, not only once it was over.
+    EXPECT_EQ(watch.painted.front(), "Loading ...");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_FE_PROGRESS).toStdString(), "Loading .... 105120 records OK");
+    dlg.DestroyWindow();
 }
