@@ -459,7 +459,9 @@ CListPrint::Layout CFileExp::PrintLayout() const
     const bool chinese = m_nLanguage == kLangChinese;
     CListPrint::Layout layout;
     layout.headingFont = MakeFont(QStringLiteral("Arial"), 80, 700);
-    layout.tableFont = MakeFont(QStringLiteral("Arial"), 46, 700);
+    // Sized to the column unit as the error history's print is (56 for 27.27):
+    // at 46 the times and totals ran into their neighbours.
+    layout.tableFont = MakeFont(QStringLiteral("Arial"), 35, 700);
     const QString name = QString::fromStdString(m_strImportFile);
     layout.heading.push_back({QPoint(40, 150), english   ? QStringLiteral("File Name:") + name
                                                : chinese ? QStringLiteral("文件名：") + name

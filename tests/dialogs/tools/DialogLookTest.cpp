@@ -20,6 +20,7 @@
 #include "shell/LangFile.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDir.h"
+#include "uikit/PrintJob.h"
 #include "uikit/Wnd.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +121,13 @@ void Save(QWidget* window, const std::string& name)
         window->grab().save(QString::fromStdString(dir + "/" + name + ".png"));
 }
 
+void SavePage(const PrintJob::PageFunction& draw, const std::string& name)
+{
+    const std::string dir = Env("TARX_SHOT_DIR");
+    if (!dir.empty())
+        PrintJob::RenderPage(QSize(1200, 1669), 0, draw).save(QString::fromStdString(dir + "/" + name + ".png"));
+}
+
 } // namespace
 
 TEST(DataToolLook, FileExportImport)
@@ -139,6 +147,7 @@ TEST(DataToolLook, FileExportImport)
         EXPECT_GT(window->findChild<QTreeView*>()->model()->rowCount(), 0);
         CheckLayout(window, std::string("FileExp ") + lang.name);
         Save(window, std::string("FileExp_") + lang.name);
+        SavePage([&](CDC& dc, int page) { return dlg.PrintPage(&dc, page); }, std::string("FileExpPrint_") + lang.name);
         dlg.DestroyWindow();
     }
     g_strLangFile.clear();
@@ -162,6 +171,7 @@ TEST(DataToolLook, ErrorHistory)
         EXPECT_GT(window->findChild<QTreeView*>()->model()->rowCount(), 0);
         CheckLayout(window, std::string("ErrorLog ") + lang.name);
         Save(window, std::string("ErrorLog_") + lang.name);
+        SavePage([&](CDC& dc, int page) { return dlg.PrintPage(&dc, page); }, std::string("ErrorLogPrint_") + lang.name);
         dlg.DestroyWindow();
     }
     g_strLangFile.clear();
