@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dialogs/tools/HistoryTable.h"
 #include "lang/LangText.h"
 #include "plant/DataItems.h"
 #include "plant/store/ErrorHistoryFile.h"
@@ -172,15 +173,7 @@ void CErrorLogTable::LoadCsv(std::string_view bytes, CTime from, CTime to, char 
 std::string CErrorLogTable::ExportCsv(std::string_view bytes, CTime from, CTime to, int language, char separator)
 {
     const bool german = language == kLangGerman;
-    std::string out;
-    for (const char* p = CsvHeading(language); *p; ++p) {
-        if (p[0] == '%' && p[1] == 'c') {
-            out += separator;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
+    std::string out = CHistoryTable::FillSeparator(CsvHeading(language), separator);
     for (const InvErrRecord& r : Records(bytes)) {
         const CTime start(r.start), end(r.end);
         if (start < from || start > to)

@@ -124,10 +124,6 @@ std::string Upper(std::string text)
     return text;
 }
 
-bool Contains(const std::string& text, std::string_view part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 platform::Codepage LegacyOf(int language)
 {
@@ -135,11 +131,6 @@ platform::Codepage LegacyOf(int language)
 }
 
 // Local midnight of a time's day plus the given time of day.
-CTime DayAt(int64_t seconds, int hour, int minute, int second)
-{
-    const CTime t(seconds);
-    return CTime(t.GetYear(), t.GetMonth(), t.GetDay(), hour, minute, second);
-}
 
 } // namespace
 
@@ -211,9 +202,9 @@ bool CFileExp::OnInitDialog()
     SetCurSel(IDC_FE_PERIOD, m_nPeriod);
 
     const CTime now = CTime::GetCurrentTime();
-    const CTime to = DayAt(now.GetTime(), 23, 59, 59);
+    const CTime to = CHistoryTable::DayAt(now.GetTime(), 23, 59, 59);
     SetDateTime(IDC_FE_TO, to.GetTime());
-    SetDateTime(IDC_FE_FROM, DayAt(to.GetTime() - 7 * 86400, 0, 0, 0).GetTime());
+    SetDateTime(IDC_FE_FROM, CHistoryTable::DayAt(to.GetTime() - 7 * 86400, 0, 0, 0).GetTime());
 
     const int width = GetListClientWidth(IDC_FE_LIST);
     const int lang = std::clamp(m_nLanguage, 0, 5);
@@ -242,12 +233,12 @@ char CFileExp::GetListSeparator()
 
 CTime CFileExp::GetFrom() const
 {
-    return DayAt(GetDateTime(IDC_FE_FROM), 0, 0, 0);
+    return CHistoryTable::DayAt(GetDateTime(IDC_FE_FROM), 0, 0, 0);
 }
 
 CTime CFileExp::GetTo() const
 {
-    return DayAt(GetDateTime(IDC_FE_TO), 23, 59, 59);
+    return CHistoryTable::DayAt(GetDateTime(IDC_FE_TO), 23, 59, 59);
 }
 
 std::optional<std::string> CFileExp::Choose(const CFileChoice::Request& request)
@@ -320,15 +311,15 @@ void CFileExp::RefreshList()
         Message(kImportFileName[lang]);
         return;
     }
-    const std::string upper = Upper(m_strImportFile);
-    if (Contains(upper, "SENSOR.DAT")) {
+    const std::string& name = m_strImportFile;
+    if (CHistoryTable::ContainsNoCase(name, "SENSOR.DAT")) {
         Message(kFormatIncorrect[lang]);
         return;
     }
     std::string path = m_strImportFile;
-    if (!Contains(upper, ".DAT") && !Contains(upper, ".CSV"))
+    if (!CHistoryTable::ContainsNoCase(name, ".DAT") && !CHistoryTable::ContainsNoCase(name, ".CSV"))
         path += ".dat";
-    if (Contains(Upper(path), ".DAT")) {
+    if (CHistoryTable::ContainsNoCase(path, ".DAT")) {
         LoadHistoryFile(path);
         return;
     }
@@ -412,7 +403,7 @@ bool CFileExp::ExportData()
         return false;
     }
     const CTime from = GetFrom(), to = GetTo();
-    const bool raw = Contains(Upper(m_strExportFile), ".DAT");
+    const bool raw = CHistoryTable::ContainsNoCase(m_strExportFile, ".DAT");
 
     std::string sensor;
     const std::filesystem::path importPath(m_strImportFile);

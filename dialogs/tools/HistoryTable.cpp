@@ -1,6 +1,7 @@
 #include "dialogs/tools/HistoryTable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -90,20 +91,6 @@ std::optional<int32_t> ValueOf(const Record& rec, int code)
         return r.VacL[code == 130 ? 1 : 2];
     default: return std::nullopt;
     }
-}
-
-std::string FillSeparator(const char* pattern, char separator)
-{
-    std::string out;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == 'c') {
-            out += separator;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
 }
 
 // Valid calendar date from the start of a line, "%4d/%02d/%02d" with each
@@ -400,4 +387,31 @@ bool CHistoryTable::ReadFile(const std::filesystem::path& file, std::string* byt
     all << in.rdbuf();
     *bytes = std::move(all).str();
     return true;
+}
+
+CTime CHistoryTable::DayAt(int64_t seconds, int hour, int minute, int second)
+{
+    const CTime t(seconds);
+    return CTime(t.GetYear(), t.GetMonth(), t.GetDay(), hour, minute, second);
+}
+
+std::string CHistoryTable::FillSeparator(std::string_view pattern, char separator)
+{
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 'c') {
+            out += separator;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+bool CHistoryTable::ContainsNoCase(std::string_view text, std::string_view upperPart)
+{
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return upper.find(upperPart) != std::string::npos;
 }

@@ -59,6 +59,13 @@ public:
     // The whole file read under that lock; false when it does not open.
     static bool ReadLocked(const std::filesystem::path& file, std::string* bytes);
 
+    // A day's local time: the day of seconds at hour:minute:second.
+    static CTime DayAt(int64_t seconds, int hour, int minute, int second);
+    // A title pattern with each "%c" replaced by the separator.
+    static std::string FillSeparator(std::string_view pattern, char separator);
+    // Whether text holds part (given in capitals) without regard to case.
+    static bool ContainsNoCase(std::string_view text, std::string_view upperPart);
+
     // The time as the CSV writes it: year first, or day first for German.
     static std::string CsvTime(CTime t, bool german);
 };

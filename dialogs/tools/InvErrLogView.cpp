@@ -59,18 +59,7 @@ std::string FillPath(std::string pattern, const std::string& path)
     return at == std::string::npos ? pattern : pattern.replace(at, 2, path);
 }
 
-CTime DayAt(int64_t seconds, int hour, int minute, int second)
-{
-    const CTime t(seconds);
-    return CTime(t.GetYear(), t.GetMonth(), t.GetDay(), hour, minute, second);
-}
 
-bool Contains(const std::string& text, std::string_view part)
-{
-    std::string upper = text;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return upper.find(part) != std::string::npos;
-}
 
 } // namespace
 
@@ -143,12 +132,12 @@ bool CInvErrLogView::OnInitDialog()
 
 CTime CInvErrLogView::GetFrom() const
 {
-    return DayAt(GetDateTime(IDC_EL_FROM), 0, 0, 0);
+    return CHistoryTable::DayAt(GetDateTime(IDC_EL_FROM), 0, 0, 0);
 }
 
 CTime CInvErrLogView::GetTo() const
 {
-    return DayAt(GetDateTime(IDC_EL_TO), 23, 59, 59);
+    return CHistoryTable::DayAt(GetDateTime(IDC_EL_TO), 23, 59, 59);
 }
 
 std::string CInvErrLogView::GetErrorText(uint32_t errorBits) const
@@ -225,7 +214,7 @@ void CInvErrLogView::LoadCsvFile(const std::string& path)
 
 void CInvErrLogView::OnFresh()
 {
-    if (Contains(m_strFilePath, ".DAT"))
+    if (CHistoryTable::ContainsNoCase(m_strFilePath, ".DAT"))
         LoadErrorFile(m_strFilePath);
     else
         LoadCsvFile(m_strFilePath);
