@@ -61,8 +61,8 @@ DialogTemplate CHistSet::Template(bool backupMode)
         {IDC_HS_DATE_FRAME, ControlKind::GroupBox, " Date ", 7, 90, 140, 36},
         {IDC_HS_FROM_LABEL, ControlKind::Static, "From:", 14, 98, 27, 8},
         {IDC_HS_TO_LABEL, ControlKind::Static, "To :", 84, 98, 31, 8},
-        {IDC_HS_FROM, ControlKind::DatePicker, "", 18, 108, 54, 12},
-        {IDC_HS_TO, ControlKind::DatePicker, "", 88, 108, 54, 12},
+        {IDC_HS_FROM, ControlKind::DateTimePicker, "", 18, 108, 54, 12},
+        {IDC_HS_TO, ControlKind::DateTimePicker, "", 88, 108, 54, 12},
     };
     if (backupMode) {
         t.controls.push_back({IDC_HS_BACKUP_FOLDER, ControlKind::DropList, "", 7, 133, 66, 80});

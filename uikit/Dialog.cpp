@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <ctime>
 
 #include "uikit/AfxRes.h"
 #include "uikit/DialogHost.h"
@@ -34,6 +35,11 @@ void CDialog::Reset()
             ++group;
         if (radio)
             item.group = group;
+        if (c.kind == ControlKind::DateTimePicker) {
+            item.time = std::time(nullptr);  // a new picker shows now
+            // A numeric date fits the narrow pickers of the templates.
+            item.format = c.text.isEmpty() ? QStringLiteral("yyyy-MM-dd") : c.text;
+        }
         previousRadio = radio;
         m_items.push_back(std::move(item));
     }
@@ -154,7 +160,12 @@ int CDialog::IndexOf(const Item* item) const
 
 void CDialog::Changed(const Item* item)
 {
-    if (m_host)
+    if (!m_host)
+        return;
+    // A list filled row by row is shown once, when the program is idle again.
+    if (item->control.kind == ControlKind::ListView)
+        m_host->PushLater(IndexOf(item));
+    else
         m_host->Push(IndexOf(item));
 }
 
@@ -223,16 +234,6 @@ void CDialog::Spin(unsigned id, int delta)
     const Item* item = Find(id);
     if (item && item->enabled && item->visible && item->control.kind == ControlKind::Spin)
         SendNotify(id, UDN_DELTAPOS, delta);
-}
-
-void CDialog::PickDateTime(unsigned id, int64_t seconds)
-{
-    Item* item = Find(id);
-    if (!item || !item->enabled || !item->visible || item->control.kind != ControlKind::DatePicker)
-        return;
-    item->time = seconds;
-    Changed(item);
-    SendNotify(id, DTN_DATETIMECHANGE);
 }
 
 void CDialog::PressEnter()
@@ -438,20 +439,6 @@ void CDialog::SetPos(unsigned id, int pos)
     }
 }
 
-int64_t CDialog::GetDateTime(unsigned id) const
-{
-    const Item* item = Find(id);
-    return item ? item->time : 0;
-}
-
-void CDialog::SetDateTime(unsigned id, int64_t seconds)
-{
-    if (Item* item = Find(id)) {
-        item->time = seconds;
-        Changed(item);
-    }
-}
-
 void CDialog::TranslateTexts(unsigned idd, const std::function<QString(const QString&)>& lookup)
 {
     const QString title = lookup(QStringLiteral("IDD%1_Title").arg(idd));
@@ -472,4 +459,132 @@ void CDialog::SetTimer(unsigned id, int periodMs)
 void CDialog::KillTimer(unsigned id)
 {
     m_timers.Kill(id);
+}
+
+void CDialog::SetDateTimeFormat(unsigned id, const QString& format)
+{
+    if (Item* item = Find(id); item && item->control.kind == ControlKind::DateTimePicker) {
+        item->format = format;
+        Changed(item);
+    }
+}
+
+void CDialog::SetDateTime(unsigned id, int64_t seconds)
+{
+    if (Item* item = Find(id); item && item->control.kind == ControlKind::DateTimePicker) {
+        item->time = seconds;
+        Changed(item);
+    }
+}
+
+int64_t CDialog::GetDateTime(unsigned id) const
+{
+    const Item* item = Find(id);
+    return item ? item->time : 0;
+}
+
+void CDialog::PickDateTime(unsigned id, int64_t seconds)
+{
+    Item* item = Find(id);
+    if (!item || !item->enabled || !item->visible || item->control.kind != ControlKind::DateTimePicker)
+        return;
+    item->time = seconds;
+    Changed(item);
+    SendNotify(id, DTN_DATETIMECHANGE);
+}
+
+namespace {
+
+CDialog::Item* ListItem(CDialog::Item* item)
+{
+    return item && item->control.kind == ControlKind::ListView ? item : nullptr;
+}
+
+} // namespace
+
+int CDialog::InsertColumn(unsigned id, int column, const QString& title, int width, bool alignRight)
+{
+    Item* item = ListItem(Find(id));
+    if (!item || column < 0)
+        return -1;
+    column = std::min(column, int(item->columns.size()));
+    item->columns.insert(item->columns.begin() + column, Item::Column{title, width, alignRight});
+    for (QStringList& row : item->rows)
+        if (column <= row.size())
+            row.insert(column, QString());
+    Changed(item);
+    return column;
+}
+
+int CDialog::GetColumnCount(unsigned id) const
+{
+    const Item* item = Find(id);
+    return item ? int(item->columns.size()) : 0;
+}
+
+int CDialog::GetListClientWidth(unsigned id) const
+{
+    const Item* item = Find(id);
+    if (!item)
+        return 0;
+    QFont font(m_template.fontName);
+    font.setPointSize(m_template.pointSize);
+    const QRect r = DialogHost::DialogUnitsToPixels(font, QRect(0, 0, item->control.cx, item->control.cy));
+    // Two-pixel sunken frame on each side.
+    return std::max(0, r.width() - 4);
+}
+
+int CDialog::InsertItem(unsigned id, int row, const QString& text)
+{
+    Item* item = ListItem(Find(id));
+    if (!item || row < 0)
+        return -1;
+    row = std::min(row, int(item->rows.size()));
+    item->rows.insert(item->rows.begin() + row, QStringList{text});
+    Changed(item);
+    return row;
+}
+
+bool CDialog::SetItemText(unsigned id, int row, int column, const QString& text)
+{
+    Item* item = ListItem(Find(id));
+    if (!item || row < 0 || row >= int(item->rows.size()) || column < 0 || column >= int(item->columns.size()))
+        return false;
+    QStringList& cells = item->rows[size_t(row)];
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+    Changed(item);
+    return true;
+}
+
+QString CDialog::GetItemText(unsigned id, int row, int column) const
+{
+    const Item* item = Find(id);
+    if (!item || row < 0 || row >= int(item->rows.size()))
+        return {};
+    const QStringList& cells = item->rows[size_t(row)];
+    return column >= 0 && column < cells.size() ? cells[column] : QString();
+}
+
+int CDialog::GetItemCount(unsigned id) const
+{
+    const Item* item = Find(id);
+    return item ? int(item->rows.size()) : 0;
+}
+
+void CDialog::DeleteAllItems(unsigned id)
+{
+    if (Item* item = ListItem(Find(id))) {
+        item->rows.clear();
+        Changed(item);
+    }
+}
+
+void CDialog::SetItems(unsigned id, std::vector<QStringList> rows)
+{
+    if (Item* item = ListItem(Find(id))) {
+        item->rows = std::move(rows);
+        Changed(item);
+    }
 }

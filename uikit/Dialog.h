@@ -37,7 +37,17 @@ public:
         int curSel = -1;
         int lower = 0, upper = 100, pos = 0;
         int group = -1;  // radio group
-        int64_t time = 0;  // date pickers: seconds since 1970 UTC
+        // Date-time picker: seconds since 1970-01-01 UTC, shown in local time.
+        int64_t time = 0;
+        QString format;
+        // List view.
+        struct Column {
+            QString title;
+            int width = 0;  // pixels
+            bool alignRight = false;
+        };
+        std::vector<Column> columns;
+        std::vector<QStringList> rows;
     };
 
     explicit CDialog(DialogTemplate dialogTemplate, QWidget* parent = nullptr);
@@ -101,9 +111,24 @@ public:
     int GetPos(unsigned id) const;
     void SetPos(unsigned id, int pos);
 
-    // Date pickers, in seconds since 1970-01-01 UTC.
-    int64_t GetDateTime(unsigned id) const;
+    // Date-time pickers: the time in seconds since 1970-01-01 UTC; the
+    // display format in Qt's notation ("yyyy/MM/dd").
+    void SetDateTimeFormat(unsigned id, const QString& format);
     void SetDateTime(unsigned id, int64_t seconds);
+    int64_t GetDateTime(unsigned id) const;
+
+    // Report-style list views. Rows and columns count from 0; -1 for failure.
+    int InsertColumn(unsigned id, int column, const QString& title, int width, bool alignRight = false);
+    int GetColumnCount(unsigned id) const;
+    // Width of the list's client area in pixels (frame and scroll bar left out).
+    int GetListClientWidth(unsigned id) const;
+    int InsertItem(unsigned id, int row, const QString& text);
+    bool SetItemText(unsigned id, int row, int column, const QString& text);
+    QString GetItemText(unsigned id, int row, int column) const;
+    int GetItemCount(unsigned id) const;
+    void DeleteAllItems(unsigned id);
+    // Replaces every row at once (each row's texts by column).
+    void SetItems(unsigned id, std::vector<QStringList> rows);
 
     // Sets the caption from "IDD<idd>_Title" and every control's text from
     // "IDD<idd>_<id>"; an empty answer keeps the text as it is.

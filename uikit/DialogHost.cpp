@@ -1,9 +1,13 @@
 #include "uikit/DialogHost.h"
 
 #include <QApplication>
+#include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "uikit/Dialog.h"
@@ -60,6 +65,55 @@ private:
         if (onDelta)
             onDelta(delta);
     }
+};
+
+// The rows of a report-style list, read straight from the dialog's state.
+class ReportModel : public QAbstractTableModel {
+public:
+    ReportModel(const CDialog::Item& item, QObject* parent) : QAbstractTableModel(parent), m_item(item) {}
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_item.rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_item.columns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(m_item.rows.size()) || index.column() >= int(m_item.columns.size()))
+            return {};
+        if (role == Qt::DisplayRole) {
+            const QStringList& cells = m_item.rows[size_t(index.row())];
+            return index.column() < cells.size() ? cells[index.column()] : QString();
+        }
+        if (role == Qt::TextAlignmentRole)
+            return int(Alignment(index.column()));
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= int(m_item.columns.size()))
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_item.columns[size_t(section)].title;
+        if (role == Qt::TextAlignmentRole)
+            return int(Alignment(section));
+        return {};
+    }
+    void Reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    Qt::Alignment Alignment(int column) const
+    {
+        return (m_item.columns[size_t(column)].alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    const CDialog::Item& m_item;
 };
 
 // Rounds to the nearest integer, halves away from zero, as the window system's MulDiv.
@@ -144,19 +198,30 @@ QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QW
         break;
     }
     case ControlKind::Spin: w = new SpinArrows(parent); break;
-    case ControlKind::DatePicker: {
-        auto* edit = new QDateTimeEdit(parent);
-        // The template's text is a custom format; by default a numeric
-        // date, which fits the narrow pickers of the templates.
-        edit->setDisplayFormat(c.text.isEmpty() ? QStringLiteral("yyyy-MM-dd") : c.text);
-        edit->setAlignment(Qt::AlignRight);
-        w = edit;
-        break;
-    }
     case ControlKind::Progress: {
         auto* bar = new QProgressBar(parent);
         bar->setTextVisible(false);
         w = bar;
+        break;
+    }
+    case ControlKind::DateTimePicker: {
+        auto* picker = new QDateTimeEdit(parent);
+        picker->setCalendarPopup(true);
+        picker->setAlignment(Qt::AlignRight);
+        w = picker;
+        break;
+    }
+    case ControlKind::ListView: {
+        auto* view = new QTreeView(parent);
+        view->setRootIsDecorated(false);
+        view->setUniformRowHeights(true);
+        view->setItemsExpandable(false);
+        view->setAllColumnsShowFocus(true);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->header()->setStretchLastSection(false);
+        view->header()->setSectionsMovable(false);
+        w = view;
         break;
     }
     }
@@ -177,8 +242,12 @@ DialogHost::DialogHost(CDialog& dialog, QWidget* parent) : QDialog(parent), m_di
     font.setPointSize(t.pointSize);
     setFont(font);
     setFixedSize(DialogUnitsToPixels(font, QRect(0, 0, t.cx, t.cy)).size());
-    for (const CDialog::Item& item : dialog.GetItems())
-        m_widgets.push_back(CreateControl(item.control, font, this));
+    for (const CDialog::Item& item : dialog.GetItems()) {
+        QWidget* w = CreateControl(item.control, font, this);
+        if (auto* view = qobject_cast<QTreeView*>(w))
+            view->setModel(new ReportModel(item, view));
+        m_widgets.push_back(w);
+    }
     for (int i = 0; i < int(m_widgets.size()); ++i) {
         Push(i);
         Connect(i);
@@ -224,9 +293,9 @@ void DialogHost::Connect(int index)
         connect(combo, &QComboBox::activated, this, [this, id](int i) { m_dialog.Select(id, i); });
         if (QLineEdit* edit = combo->lineEdit())
             connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { m_dialog.TypeText(id, text); });
-    } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
-        connect(date, &QDateTimeEdit::dateTimeChanged, this,
-                [this, id](const QDateTime& value) { m_dialog.PickDateTime(id, value.toSecsSinceEpoch()); });
+    } else if (auto* picker = qobject_cast<QDateTimeEdit*>(w)) {
+        connect(picker, &QDateTimeEdit::dateTimeChanged, this,
+                [this, id](const QDateTime& t) { m_dialog.PickDateTime(id, t.toSecsSinceEpoch()); });
     } else if (auto* spin = dynamic_cast<SpinArrows*>(w)) {
         spin->onDelta = [this, id](int delta) { m_dialog.Spin(id, delta); };
     }
@@ -258,12 +327,32 @@ void DialogHost::Push(int index)
         combo->setCurrentIndex(item.curSel);
         if (combo->isEditable() && combo->currentText() != item.text)
             combo->setEditText(item.text);
-    } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
-        date->setDateTime(QDateTime::fromSecsSinceEpoch(item.time));
     } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
         bar->setRange(std::min(item.lower, item.upper), std::max(item.lower, item.upper));
         bar->setValue(item.pos);
+    } else if (auto* picker = qobject_cast<QDateTimeEdit*>(w)) {
+        if (picker->displayFormat() != item.format)
+            picker->setDisplayFormat(item.format);
+        picker->setDateTime(QDateTime::fromSecsSinceEpoch(item.time));
+    } else if (auto* view = qobject_cast<QTreeView*>(w)) {
+        static_cast<ReportModel*>(view->model())->Reload();
+        for (int c = 0; c < int(item.columns.size()); ++c)
+            view->header()->resizeSection(c, item.columns[size_t(c)].width);
     }
+}
+
+void DialogHost::PushLater(int index)
+{
+    if (std::find(m_pending.begin(), m_pending.end(), index) != m_pending.end())
+        return;
+    m_pending.push_back(index);
+    if (m_pending.size() == 1)
+        QTimer::singleShot(0, this, [this] {
+            const std::vector<int> pending = std::move(m_pending);
+            m_pending.clear();
+            for (int i : pending)
+                Push(i);
+        });
 }
 
 void DialogHost::PushCaption()

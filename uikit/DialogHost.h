@@ -17,6 +17,8 @@ public:
 
     // Shows the state of the control at index.
     void Push(int index);
+    // Shows it once the program is idle again (for lists filled row by row).
+    void PushLater(int index);
     void PushCaption();
     void PushFocus();
 
@@ -36,5 +38,6 @@ private:
 
     CDialog& m_dialog;
     std::vector<QWidget*> m_widgets;
+    std::vector<int> m_pending;
     QMetaObject::Connection m_focusWatch;
 };

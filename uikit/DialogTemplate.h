@@ -16,7 +16,8 @@ enum class ControlKind {
     DropList,     // drop-down list without one
     Spin,         // up-down arrows without a buddy; reports UDN_DELTAPOS
     Progress,
-    DatePicker,   // up-down arrows, its text a display format (a short date when empty); reports DTN_DATETIMECHANGE
+    DateTimePicker,  // its text a display format (a numeric date when empty), changeable at run time; reports DTN_DATETIMECHANGE
+    ListView,        // report-style list: titled columns, rows of texts
 };
 
 // Style bits, with the window system's values.
@@ -27,6 +28,7 @@ enum : unsigned {
     ES_NUMBER = 0x2000,
     SS_CENTER = 0x0001,
     SS_RIGHT = 0x0002,
+    LVS_SHOWSELALWAYS = 0x0008,
     WS_GROUP = 0x00020000,
     WS_DISABLED = 0x08000000,
     WS_HIDDEN = 0x80000000,  // created without WS_VISIBLE

@@ -271,8 +271,8 @@ public:
         t.idd = 158;
         t.cx = 100;
         t.cy = 40;
-        t.controls = {{1063, ControlKind::DatePicker, "", 10, 10, 54, 12},
-                      {1041, ControlKind::DatePicker, "HH:mm", 10, 24, 54, 12, WS_DISABLED}};
+        t.controls = {{1063, ControlKind::DateTimePicker, "", 10, 10, 54, 12},
+                      {1041, ControlKind::DateTimePicker, "HH:mm", 10, 24, 54, 12, WS_DISABLED}};
         return t;
     }
     std::vector<int64_t> picked;
@@ -308,7 +308,8 @@ TEST(Dialog, DatePickerHoldsSecondsAndReportsTheUsersChange)
 
     EXPECT_EQ(edit->displayFormat(), "yyyy-MM-dd");
     EXPECT_EQ(qobject_cast<QDateTimeEdit*>(Control(dlg, 1041))->displayFormat(), "HH:mm");
+    const int64_t before = dlg.GetDateTime(1041);
     dlg.PickDateTime(1041, 5);  // disabled: ignored
-    EXPECT_EQ(dlg.GetDateTime(1041), 0);
+    EXPECT_EQ(dlg.GetDateTime(1041), before);
     dlg.DestroyWindow();
 }

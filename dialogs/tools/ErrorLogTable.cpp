@@ -1,0 +1,197 @@
+#include "dialogs/tools/ErrorLogTable.h"
+
+#include <cstdio>
+
+#include "dialogs/tools/HistoryTable.h"
+#include "lang/LangText.h"
+#include "plant/DataItems.h"
+#include "plant/store/ErrorHistoryFile.h"
+
+using platform::Format;
+
+namespace {
+
+// An event still open has the "never" end; anything before 2005 counts as open.
+bool IsOpen(CTime end)
+{
+    static const CTime k2005(2005, 1, 1, 0, 0, 0);
+    return end < k2005;
+}
+
+bool Sane(CTime t)
+{
+    static const CTime k1970(1970, 1, 2, 0, 0, 0);
+    static const CTime k2100(2100, 1, 1, 0, 0, 0);
+    return t >= k1970 && t < k2100;
+}
+
+std::string ShortTime(CTime t)
+{
+    return Format("%02d/%02d/%02d %02d:%02d:%02d", t.GetYear() % 100, t.GetMonth(), t.GetDay(), t.GetHour(),
+                  t.GetMinute(), t.GetSecond());
+}
+
+std::string GermanTime(CTime t)
+{
+    return Format("%02d/%02d/%4d %02d:%02d:%02d", t.GetDay(), t.GetMonth(), t.GetYear(), t.GetHour(), t.GetMinute(),
+                  t.GetSecond());
+}
+
+const char* CsvHeading(int language)
+{
+    switch (language) {
+    case kLangGerman: return "Serien Nr.%cFehler%cWiederherstellung%cBetriebsart%cFehlermeldung%cFehlerwert\r\n";
+    case kLangFrench: return "N?de série%cErreur%cRécupération%cMode%cMessage d'erreurs%cValeur de l'erreur\r\n";
+    case kLangSpanish: return "número serie%cerror%crecuperación%cmodo%cmensaje error%cvalor error\r\n";
+    case kLangChinese: return "序列号%c错误时间%c恢复时间%cMode %c错误消息%c错误值\r\n";
+    default: return "Serial No.%cError time%cRecovery time%cMode %cError Message%c Error Value\r\n";
+    }
+}
+
+} // namespace
+
+int CErrorLogTable::LowestBit(uint32_t bits)
+{
+    for (int b = 0; b < 32; ++b)
+        if (bits & (1u << b))
+            return b;
+    return -1;
+}
+
+bool CErrorLogTable::IsWarning(const InvErrRecord& r)
+{
+    return r.value1 == 10 && r.value2 == 11 && r.value3 == 12;
+}
+
+std::string CErrorLogTable::GetErrorText(uint32_t errorBits, int language)
+{
+    return GetErrorBitText(errorBits, language) + " (" + GetInvErrorText(errorBits, language) + ")";
+}
+
+std::string CErrorLogTable::FormatErrorValue(int bit, const InvErrRecord& r)
+{
+    const int v1 = r.value1, v2 = r.value2, v3 = r.value3;
+    switch (bit) {
+    case 10: return Format("GFCI : %d.%03d A", v1 / 1000, v1 % 1000);
+    case 13: return Format("Temp. : %d.%1d ℃", v1 / 10, v1 % 10);
+    case 15:
+        if (v2)
+            return Format("Vpv1/2/3 : %d.%1d/%d.%1d/%d.%1d V", v1 / 10, v1 % 10, v2 / 10, v2 % 10, v3 / 10, v3 % 10);
+        return Format("Vpv : %d.%1d V", v1 / 10, v1 % 10);
+    case 16: case 17:
+        if (v2)
+            return Format("Vac1/2/3 : %d.%1d/%d.%1d/%d.%1d V", v1 / 10, v1 % 10, v2 / 10, v2 % 10, v3 / 10, v3 % 10);
+        return Format("Vac : %d.%1d V", v1 / 10, v1 % 10);
+    case 29:
+        if (v2)
+            return Format("Fac1/2/3 : %d.%02d/%d.%02d/%d.%02d Hz", v1 / 100, v1 % 100, v2 / 100, v2 % 100, v3 / 100,
+                          v3 % 100);
+        return Format("Fac : %d.%02d Hz", v1 / 100, v1 % 100);
+    default: return {};
+    }
+}
+
+std::vector<InvErrRecord> CErrorLogTable::Records(std::string_view bytes)
+{
+    const bool v110 = bytes.size() >= 20 && bytes.substr(16, 4) == "1.10";
+    const size_t first = v110 ? size_t(CErrorHistoryFile::kHeaderSize) : 0;
+    std::vector<InvErrRecord> out;
+    for (size_t at = first; at + CErrorHistoryFile::kRecordSize <= bytes.size(); at += CErrorHistoryFile::kRecordSize)
+        out.push_back(CErrorHistoryFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+    return out;
+}
+
+CErrorLogTable::Result CErrorLogTable::LoadErrorFile(std::string_view bytes, CTime from, CTime to, int language,
+                                                     std::vector<Row>* rows)
+{
+    if (bytes.substr(0, kMagic.size()) != kMagic)
+        return Result::BadMagic;
+    rows->clear();
+    for (const InvErrRecord& r : Records(bytes)) {
+        const std::string_view serial = platform::FieldText(r.serial);
+        const CTime start(r.start), end(r.end);
+        if (serial.empty() || start < from || start > to)
+            continue;
+        Row row;
+        row[0] = std::string(serial);
+        row[1] = ShortTime(start);
+        row[2] = IsOpen(end) || !Sane(end) ? "----/--/-- --:--:--" : ShortTime(end);
+        const bool warning = IsWarning(r);
+        row[3] = warning ? "----" : GetInvModeText(r.code, language);
+        row[4] = warning ? GetInvStateText(r.code) : GetErrorText(r.errorBits, language);
+        const int bit = LowestBit(r.errorBits);
+        row[5] = bit < 0 ? std::string() : FormatErrorValue(bit, r);
+        rows->push_back(std::move(row));
+    }
+    return Result::Ok;
+}
+
+void CErrorLogTable::LoadCsv(std::string_view bytes, CTime from, CTime to, char separator, platform::Codepage legacy,
+                             std::vector<Row>* rows)
+{
+    rows->clear();
+    bool heading = true;
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (heading) {
+            heading = false;
+            continue;
+        }
+        const std::string text = platform::DecodeText(line, legacy);
+        std::vector<std::string> fields;
+        std::string_view rest = text;
+        while (fields.size() < size_t(kColumns)) {
+            const size_t sep = rest.find(separator);
+            fields.emplace_back(platform::CutUtf8(rest.substr(0, sep), kMaxField));
+            if (sep == std::string_view::npos)
+                break;
+            rest = rest.substr(sep + 1);
+        }
+        if (fields.size() < 2)
+            continue;
+        // "%4d/%02d/%02d" on a two-digit year: the year counts from 2000.
+        int year = 0, month = 0, day = 0;
+        char tail = 0;
+        if (std::sscanf(fields[1].c_str(), "%4d/%2d/%2d%c", &year, &month, &day, &tail) < 3)
+            continue;
+        if (year < 0 || year > 99 || month < 1 || month > 12 || day < 1 || day > 31)
+            continue;
+        const CTime date(year + 2000, month, day, 0, 0, 1);
+        if (date < from || date > to)
+            continue;
+        Row row;
+        for (size_t c = 0; c < size_t(kColumns); ++c)
+            row[c] = c < fields.size() ? fields[c] : std::string();
+        rows->push_back(std::move(row));
+    }
+}
+
+std::string CErrorLogTable::ExportCsv(std::string_view bytes, CTime from, CTime to, int language, char separator)
+{
+    const bool german = language == kLangGerman;
+    std::string out = CHistoryTable::FillSeparator(CsvHeading(language), separator);
+    for (const InvErrRecord& r : Records(bytes)) {
+        const CTime start(r.start), end(r.end);
+        if (start < from || start > to)
+            continue;
+        out += std::string(platform::FieldText(r.serial)) + separator;
+        out += (german ? GermanTime(start) : ShortTime(start)) + separator;
+        if (IsOpen(end) || !Sane(end))
+            out += german ? "--/--/---- --:--:--" : "----/--/-- --:--:--";
+        else
+            out += german ? GermanTime(end) : ShortTime(end);
+        out += separator;
+        if (IsWarning(r)) {
+            out += std::string("----") + separator + GetInvStateText(r.code) + " " + separator;
+        } else {
+            out += GetInvModeText(r.code, language) + separator + GetErrorText(r.errorBits, language) + separator;
+        }
+        const int bit = LowestBit(r.errorBits);
+        out += (bit < 0 ? std::string() : FormatErrorValue(bit, r)) + separator + "\r\n";
+    }
+    return out;
+}

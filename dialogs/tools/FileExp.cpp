@@ -1,0 +1,488 @@
+#include "dialogs/tools/FileExp.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "dialogs/tools/HistoryTable.h"
+#include "lang/LangText.h"
+#include "platform/BinaryFile.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "res/ResourceIds.h"
+#include "shell/LangFile.h"
+#include "uikit/DC.h"
+#include "uikit/MessageBox.h"
+#include "uikit/PrintJob.h"
+
+using platform::Format;
+
+namespace {
+
+using Texts = std::array<const char*, 6>;  // by LanguageIndex
+
+struct ListColumn {
+    Texts title;
+    int width;  // percent of the list's client width
+};
+
+#define SAME6(t) Texts{t, t, t, t, t, t}
+const ListColumn kColumns[CFileExp::kColumnCount] = {
+    {{"Time", "Zeit", "Temps", "Hora", "Tempo", "日期"}, 15},
+    {{"Temp-Inv(℃)", "Temperatur-WR(℃)", "Temp-ond(℃)", "Temp(℃)", "Temperatura-Inv(℃)", "温度(℃)"}, 9},
+    {{"Iac(A)", "Iac(A)", "Iac(A)", "Iac(A)", "Iac(A)", "输出电流(A)"}, 8},
+    {{"Vac(V)", "Uac(V)", "Vac(V)", "Vac(V)", "Vac(V)", "输出电压(V)"}, 8},
+    {{"Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "输出频率(Hz)"}, 8},
+    {{"Pac(W)", "Pac(W)", "Pac(W)", "Pac(W)", "Pac(W)", "输出功率(W)"}, 8},
+    {{"E-Total(kWh)", "E-Gesamt(kWh)", "E-Total(kWh)", "E-Total (kWh)", "E-Totale(kWh)", "总发电量(kWh)"}, 8},
+    {{"E-Today(kWh)", "E-Heute(kWh)", "E-Jour(kWh)", "E-Hoy(kWh)", "E-Today(kWh)", "当天发电量(kWh)"}, 12},
+    {{"h-Total(Hr)", "h-Gesamt(Hr)", "h-Total(Hr)", "h-Total (Hr)", "h-Totali(Hr)", "运行时间(Hr)"}, 12},
+    {{"Vpv1(V)", "Upv1(V)", "Vpv1(V)", "Vpv1(V)", "Vpv1(V)", "PV电压-1(V)"}, 12},
+    {{"Vpv2(V)", "Upv2(V)", "Vpv2(V)", "Vpv2(V)", "Vpv2(V)", "PV电压-2(V)"}, 10},
+    {{"Vpv3(V)", "Upv3(V)", "Vpv3(V)", "Vpv3(V)", "Vpv3(V)", "PV电压-3(V)"}, 9},
+    {{"Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "PV电流-1(A)"}, 9},
+    {{"Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "PV电流-2(A)"}, 9},
+    {{"Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "PV电流-3(A)"}, 8},
+    {{"Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "PV功率-1(W)"}, 8},
+    {{"Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "PV功率-2(W)"}, 8},
+    {{"Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "PV功率-3(W)"}, 9},
+    {{"Iac1(A)", "Iac1(A)", "Iac1(A)", "Iac1(A)", "Iac1(A)", "输出电流-1(A)"}, 9},
+    {{"Iac2(A)", "Iac2(A)", "Iac2(A)", "Iac2(A)", "Iac2(A)", "输出电流-2(A)"}, 9},
+    {{"Iac3(A)", "Iac3(A)", "Iac3(A)", "Iac3(A)", "Iac3(A)", "输出电流-3(A)"}, 8},
+    {{"Vac1(V)", "Uac1(V)", "Vac1(V)", "Vac1(V)", "Vac1(V)", "输出电压-1(V)"}, 8},
+    {{"Vac2(V)", "Uac2(V)", "Vac2(V)", "Vac2(V)", "Vac2(V)", "输出电压-2(V)"}, 8},
+    {{"Vac3(V)", "Uac3(V)", "Vac3(V)", "Vac3(V)", "Vac3(V)", "输出电压-3(V)"}, 9},
+    {{"Temp1(℃)", "Temp1(℃)", "Temp1(℃)", "Temp1(℃)", "Temp1(℃)", "温度-1(℃)"}, 9},
+    {{"Temp2(℃)", "Temp2(℃)", "Temp2(℃)", "Temp2(℃)", "Temp2(℃)", "温度-2(℃)"}, 9},
+    {{"RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "光照强度-1(W/m^2)"}, 9},
+    {{"RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "光照强度-2(W/m^2)"}, 9},
+};
+
+// Printed column titles: English for English, German for every other language.
+struct PrintColumn {
+    const char* english;
+    const char* german;
+    int width;  // in characters
+};
+const PrintColumn kPrintColumns[CFileExp::kColumnCount] = {
+    {"Time", "Zeit", 16}, {"Temp(C)", "Temp(℃)", 9}, {"Iac(A)", "Iac(A)", 7}, {"Vac(V)", "Uac(V)", 7},
+    {"Fac(Hz)", "Fac(Hz)", 8}, {"Pac(W)", "Pac(W)", 7}, {"E-Total(kWh)", "E-Gesamt(kWh)", 13},
+    {"E-Today(kWh)", "E-Heute(kWh)", 13}, {"h-Total(Hr)", "h-Gesamt(h)", 10}, {"Vpv1(V)", "Upv1(V)", 9},
+    {"Vpv2(V)", "Upv2(V)", 9}, {"Vpv3(V)", "Upv3(V)", 9}, {"Ipv1(A)", "Ipv1(A)", 8}, {"Ipv2(A)", "Ipv2(A)", 8},
+    {"Ipv3(A)", "Ipv3(A)", 8}, {"Ppv1(W)", "Ppv1(W)", 9}, {"Ppv2(W)", "Ppv2(W)", 9}, {"Ppv3(W)", "Ppv3(W)", 9},
+    {"Iac1(A)", "Iac1(A)", 8}, {"Iac2(A)", "Iac2(A)", 8}, {"Iac3(A)", "Iac3(A)", 8}, {"Vac1(V)", "Uac1(V)", 9},
+    {"Vac2(V)", "Uac2(V)", 9}, {"Vac3(V)", "Uac3(V)", 9}, {"Temp1(C)", "Temp1(C)", 10}, {"Temp2(C)", "Temp2(C)", 10},
+    {"RAD1(W/m^2)", "RAD1(W/m^2)", 14}, {"RAD2(W/m^2)", "RAD2(W/m^2)", 14},
+};
+
+const Texts kImportFileName = {"Please assign import file name!", "Bitte \"Import Datei Namen\" benennen!",
+                               "Nommez d'abord le fichier Import?", "Asignar el nombre del archivo de la importación!",
+                               "Assegnare prima il file di importazione!", "请设置导入文件名"};
+const Texts kFormatIncorrect = {"File format incorrect!!", "Falsches Datei Format!!", "Format  du fichier incorrect!",
+                                "formato de archivo incorrecto!!", "File format incorrect!!", "文件格式不正确"};
+const Texts kImportError = {"File imported Error!", "", "", "", "", "导入文件名错误"};
+const Texts kFormatError = {"File format error !!", "Falsches Datei Format !!", "Format  du fichier incorrect !!",
+                            "formato de archivo incorrecto !!", "File format error !!", "文件格式错误!"};
+const Texts kImportFileFirst = {"Please assign import file first!!", "Bitte erst \"Import Datei\" zuordnen!",
+                                "Nommez d'abord le fichier Import?", "asignar el archivo importado!",
+                                "Assegnare prima il file di importazione!", "请设置导入文件名"};
+const Texts kExportFileName = {"Please assign export file name!", "Bitte erst \"Export Datei\" zuordnen!",
+                               "Please assign export file name!", "Please assign export file name!",
+                               "Assegnare prima il file di importazione!", "请设置导出文件名"};
+
+const Texts kLoadingStep = {"Loading .... %d records", "%d Aufzeichnung(en) wird geladen", "Charger %d enregistrement ...",
+                            "cargue %d registre ...", "Loading .... %d records", "正在加载....%d条记录"};
+const Texts kLoadingStepHistory = {"Loading .... %d records", "%d Aufzeichnung(en) wird geladen",
+                                   "Charger %d enregistrement", "cargue %d registre ...", "Loading .... %d records",
+                                   "正在加载....%d条记录"};
+const Texts kLoadedCsv = {"Loading .... %d records OK", "%d Aufzeichnung(en) wird geladen", "Charger %d enregistrement OK",
+                          "cargue %d registre OK", "Loading .... %d records OK", "成功加载了....%d记录"};
+const Texts kLoadedHistory = {"Loading .... %d records OK", "%d Aufzeichnung(en) wird geladen",
+                              "Charger %d enregistrement Ok", "cargue %d registre OK", "Loading .... %d records OK",
+                              "成功加载了....%d条记录"};
+
+const Texts kImportFilter = {"Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "Datei (*.dat)|*.dat|CSV Datei (*.csv)|*.csv||",
+                             "Fichier  (*.dat)|*.dat|CSV Files (*.csv)|*.csv||",
+                             "archivo (*.dat)|*.dat|CSV Files (*.csv)|*.csv||",
+                             "Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "文件(*.dat)|*.dat|CSV 文件(*.csv)|*.csv||"};
+constexpr const char* kExportFilter = "CSV Files (*.csv)|*.csv|Data Files (*.dat)|*.dat||";
+
+// The program fills the fields in with one argument; a text from a table never acts as a format.
+std::string FillNumber(const char* pattern, int n)
+{
+    std::string out = pattern;
+    const size_t at = out.find("%d");
+    return at == std::string::npos ? out : out.replace(at, 2, std::to_string(n));
+}
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
+
+
+platform::Codepage LegacyOf(int language)
+{
+    return language == kLangChinese ? platform::Codepage::Gbk : platform::Codepage::Windows1252;
+}
+
+// Local midnight of a time's day plus the given time of day.
+
+} // namespace
+
+CFileExp::CFileExp(QWidget* parent) : CDialog(Template(), parent) {}
+
+void CFileExp::SetLanguage(int language)
+{
+    m_nLanguage = EffectiveLanguage(language);
+}
+
+DialogTemplate CFileExp::Template()
+{
+    DialogTemplate t;
+    t.idd = IDD_FILE_EXP;
+    t.caption = QStringLiteral("File Export/Import");
+    t.cx = 636;
+    t.cy = 238;
+    // The controls that do nothing and lie under the list stay hidden.
+    t.controls = {
+        {IDC_FE_FROM_LABEL, ControlKind::Static, "Date  From:", 11, 12, 38, 8},
+        {IDC_FE_FROM, ControlKind::DateTimePicker, "", 50, 11, 60, 12},
+        {IDC_FE_TO_LABEL, ControlKind::Static, "To :", 115, 13, 13, 8},
+        {IDC_FE_TO, ControlKind::DateTimePicker, "", 130, 11, 60, 13},
+        {IDC_FE_FILE_LABEL, ControlKind::Static, "File :", 208, 14, 17, 8},
+        {IDC_FE_FILE, ControlKind::Static, "", 230, 13, 379, 10},
+        {IDC_FE_LIST, ControlKind::ListView, "", 7, 27, 622, 175},
+        {IDC_FE_PERIOD, ControlKind::DropList, "", 195, 170, 53, 120, WS_HIDDEN},
+        {IDC_FE_DEVICE, ControlKind::DropList, "", 261, 174, 60, 120, WS_HIDDEN},
+        {IDC_FE_EDIT, ControlKind::Edit, "", 14, 185, 157, 12, WS_HIDDEN},
+        {IDC_FE_BROWSE, ControlKind::PushButton, "...", 180, 185, 18, 12, WS_HIDDEN},
+        {IDC_FE_FOLDER, ControlKind::DropList, "", 171, 190, 72, 120, WS_HIDDEN},
+        {IDC_FE_BACKUP_DIR, ControlKind::PushButton, "Backup Directory", 16, 198, 69, 15, WS_HIDDEN},
+        {IDC_FE_PROGRESS, ControlKind::Static, "", 15, 211, 155, 9},
+        {IDC_FE_PRINT, ControlKind::PushButton, "Print", 373, 210, 40, 12},
+        {IDC_FE_FRESH, ControlKind::PushButton, "Fresh", 427, 210, 40, 12},
+        {IDC_FE_IMPORT, ControlKind::PushButton, "Import", 479, 210, 40, 12},
+        {IDC_FE_EXPORT, ControlKind::PushButton, "Export", 533, 210, 40, 12},
+        {IDC_FE_OK, ControlKind::DefPushButton, "OK", 585, 210, 35, 12},
+    };
+    return t;
+}
+
+const CommandMap* CFileExp::GetCommandMap() const
+{
+    static const CommandMap map(CDialog::GetCommandMap(), {
+        ON_COMMAND(IDC_FE_PRINT, &CFileExp::OnPrint),
+        ON_COMMAND(IDC_FE_FRESH, &CFileExp::RefreshList),
+        ON_COMMAND(IDC_FE_IMPORT, &CFileExp::OnImport),
+        ON_COMMAND(IDC_FE_EXPORT, &CFileExp::OnExport),
+        ON_COMMAND(IDC_FE_OK, &CFileExp::OnOk),
+    });
+    return &map;
+}
+
+int CFileExp::Run(int language, QWidget* parent)
+{
+    CFileExp dialog(parent);
+    dialog.SetLanguage(language);
+    return dialog.DoModal();
+}
+
+bool CFileExp::OnInitDialog()
+{
+    ResetContent(IDC_FE_DEVICE);
+    m_nDeviceCount = 0;
+    ResetContent(IDC_FE_PERIOD);
+    for (const char* period : {"Daily", "Weekly", "Monthly", "Yearly"})
+        AddString(IDC_FE_PERIOD, QString::fromLatin1(period));
+    SetCurSel(IDC_FE_PERIOD, m_nPeriod);
+
+    const CTime now = CTime::GetCurrentTime();
+    const CTime to = CHistoryTable::DayAt(now.GetTime(), 23, 59, 59);
+    SetDateTime(IDC_FE_TO, to.GetTime());
+    SetDateTime(IDC_FE_FROM, CHistoryTable::DayAt(to.GetTime() - 7 * 86400, 0, 0, 0).GetTime());
+
+    const int width = GetListClientWidth(IDC_FE_LIST);
+    const int lang = std::clamp(m_nLanguage, 0, 5);
+    for (int c = 0; c < kColumnCount; ++c)
+        InsertColumn(IDC_FE_LIST, c, QString::fromUtf8(kColumns[c].title[size_t(lang)]), width * kColumns[c].width / 100,
+                     lang != kLangChinese);
+
+    TranslateDialog(this, IDD_FILE_EXP);
+    return true;
+}
+
+std::string CFileExp::FormatFieldValue(int code, int32_t value)
+{
+    return CHistoryTable::FormatFieldValue(code, value);
+}
+
+std::string CFileExp::GetListToken(std::string_view text)
+{
+    return std::string(text.substr(0, text.find(GetListSeparator())));
+}
+
+char CFileExp::GetListSeparator()
+{
+    return platform::ListSeparator();
+}
+
+CTime CFileExp::GetFrom() const
+{
+    return CHistoryTable::DayAt(GetDateTime(IDC_FE_FROM), 0, 0, 0);
+}
+
+CTime CFileExp::GetTo() const
+{
+    return CHistoryTable::DayAt(GetDateTime(IDC_FE_TO), 23, 59, 59);
+}
+
+std::optional<std::string> CFileExp::Choose(const CFileChoice::Request& request)
+{
+    if (m_chooser)
+        return m_chooser(request);
+    return CFileChoice::Ask(GetWindow() ? GetWindow() : GetParentWindow(), request);
+}
+
+void CFileExp::Message(const std::string& text, const char* caption)
+{
+    MessageBox(QString::fromStdString(text), QString::fromUtf8(caption), MB_OK);
+}
+
+void CFileExp::ShowFileName(const std::string& path)
+{
+    const QString name = QString::fromStdString(path);
+    SetDlgItemText(IDC_FE_FILE, name.size() < 40 ? name : QStringLiteral("...") + name.right(40));
+}
+
+void CFileExp::ShowProgress(const std::string& text)
+{
+    SetDlgItemText(IDC_FE_PROGRESS, QString::fromStdString(text));
+    // A year of records changes the text thousands of times: repaint a few times a second.
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    if (clock.elapsed() - m_lastRepaintMs >= 50) {
+        m_lastRepaintMs = clock.elapsed();
+        UpdateWindow();
+    }
+}
+
+void CFileExp::FillList(const std::vector<std::array<std::string, kColumnCount>>& rows)
+{
+    std::vector<QStringList> items;
+    items.reserve(rows.size());
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const std::string& cell : row)
+            cells.append(QString::fromStdString(cell));
+        items.push_back(std::move(cells));
+    }
+    SetItems(IDC_FE_LIST, std::move(items));
+}
+
+void CFileExp::OnImport()
+{
+    const std::filesystem::path cwd = platform::CurrentDirectory();
+    const std::optional<std::string> chosen =
+        Choose({false, "dat", "*.dat", kImportFilter[size_t(std::clamp(m_nLanguage, 0, 5))]});
+    if (!chosen)
+        return;
+    std::error_code ec;
+    std::filesystem::current_path(cwd, ec);
+    m_strImportFile = *chosen;
+    if (m_strImportFile.empty()) {
+        Message(kImportFileName[size_t(m_nLanguage)]);
+        return;
+    }
+    ShowFileName(m_strImportFile);
+    RefreshList();
+}
+
+void CFileExp::RefreshList()
+{
+    m_nRowCount = 0;
+    const size_t lang = size_t(std::clamp(m_nLanguage, 0, 5));
+    if (m_strImportFile.empty()) {
+        Message(kImportFileName[lang]);
+        return;
+    }
+    const std::string& name = m_strImportFile;
+    if (CHistoryTable::ContainsNoCase(name, "SENSOR.DAT")) {
+        Message(kFormatIncorrect[lang]);
+        return;
+    }
+    std::string path = m_strImportFile;
+    if (!CHistoryTable::ContainsNoCase(name, ".DAT") && !CHistoryTable::ContainsNoCase(name, ".CSV"))
+        path += ".dat";
+    if (CHistoryTable::ContainsNoCase(path, ".DAT")) {
+        LoadHistoryFile(path);
+        return;
+    }
+    std::string bytes;
+    if (!CHistoryTable::ReadFile(path, &bytes)) {
+        const std::string pattern = GetLangStr_FileNotExist(m_nLanguage);
+        const size_t at = pattern.find("%s");
+        Message(at == std::string::npos ? pattern : std::string(pattern).replace(at, 2, path));
+        return;
+    }
+    if (bytes.substr(0, 9) != "     Time") {
+        Message(kFormatIncorrect[lang]);
+        return;
+    }
+    ShowProgress("Loading ...");
+    DeleteAllItems(IDC_FE_LIST);
+    std::vector<CHistoryTable::Row> rows;
+    CHistoryTable::LoadCsv(bytes, GetFrom(), GetTo(), GetListSeparator(), LegacyOf(m_nLanguage), &rows,
+                           [this, lang](int n) { ShowProgress(FillNumber(kLoadingStep[lang], n)); });
+    FillList(rows);
+    m_nRowCount = int(rows.size());
+    ShowProgress(FillNumber(kLoadedCsv[lang], m_nRowCount));
+    UpdateWindow();
+}
+
+void CFileExp::LoadHistoryFile(const std::string& path)
+{
+    const size_t lang = size_t(std::clamp(m_nLanguage, 0, 5));
+    ShowFileName(path);
+    DeleteAllItems(IDC_FE_LIST);
+    m_nRowCount = 0;
+    std::string bytes;
+    if (!CHistoryTable::ReadLocked(path, &bytes))
+        return;
+    if (!CHistoryTable::RecordSizeOf(bytes)) {
+        Message(kImportError[lang]);
+        return;
+    }
+    ShowProgress("Loading ...");
+    std::vector<CHistoryTable::Row> rows;
+    const CHistoryTable::Result result = CHistoryTable::LoadHistory(
+        bytes, GetFrom(), GetTo(), &rows, [&](int n) { ShowProgress(FillNumber(kLoadingStepHistory[lang], n)); });
+    if (result != CHistoryTable::Result::Ok) {
+        Message(kFormatError[lang]);
+        return;
+    }
+    FillList(rows);
+    m_nRowCount = int(rows.size());
+    ShowProgress(FillNumber(kLoadedHistory[lang], m_nRowCount));
+    UpdateWindow();
+}
+
+bool CFileExp::ExportData()
+{
+    const size_t lang = size_t(std::clamp(m_nLanguage, 0, 5));
+    if (m_strImportFile.empty()) {
+        Message(kImportFileFirst[lang], "TARX");
+        return false;
+    }
+    const std::filesystem::path cwd = platform::CurrentDirectory();
+    std::string base = m_strImportFile;
+    const std::string upper = Upper(base);
+    size_t cut = upper.find(".DAT");
+    if (cut == std::string::npos)
+        cut = upper.find(".CSV");
+    if (cut != std::string::npos)
+        base.resize(cut);
+    const std::optional<std::string> chosen = Choose({true, "csv", base + ".csv", kExportFilter});
+    if (!chosen)
+        return false;
+    std::error_code ec;
+    std::filesystem::current_path(cwd, ec);
+    m_strExportFile = *chosen;
+    if (m_strExportFile.empty()) {
+        Message(kExportFileName[lang]);
+        return false;
+    }
+    // Writing over the file being read would lose it.
+    if (std::filesystem::equivalent(m_strExportFile, m_strImportFile, ec) && !ec) {
+        Message(kExportFileName[lang]);
+        return false;
+    }
+    const CTime from = GetFrom(), to = GetTo();
+    const bool raw = CHistoryTable::ContainsNoCase(m_strExportFile, ".DAT");
+
+    std::string sensor;
+    const std::filesystem::path importPath(m_strImportFile);
+    if (importPath.has_parent_path())
+        CHistoryTable::ReadLocked(importPath.parent_path() / "sensor.dat", &sensor);
+    std::string bytes;
+    errno = 0;
+    if (!CHistoryTable::ReadLocked(importPath, &bytes)) {
+        const int cause = errno;
+        const std::string text = lang == kLangChinese ? "打开原始数据" + m_strImportFile + Format("失败!! %d", cause)
+                                                      : "raw data " + m_strImportFile + Format(" open fail!! %d", cause);
+        Message(text);
+        return false;
+    }
+    ShowProgress("Saving ...");
+    std::string out;
+    int count = 0;
+    const auto result = CHistoryTable::Export(bytes, sensor, from, to, raw, m_nLanguage == kLangGerman,
+                                              GetListSeparator(), &out, &count, [this, lang](int n) {
+                                                  ShowProgress(FillNumber(
+                                                      lang == kLangChinese ? "正在保存.... %d记录" : "Saving .... %d records", n));
+                                              });
+    if (result != CHistoryTable::Result::Ok) {
+        Message(kFormatIncorrect[lang]);
+        return false;
+    }
+    // Written aside and renamed, so a failed write leaves no partial file behind.
+    if (!platform::ReplaceFile(m_strExportFile, out, ".part")) {
+        Message(m_strExportFile + " : " + GetLangStr_Fail(m_nLanguage));
+        ShowProgress("");
+        return false;
+    }
+    const char* done = lang == kLangChinese ? "成功保存了%d条记录" : lang == kLangGerman ? "Daten gespeichert -- %d"
+                                                                                          : "Save %d records OK";
+    ShowProgress(FillNumber(done, count));
+    UpdateWindow();
+    return true;
+}
+
+CListPrint::Layout CFileExp::PrintLayout() const
+{
+    const CTime from = GetFrom(), to = GetTo();
+    const bool english = m_nLanguage == kLangEnglish;
+    const bool chinese = m_nLanguage == kLangChinese;
+    CListPrint::Layout layout;
+    layout.headingFont = MakeFont(QStringLiteral("Arial"), 80, 700);
+    // Sized to the column unit as the error history's print is (56 for 27.27):
+    // at 46 the times and totals ran into their neighbours.
+    layout.tableFont = MakeFont(QStringLiteral("Arial"), 35, 700);
+    const QString name = QString::fromStdString(m_strImportFile);
+    layout.heading.push_back({QPoint(40, 150), english   ? QStringLiteral("File Name:") + name
+                                               : chinese ? QStringLiteral("文件名：") + name
+                                                         : QStringLiteral("Datei:") + name});
+    const char* datePattern = english   ? "Date: from %d/%02d/%02d to %d/%02d/%02d"
+                              : chinese ? "日期：从%d/%02d/%02d到%d/%02d/%02d"
+                                        : "Datum: Von %d/%02d/%02d Bis %d/%02d/%02d";
+    char date[160];
+    std::snprintf(date, sizeof date, datePattern, from.GetYear(), from.GetMonth(), from.GetDay(), to.GetYear(),
+                  to.GetMonth(), to.GetDay());
+    layout.heading.push_back({QPoint(40, 250), QString::fromUtf8(date)});
+    for (const PrintColumn& c : kPrintColumns) {
+        layout.titles.append(QString::fromUtf8(english ? c.english : c.german));
+        layout.advances.push_back(c.width * 17.01);
+    }
+    layout.firstTitleX = layout.titleX = layout.rowX = 32;
+    layout.pageLabel = english ? QStringLiteral("Page:%1") : chinese ? QStringLiteral("页:%1") : QStringLiteral("Seite:%1");
+    return layout;
+}
+
+bool CFileExp::PrintPage(CDC* dc, int page)
+{
+    for (const Item& item : GetItems())
+        if (item.control.id == IDC_FE_LIST)
+            return CListPrint::DrawPage(*dc, page, PrintLayout(), item.rows);
+    return false;
+}
+
+void CFileExp::OnPrint()
+{
+    PrintJob::PrintWithDialog(GetWindow() ? GetWindow() : GetParentWindow(),
+                              [this](CDC& dc, int page) { return PrintPage(&dc, page); });
+}

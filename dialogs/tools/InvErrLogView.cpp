@@ -1,0 +1,307 @@
+#include "dialogs/tools/InvErrLogView.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "dialogs/tools/ErrorLogTable.h"
+#include "dialogs/tools/HistoryTable.h"
+#include "lang/LangText.h"
+#include "platform/BinaryFile.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "res/ResourceIds.h"
+#include "shell/LangFile.h"
+#include "uikit/DC.h"
+#include "uikit/MessageBox.h"
+#include "uikit/PrintJob.h"
+
+namespace {
+
+using Texts = std::array<const char*, 6>;  // by LanguageIndex
+
+const Texts kHeadings[CErrorLogTable::kColumns] = {
+    {"Serial No.", "Serien Nr.", "N?de série", "número serie", "Serial No.", "序列号"},
+    {"Error Time", "Fehler", "Erreur", "error", "Error Time", "错误时间"},
+    {"Recovery Time", "Wiederherstellung", "Récupération", "recuperación", "Recovery Time", "恢复时间"},
+    {"Mode", "Betriebsart", "Mode", "modo", "Mode", "状态"},
+    {"Error Message", "Fehlermeldung", "Message d'erreurs", "mensaje error", "Error Message", "错误消息"},
+    {"Error Value", "Fehlerwert", "Valeur de l'erreur", "valor error", "Error Value", "错误类型"},
+};
+constexpr int kWidths[CErrorLogTable::kColumns] = {10, 15, 15, 14, 60, 20};
+
+const Texts kPrintHeadings[CErrorLogTable::kColumns] = {
+    {"Serial No.", "Serien Nr.", "N?de série", "número serie", "Serial No.", "序列号"},
+    {"Error time", "Fehler", "Erreur", "error", "Error time", "错误时间按"},
+    {"Recovery time", "Wiederherstellung", "Récupération", "crecuperación", "Recovery time", "恢复时间"},
+    {"Mode", "Betriebsart", "Mode", "modo", "Mode", "状态"},
+    {"Error Message", "Fehlermeldung", "Message d'erreurs", "mensaje error", "Error Message", "错误消息"},
+    {"Error Value", "Fehlerwert", "Valeur de l'erreur", "valor error", "Error Value", "错误值"},
+};
+constexpr int kPrintWidths[CErrorLogTable::kColumns] = {16, 25, 25, 25, 45, 30};
+
+const Texts kFileLabel = {"File", "Datei", "Fichier", "archivo", "File", "文件"};
+
+const Texts kImportFilter = {"Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "Datei (*.dat)|*.dat|CSV Datei (*.csv)|*.csv||",
+                             "Fichier  (*.dat)|*.dat|CSV Files (*.csv)|*.csv||",
+                             "archivo (*.dat)|*.dat|CSV Files (*.csv)|*.csv||",
+                             "Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "文件(*.dat)|*.dat|CSV文件(*.csv)|*.csv||"};
+const Texts kExportFilter = {"CSV Files (*.csv)|*.csv||", "CSV Datei (*.csv)|*.csv||", "CSV Fichier (*.csv)|*.csv||",
+                             "CSV archivo (*.csv)|*.csv||", "CSV Files (*.csv)|*.csv||", "CSV文件(*.csv)|*.csv||"};
+
+void Message(const std::string& text)
+{
+    MessageBox(QString::fromStdString(text), QString(), MB_OK);
+}
+
+std::string FillPath(std::string pattern, const std::string& path)
+{
+    const size_t at = pattern.find("%s");
+    return at == std::string::npos ? pattern : pattern.replace(at, 2, path);
+}
+
+
+
+} // namespace
+
+CInvErrLogView::CInvErrLogView(QWidget* parent) : CDialog(Template(), parent) {}
+
+DialogTemplate CInvErrLogView::Template()
+{
+    DialogTemplate t;
+    t.idd = IDD_INV_ERR_LOG;
+    t.caption = QStringLiteral("Error History view");
+    t.cx = 552;
+    t.cy = 183;
+    t.controls = {
+        {IDC_EL_FROM_LABEL, ControlKind::Static, "Date  From:", 11, 13, 44, 8},
+        {IDC_EL_FROM, ControlKind::DateTimePicker, "", 58, 11, 60, 12},
+        {IDC_EL_TO_LABEL, ControlKind::Static, "To :", 130, 13, 20, 8},
+        {IDC_EL_TO, ControlKind::DateTimePicker, "", 153, 11, 60, 12},
+        {IDC_EL_BLANK, ControlKind::Static, "", 233, 13, 21, 9},
+        {IDC_EL_FILE, ControlKind::Static, "", 268, 13, 261, 13},
+        {IDC_EL_LIST, ControlKind::ListView, "", 7, 30, 538, 112},
+        {IDC_EL_INV_LABEL, ControlKind::Static, "Inverter :", 7, 152, 30, 8},
+        {IDC_EL_INVERTER, ControlKind::ComboBox, "", 47, 150, 60, 120},
+        {IDC_EL_CANCEL, ControlKind::PushButton, "Cancel", 250, 155, 31, 12},
+        {IDC_EL_PRINT, ControlKind::PushButton, "Print", 293, 155, 40, 12},
+        {IDC_EL_FRESH, ControlKind::PushButton, "Fresh", 345, 155, 40, 12},
+        {IDC_EL_IMPORT, ControlKind::PushButton, "Import", 397, 155, 40, 12},
+        {IDC_EL_EXPORT, ControlKind::PushButton, "Export", 449, 155, 40, 12},
+        {IDC_EL_OK, ControlKind::DefPushButton, "OK", 501, 155, 30, 12},
+    };
+    return t;
+}
+
+const CommandMap* CInvErrLogView::GetCommandMap() const
+{
+    static const CommandMap map(CDialog::GetCommandMap(), {
+        ON_COMMAND(IDC_EL_CANCEL, &CInvErrLogView::OnButtonCancel),
+        ON_COMMAND(IDC_EL_PRINT, &CInvErrLogView::OnPrint),
+        ON_COMMAND(IDC_EL_FRESH, &CInvErrLogView::OnFresh),
+        ON_COMMAND(IDC_EL_IMPORT, &CInvErrLogView::OnImport),
+        ON_COMMAND(IDC_EL_EXPORT, &CInvErrLogView::OnExport),
+        ON_COMMAND(IDC_EL_OK, &CInvErrLogView::OnOk),
+    });
+    return &map;
+}
+
+int CInvErrLogView::Run(int language, QWidget* parent)
+{
+    CInvErrLogView dialog(parent);
+    dialog.SetLanguage(language);
+    return dialog.DoModal();
+}
+
+void CInvErrLogView::SetLanguage(int language)
+{
+    m_nLanguage = EffectiveLanguage(language);
+}
+
+bool CInvErrLogView::OnInitDialog()
+{
+    const int width = GetListClientWidth(IDC_EL_LIST);
+    for (int c = 0; c < CErrorLogTable::kColumns; ++c)
+        InsertColumn(IDC_EL_LIST, c, QString::fromUtf8(kHeadings[c][size_t(m_nLanguage)]), width * kWidths[c] / 100);
+    SetDateTime(IDC_EL_FROM, CTime::GetCurrentTime().GetTime() - 30 * 86400);
+    m_strFilePath = (platform::CurrentDirectory() / "HistLog" / "InvErr.dat").string();
+    ShowFilePath();
+    LoadErrorFile(m_strFilePath);
+    TranslateDialog(this, IDD_INV_ERR_LOG);
+    return true;
+}
+
+CTime CInvErrLogView::GetFrom() const
+{
+    return CHistoryTable::DayAt(GetDateTime(IDC_EL_FROM), 0, 0, 0);
+}
+
+CTime CInvErrLogView::GetTo() const
+{
+    return CHistoryTable::DayAt(GetDateTime(IDC_EL_TO), 23, 59, 59);
+}
+
+std::string CInvErrLogView::GetErrorText(uint32_t errorBits) const
+{
+    return CErrorLogTable::GetErrorText(errorBits, m_nLanguage);
+}
+
+std::string CInvErrLogView::FormatErrorValue(int bit, const InvErrRecord& record)
+{
+    return CErrorLogTable::FormatErrorValue(bit, record);
+}
+
+std::optional<std::string> CInvErrLogView::Choose(const CFileChoice::Request& request)
+{
+    if (m_chooser)
+        return m_chooser(request);
+    return CFileChoice::Ask(GetWindow() ? GetWindow() : GetParentWindow(), request);
+}
+
+void CInvErrLogView::ShowFilePath()
+{
+    const QString label = QString::fromUtf8(kFileLabel[size_t(m_nLanguage)]);
+    const QString path = QString::fromStdString(m_strFilePath);
+    SetDlgItemText(IDC_EL_FILE, path.size() < 60 ? label + " : " + path : label + " : ..." + path.right(60));
+}
+
+namespace {
+
+std::vector<QStringList> ToItems(const std::vector<CErrorLogTable::Row>& rows)
+{
+    std::vector<QStringList> items;
+    items.reserve(rows.size());
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const std::string& cell : row)
+            cells.append(QString::fromStdString(cell));
+        items.push_back(std::move(cells));
+    }
+    return items;
+}
+
+} // namespace
+
+void CInvErrLogView::LoadErrorFile(const std::string& path)
+{
+    m_nRowCount = 0;
+    std::string bytes;
+    if (!CHistoryTable::ReadLocked(path, &bytes))
+        return;
+    std::vector<CErrorLogTable::Row> rows;
+    if (CErrorLogTable::LoadErrorFile(bytes, GetFrom(), GetTo(), m_nLanguage, &rows) != CErrorLogTable::Result::Ok) {
+        Message(m_nLanguage == kLangEnglish ? "File imported Error!" : m_nLanguage == kLangChinese ? "导入文件名错误" : "");
+        return;
+    }
+    SetItems(IDC_EL_LIST, ToItems(rows));
+    m_nRowCount = int(rows.size());
+}
+
+void CInvErrLogView::LoadCsvFile(const std::string& path)
+{
+    m_nRowCount = 0;
+    std::string bytes;
+    if (!CHistoryTable::ReadFile(path, &bytes)) {
+        Message(FillPath(GetLangStr_FileNotExist(m_nLanguage), path));
+        return;
+    }
+    std::vector<CErrorLogTable::Row> rows;
+    CErrorLogTable::LoadCsv(bytes, GetFrom(), GetTo(), platform::ListSeparator(),
+                            m_nLanguage == kLangChinese ? platform::Codepage::Gbk : platform::Codepage::Windows1252,
+                            &rows);
+    SetItems(IDC_EL_LIST, ToItems(rows));
+    m_nRowCount = int(rows.size());
+}
+
+void CInvErrLogView::OnFresh()
+{
+    if (CHistoryTable::ContainsNoCase(m_strFilePath, ".DAT"))
+        LoadErrorFile(m_strFilePath);
+    else
+        LoadCsvFile(m_strFilePath);
+}
+
+void CInvErrLogView::OnImport()
+{
+    const std::optional<std::string> chosen = Choose({false, "dat", "*.dat", kImportFilter[size_t(m_nLanguage)]});
+    if (!chosen)
+        return;
+    if (chosen->empty()) {
+        Message(GetLangStr_AssignFileName(m_nLanguage));
+        return;
+    }
+    m_strFilePath = std::string(platform::CutUtf8(*chosen, kMaxPath));
+    ShowFilePath();
+    OnFresh();
+}
+
+bool CInvErrLogView::ExportCsv()
+{
+    const std::optional<std::string> chosen = Choose({true, "csv", "InvErr.csv", kExportFilter[size_t(m_nLanguage)]});
+    if (!chosen)
+        return false;
+    if (chosen->empty()) {
+        Message(GetLangStr_AssignFileName(m_nLanguage));
+        return false;
+    }
+    m_strExportPath = *chosen;
+    std::string bytes;
+    if (!CHistoryTable::ReadLocked(m_strFilePath, &bytes)) {
+        Message(m_nLanguage == kLangChinese ? "错误日志" + m_strFilePath + "打开失败!!"
+                                            : "Error Log " + m_strFilePath + " open fail!!");
+        return false;
+    }
+    // Writing over the file being read would lose it.
+    std::error_code ec;
+    if (std::filesystem::equivalent(m_strExportPath, m_strFilePath, ec) && !ec) {
+        Message(GetLangStr_AssignFileName(m_nLanguage));
+        return false;
+    }
+    const std::string csv =
+        CErrorLogTable::ExportCsv(bytes, GetFrom(), GetTo(), m_nLanguage, platform::ListSeparator());
+    // Written aside and renamed, so a failed write leaves no partial file behind.
+    if (!platform::ReplaceFile(m_strExportPath, csv, ".part")) {
+        Message(m_strExportPath + " : " + GetLangStr_Fail(m_nLanguage));
+        return false;
+    }
+    return true;
+}
+
+CListPrint::Layout CInvErrLogView::PrintLayout() const
+{
+    const CTime from = GetFrom(), to = GetTo();
+    CListPrint::Layout layout;
+    layout.headingFont = MakeFont(QStringLiteral("Arial"), 72, 700);
+    layout.tableFont = MakeFont(QStringLiteral("Arial"), 56, 700);
+    layout.heading.push_back({QPoint(120, 150), QStringLiteral("File Name:") + QString::fromStdString(m_strFilePath)});
+    layout.heading.push_back(
+        {QPoint(120, 250), QString::fromStdString(platform::Format("Date: from %d/%02d/%02d to %d/%02d/%02d",
+                                                                   from.GetYear(), from.GetMonth(), from.GetDay(),
+                                                                   to.GetYear(), to.GetMonth(), to.GetDay()))});
+    for (int c = 0; c < CErrorLogTable::kColumns; ++c) {
+        layout.titles.append(QString::fromUtf8(kPrintHeadings[c][size_t(m_nLanguage)]));
+        layout.advances.push_back(kPrintWidths[c] * 27.27);
+    }
+    layout.firstTitleX = 120;
+    layout.titleX = 40;
+    layout.rowX = 40;
+    layout.pageLabel = QString::fromStdString(GetLangStr_Page(m_nLanguage)) + QStringLiteral(":%1");
+    return layout;
+}
+
+bool CInvErrLogView::PrintPage(CDC* dc, int page)
+{
+    for (const Item& item : GetItems())
+        if (item.control.id == IDC_EL_LIST)
+            return CListPrint::DrawPage(*dc, page, PrintLayout(), item.rows);
+    return false;
+}
+
+void CInvErrLogView::OnPrint()
+{
+    if (m_strFilePath.empty()) {
+        Message(GetLangStr_AssignFileName(m_nLanguage));
+        return;
+    }
+    PrintJob::PrintWithDialog(GetWindow() ? GetWindow() : GetParentWindow(),
+                              [this](CDC& dc, int page) { return PrintPage(&dc, page); });
+}
