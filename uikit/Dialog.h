@@ -1,5 +1,7 @@
 #pragma once
+#include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -36,6 +38,7 @@ public:
         int curSel = -1;
         int lower = 0, upper = 100, pos = 0;
         int group = -1;  // radio group
+        QImage picture;  // picture controls
     };
 
     explicit CDialog(DialogTemplate dialogTemplate, QWidget* parent = nullptr);
@@ -47,6 +50,9 @@ public:
     int DoModal();
     // Shows the dialog without blocking, until DestroyWindow.
     bool Create(QWidget* parent = nullptr);
+    // Shows the dialog as a panel inside parent (a child template of another
+    // window), until DestroyWindow. Returns the panel.
+    QWidget* CreateChild(QWidget* parent);
     // Closes the window and stops the dialog's timers.
     void DestroyWindow();
     void CenterWindow();
@@ -97,6 +103,13 @@ public:
     void SetRange(unsigned id, int lower, int upper);
     int GetPos(unsigned id) const;
     void SetPos(unsigned id, int pos);
+
+    // Picture controls; a null image leaves the box empty.
+    void SetPicture(unsigned id, const QImage& picture);
+    QImage GetPicture(unsigned id) const;
+    // Where a picture control draws its picture in a box of that size;
+    // the whole box unless the dialog places it otherwise.
+    virtual QRect PictureRect(unsigned id, const QSize& box, const QSize& picture) const;
 
     // Sets the caption from "IDD<idd>_Title" and every control's text from
     // "IDD<idd>_<id>"; an empty answer keeps the text as it is.

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +61,103 @@ private:
         if (onDelta)
             onDelta(delta);
     }
+};
+
+// Four octet fields with dots between them. Its text is the fields joined
+// by dots, so an empty field leaves a text that is no dotted address.
+class IpAddressEdit : public QWidget {
+public:
+    explicit IpAddressEdit(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Base);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(2, 0, 2, 0);
+        layout->setSpacing(0);
+        for (int n = 0; n < 4; ++n) {
+            if (n > 0) {
+                auto* dot = new QLabel(QStringLiteral("."), this);
+                dot->setAlignment(Qt::AlignCenter);
+                layout->addWidget(dot);
+            }
+            auto* field = new QLineEdit(this);
+            field->setFrame(false);
+            field->setAlignment(Qt::AlignCenter);
+            field->setMaxLength(3);
+            field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), field));
+            connect(field, &QLineEdit::textEdited, this, [this, n](const QString& text) { Edited(n, text); });
+            layout->addWidget(field, 1);
+            m_fields[n] = field;
+        }
+        setFocusProxy(m_fields[0]);
+    }
+    std::function<void(const QString&)> onEdit;
+
+    QString Text() const
+    {
+        QStringList parts;
+        for (const QLineEdit* f : m_fields)
+            parts.append(f->text());
+        return parts.join(QLatin1Char('.'));
+    }
+    void SetText(const QString& text)
+    {
+        if (text == Text())
+            return;
+        const QStringList parts = text.split(QLatin1Char('.'));
+        for (int n = 0; n < 4; ++n)
+            m_fields[n]->setText(n < parts.size() ? parts[n] : QString());
+    }
+
+private:
+    void Edited(int n, QString text)
+    {
+        // An octet stays within 0 to 255, as the window system's control keeps it.
+        if (text.toInt() > 255) {
+            text = QStringLiteral("255");
+            m_fields[n]->setText(text);
+        }
+        if (text.size() == 3 && n < 3)
+            m_fields[n + 1]->setFocus();
+        if (onEdit)
+            onEdit(Text());
+    }
+
+    QLineEdit* m_fields[4] = {};
+};
+
+// A sunken box that draws its picture where the dialog places it.
+class PictureBox : public QFrame {
+public:
+    explicit PictureBox(QWidget* parent) : QFrame(parent)
+    {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    void SetPicture(const QImage& picture)
+    {
+        m_picture = picture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        if (m_picture.isNull())
+            return;
+        const QRect box = contentsRect();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect at = place ? place(box.size(), m_picture.size()) : QRect(QPoint(), box.size());
+        painter.drawImage(at.translated(box.topLeft()), m_picture);
+    }
+
+public:
+    std::function<QRect(QSize box, QSize picture)> place;
+
+private:
+    QImage m_picture;
 };
 
 // Rounds to the nearest integer, halves away from zero, as the window system's MulDiv.
@@ -149,6 +248,8 @@ QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QW
         w = bar;
         break;
     }
+    case ControlKind::IpAddress: w = new IpAddressEdit(parent); break;
+    case ControlKind::Picture: w = new PictureBox(parent); break;
     }
     CWnd::SetDlgCtrlID(w, c.id);
     w->setFont(font);
@@ -216,6 +317,10 @@ void DialogHost::Connect(int index)
             connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { m_dialog.TypeText(id, text); });
     } else if (auto* spin = dynamic_cast<SpinArrows*>(w)) {
         spin->onDelta = [this, id](int delta) { m_dialog.Spin(id, delta); };
+    } else if (auto* ip = dynamic_cast<IpAddressEdit*>(w)) {
+        ip->onEdit = [this, id](const QString& text) { m_dialog.TypeText(id, text); };
+    } else if (auto* box = dynamic_cast<PictureBox*>(w)) {
+        box->place = [this, id](QSize b, QSize p) { return m_dialog.PictureRect(id, b, p); };
     }
 }
 
@@ -248,6 +353,10 @@ void DialogHost::Push(int index)
     } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
         bar->setRange(std::min(item.lower, item.upper), std::max(item.lower, item.upper));
         bar->setValue(item.pos);
+    } else if (auto* ip = dynamic_cast<IpAddressEdit*>(w)) {
+        ip->SetText(item.text);
+    } else if (auto* box = dynamic_cast<PictureBox*>(w)) {
+        box->SetPicture(item.picture);
     }
 }
 

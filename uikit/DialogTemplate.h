@@ -16,6 +16,8 @@ enum class ControlKind {
     DropList,     // drop-down list without one
     Spin,         // up-down arrows without a buddy; reports UDN_DELTAPOS
     Progress,
+    IpAddress,    // four octet fields; its text is "a.b.c.d", an empty field leaves its place empty
+    Picture,      // a picture drawn into a sunken box, where the dialog places it
 };
 
 // Style bits, with the window system's values.
