@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -206,6 +207,12 @@ QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QW
         break;
     }
     case ControlKind::Edit: {
+        if (c.style & ES_MULTILINE) {
+            auto* box = new QPlainTextEdit(parent);
+            box->setReadOnly(c.style & ES_READONLY);
+            w = box;
+            break;
+        }
         auto* edit = new QLineEdit(c.text, parent);
         if (c.style & ES_PASSWORD)
             edit->setEchoMode(QLineEdit::Password);
@@ -305,6 +312,11 @@ void DialogHost::Connect(int index)
     const unsigned id = item().control.id;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { m_dialog.TypeText(id, text); });
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+        if (!box->isReadOnly())
+            connect(box, &QPlainTextEdit::textChanged, this, [this, id, box] {
+                m_dialog.TypeText(id, box->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+            });
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, item](bool checked) { m_dialog.ButtonClicked(item(), checked); });
@@ -336,6 +348,12 @@ void DialogHost::Push(int index)
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->text() != item.text)
             edit->setText(item.text);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+        // Lines end in CR LF as the window system's edits keep them.
+        QString text = item.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (box->toPlainText() != text)
+            box->setPlainText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(item.text);
         button->setChecked(item.check != 0);
