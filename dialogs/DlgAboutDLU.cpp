@@ -74,6 +74,12 @@ bool CDlgAboutDLU::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetPicture(IDC_AD_ICON, ProgramIcon(32).toImage());
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPixelSize(24);
+    bold.setWeight(QFont::Bold);
+    for (unsigned id : {IDC_AD_TITLE, IDC_AD_MODEL_LABEL, IDC_AD_VERSION_LABEL, IDC_AD_SN_LABEL, IDC_AD_SN,
+                        IDC_AD_VERSION, IDC_AD_MODEL})
+        SetDlgItemFont(id, bold);
     SetDlgItemText(IDC_AD_SN, QString::fromStdString(m_serial));
     SetDlgItemText(IDC_AD_MODEL, QString::fromStdString(m_model));
     SetDlgItemText(IDC_AD_VERSION, QString::fromStdString(FirmwareText(m_firmware)));

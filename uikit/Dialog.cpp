@@ -440,6 +440,15 @@ void CDialog::SetPos(unsigned id, int pos)
     }
 }
 
+void CDialog::SetDlgItemFont(unsigned id, const QFont& font)
+{
+    if (Item* item = Find(id)) {
+        item->font = font;
+        item->hasFont = true;
+        Changed(item);
+    }
+}
+
 void CDialog::SetPicture(unsigned id, const QImage& picture)
 {
     if (Item* item = Find(id)) {

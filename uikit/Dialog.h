@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -39,6 +40,8 @@ public:
         int lower = 0, upper = 100, pos = 0;
         int group = -1;  // radio group
         QImage picture;  // picture controls
+        QFont font;      // used when hasFont
+        bool hasFont = false;
     };
 
     explicit CDialog(DialogTemplate dialogTemplate, QWidget* parent = nullptr);
@@ -103,6 +106,9 @@ public:
     void SetRange(unsigned id, int lower, int upper);
     int GetPos(unsigned id) const;
     void SetPos(unsigned id, int pos);
+
+    // A control's own font, in place of the template's.
+    void SetDlgItemFont(unsigned id, const QFont& font);
 
     // Picture controls; a null image leaves the box empty.
     void SetPicture(unsigned id, const QImage& picture);

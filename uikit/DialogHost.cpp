@@ -341,6 +341,8 @@ void DialogHost::Push(int index)
     QWidget* w = m_widgets[size_t(index)];
     const CDialog::Item& item = m_dialog.m_items[size_t(index)];
     const QSignalBlocker block(w);
+    if (item.hasFont && w->font() != item.font)
+        w->setFont(item.font);
     w->setEnabled(item.enabled);
     w->setVisible(item.visible);
     if (auto* label = qobject_cast<QLabel*>(w)) {
