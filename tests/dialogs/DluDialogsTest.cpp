@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "dialogs/ComSet.h"
 #include "dialogs/DLMemSts.h"
 #include "dialogs/DLUDataSet.h"
 #include "dialogs/DLUNetSet.h"
@@ -263,6 +264,40 @@ TEST_F(DluEndToEnd, ADluThatDoesNotAnswerGetsTheFailureAfterTheBoundedWait)
     EXPECT_EQ(Texts(boxes), kFail + "|Connection time over, please check your network!");
     EXPECT_EQ(boxes.calls[1].caption, "Tips");
     Waiter::SetSleepFunction(previous);
+}
+
+} // namespace
+
+namespace {
+
+// Moving the DLU link to another port: the old worker ends before the list
+// changes and the new list gets its own worker; the old DLU hears no more.
+TEST_F(DluEndToEnd, ChangingTheLinkEndsItsWorkerBeforeTheListChanges)
+{
+    sim::DluSimulator other;
+    CComSet dlg;
+    dlg.SetDocument(doc.get());
+    dlg.InitDialog();
+    dlg.Select(IDC_CS_ADDRESS_LIST, 0);
+    dlg.Click(IDC_CS_REMOVE);
+    for (auto [id, text] : {std::pair{IDC_CS_IP1, "127"}, {IDC_CS_IP2, "0"}, {IDC_CS_IP3, "0"}, {IDC_CS_IP4, "1"}})
+        dlg.TypeText(id, text);
+    dlg.TypeText(IDC_CS_PORTNO, QString::number(other.Port()));
+    dlg.Click(IDC_CS_ADD);
+    dlg.Click(IDC_CS_OK);
+    ASSERT_EQ(dlg.GetResult(), int(IDOK));
+    const size_t heardBefore = sim.Requests().size();
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(doc->tcpLinks[0].port, other.Port());
+        EXPECT_EQ(doc->tcpLinks[0].workerRunning, 0u);  // the old worker is gone
+    }
+    doc->StartTcpWorkers();
+    for (int n = 0; n < 500 && other.Count(0x01) == 0; ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(other.Count(0x01), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(sim.Requests().size(), heardBefore);
 }
 
 } // namespace
