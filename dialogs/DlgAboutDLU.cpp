@@ -15,20 +15,22 @@ DialogTemplate CDlgAboutDLU::Template()
     DialogTemplate t;
     t.idd = IDD_ABOUT_DLU;
     t.caption = QStringLiteral("About DLU");
-    t.cx = 193;
-    t.cy = 72;
+    // Wider and taller than the lines of the template font need: every
+    // line is drawn in the large bold font.
+    t.cx = 232;
+    t.cy = 96;
     t.fontName = QStringLiteral("Arial");
     t.pointSize = 9;
     t.controls = {
         {IDC_AD_ICON, ControlKind::Picture, "", 7, 7, 21, 20},
-        {IDC_AD_TITLE, ControlKind::Static, "Data Logger Unit ", 51, 10, 100, 14, SS_CENTER},
-        {IDC_AD_SN_LABEL, ControlKind::Static, "SN.:", 7, 28, 30, 10},
-        {IDC_AD_MODEL_LABEL, ControlKind::Static, "Model:", 7, 40, 30, 10},
-        {IDC_AD_VERSION_LABEL, ControlKind::Static, "Version:", 7, 52, 30, 10},
-        {IDC_AD_SN, ControlKind::Static, "", 38, 27, 110, 10},
-        {IDC_AD_MODEL, ControlKind::Static, "", 39, 40, 110, 10},
-        {IDC_AD_VERSION, ControlKind::Static, "", 39, 53, 110, 10},
-        {IDC_AD_OK, ControlKind::DefPushButton, "OK", 152, 50, 34, 14},
+        {IDC_AD_TITLE, ControlKind::Static, "Data Logger Unit ", 36, 8, 160, 16, SS_CENTER},
+        {IDC_AD_SN_LABEL, ControlKind::Static, "SN.:", 7, 30, 56, 15},
+        {IDC_AD_MODEL_LABEL, ControlKind::Static, "Model:", 7, 46, 56, 15},
+        {IDC_AD_VERSION_LABEL, ControlKind::Static, "Version:", 7, 62, 56, 15},
+        {IDC_AD_SN, ControlKind::Static, "", 66, 30, 120, 15},
+        {IDC_AD_MODEL, ControlKind::Static, "", 66, 46, 120, 15},
+        {IDC_AD_VERSION, ControlKind::Static, "", 66, 62, 120, 15},
+        {IDC_AD_OK, ControlKind::DefPushButton, "OK", 186, 78, 40, 14},
     };
     return t;
 }
@@ -75,7 +77,8 @@ bool CDlgAboutDLU::OnInitDialog()
     CDialog::OnInitDialog();
     SetPicture(IDC_AD_ICON, ProgramIcon(32).toImage());
     QFont bold(QStringLiteral("Arial"));
-    bold.setPixelSize(24);
+    // A cell height of 24 pixels.
+    bold.setPixelSize(20);
     bold.setWeight(QFont::Bold);
     for (unsigned id : {IDC_AD_TITLE, IDC_AD_MODEL_LABEL, IDC_AD_VERSION_LABEL, IDC_AD_SN_LABEL, IDC_AD_SN,
                         IDC_AD_VERSION, IDC_AD_MODEL})
