@@ -208,6 +208,12 @@ public:
     // --- DLU links over TCP ---
     // Step of StartPollingThreads: a worker for each TCP link without one.
     void StartTcpWorkers();
+    // Ends every TCP worker and waits for each; afterwards no link has a
+    // worker, so the link list may change and StartTcpWorkers starts anew.
+    // Called without the lock.
+    void StopTcpWorkers();
+    // Ends the COM worker of a channel and waits for it. Called without the lock.
+    void StopComWorker(int32_t index);
     // The worker of a TCP link; returns when the worker ends.
     void TcpPollLoop(int linkIndex, uint32_t address);
     uint32_t IsTcpLinkConfigured(uint32_t address) const;
@@ -250,6 +256,7 @@ private:
     void StartComWorker(int32_t index);
     void JoinComWorker(int32_t index);
     CWorkerThreads::Id m_comWorkers[kMaxComChannels] = {};
+    CWorkerThreads::Id m_tcpWorkers[kMaxTcpLinks] = {};
     uint32_t m_comRetire[kMaxComChannels] = {};
 
     // Last, so that it is built when everything its threads use exists.

@@ -34,6 +34,12 @@ void CCorvantaDoc::JoinComWorker(int32_t index)
     platform::StoreShared(m_comRetire[index], 0);
 }
 
+void CCorvantaDoc::StopComWorker(int32_t index)
+{
+    if (index >= 0 && index < kMaxComChannels)
+        JoinComWorker(index);
+}
+
 uint32_t CCorvantaDoc::ComPollLoop(int32_t index)
 {
     if (index < 0 || index >= kMaxComChannels)

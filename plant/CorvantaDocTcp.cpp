@@ -32,9 +32,30 @@ void CCorvantaDoc::StartTcpWorkers()
             TraceLog(platform::Format("TCP link %d has no usable address, not connected\n", i + 1));
             continue;
         }
-        StartWorker(platform::Format("TCP worker %d", i), [this, i, address] { TcpPollLoop(i, address); });
+        m_workers.Join(m_tcpWorkers[i]);
+        m_tcpWorkers[i] = StartWorker(platform::Format("TCP worker %d", i), [this, i, address] { TcpPollLoop(i, address); });
         platform::Sleep(timing.workerStartPause);
     }
+}
+
+void CCorvantaDoc::StopTcpWorkers()
+{
+    // The stop event also ends a pending connection attempt or receive at
+    // once, so the joins are short.
+    m_tcpStopEvent->Set();
+    for (CWorkerThreads::Id& id : m_tcpWorkers) {
+        m_workers.Join(id);
+        id = 0;
+    }
+    {
+        auto lock = Lock();
+        for (TcpLink& link : tcpLinks) {
+            StoreShared(link.workerRunning, 0);
+            StoreShared(link.state, kDluStopped);
+            StoreShared(link.dlu, static_cast<DluRecord*>(nullptr));
+        }
+    }
+    m_tcpStopEvent->Reset();
 }
 
 void CCorvantaDoc::TcpPollLoop(int linkIndex, uint32_t address)

@@ -56,7 +56,7 @@ void CDialog::RunInit()
     for (const Item& item : m_items) {
         const ControlKind k = item.control.kind;
         if (item.enabled && item.visible && k != ControlKind::Static && k != ControlKind::GroupBox &&
-            k != ControlKind::Progress) {
+            k != ControlKind::Progress && k != ControlKind::Picture) {
             GotoDlgCtrl(item.control.id);
             break;
         }
@@ -93,6 +93,18 @@ bool CDialog::Create(QWidget* parent)
     if (m_host)
         m_host->show();
     return true;
+}
+
+QWidget* CDialog::CreateChild(QWidget* parent)
+{
+    DestroyWindow();
+    Reset();
+    m_parent = parent;
+    m_host = new DialogHost(*this, parent);
+    m_host->setWindowFlags(Qt::Widget);
+    RunInit();
+    m_host->show();
+    return m_host;
 }
 
 void CDialog::DestroyWindow()
@@ -210,11 +222,11 @@ void CDialog::TypeText(unsigned id, const QString& text)
     if (!item || !item->enabled || !item->visible)
         return;
     const ControlKind k = item->control.kind;
-    if (k != ControlKind::Edit && k != ControlKind::ComboBox)
+    if (k != ControlKind::Edit && k != ControlKind::ComboBox && k != ControlKind::IpAddress)
         return;
     item->text = text;
     Changed(item);
-    SendNotify(id, k == ControlKind::Edit ? EN_CHANGE : CBN_EDITCHANGE);
+    SendNotify(id, k == ControlKind::ComboBox ? CBN_EDITCHANGE : EN_CHANGE);
 }
 
 void CDialog::Select(unsigned id, int index)
@@ -437,6 +449,34 @@ void CDialog::SetPos(unsigned id, int pos)
         item->pos = std::clamp(pos, std::min(item->lower, item->upper), std::max(item->lower, item->upper));
         Changed(item);
     }
+}
+
+void CDialog::SetDlgItemFont(unsigned id, const QFont& font)
+{
+    if (Item* item = Find(id)) {
+        item->font = font;
+        item->hasFont = true;
+        Changed(item);
+    }
+}
+
+void CDialog::SetPicture(unsigned id, const QImage& picture)
+{
+    if (Item* item = Find(id)) {
+        item->picture = picture;
+        Changed(item);
+    }
+}
+
+QImage CDialog::GetPicture(unsigned id) const
+{
+    const Item* item = Find(id);
+    return item ? item->picture : QImage();
+}
+
+QRect CDialog::PictureRect(unsigned, const QSize& box, const QSize&) const
+{
+    return QRect(QPoint(0, 0), box);
 }
 
 void CDialog::TranslateTexts(unsigned idd, const std::function<QString(const QString&)>& lookup)

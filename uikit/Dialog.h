@@ -1,5 +1,8 @@
 #pragma once
+#include <QFont>
+#include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -48,6 +51,9 @@ public:
         };
         std::vector<Column> columns;
         std::vector<QStringList> rows;
+        QImage picture;  // picture controls
+        QFont font;      // used when hasFont
+        bool hasFont = false;
     };
 
     explicit CDialog(DialogTemplate dialogTemplate, QWidget* parent = nullptr);
@@ -59,6 +65,9 @@ public:
     int DoModal();
     // Shows the dialog without blocking, until DestroyWindow.
     bool Create(QWidget* parent = nullptr);
+    // Shows the dialog as a panel inside parent (a child template of another
+    // window), until DestroyWindow. Returns the panel.
+    QWidget* CreateChild(QWidget* parent);
     // Closes the window and stops the dialog's timers.
     void DestroyWindow();
     void CenterWindow();
@@ -129,6 +138,15 @@ public:
     void DeleteAllItems(unsigned id);
     // Replaces every row at once (each row's texts by column).
     void SetItems(unsigned id, std::vector<QStringList> rows);
+    // A control's own font, in place of the template's.
+    void SetDlgItemFont(unsigned id, const QFont& font);
+
+    // Picture controls; a null image leaves the box empty.
+    void SetPicture(unsigned id, const QImage& picture);
+    QImage GetPicture(unsigned id) const;
+    // Where a picture control draws its picture in a box of that size;
+    // the whole box unless the dialog places it otherwise.
+    virtual QRect PictureRect(unsigned id, const QSize& box, const QSize& picture) const;
 
     // Sets the caption from "IDD<idd>_Title" and every control's text from
     // "IDD<idd>_<id>"; an empty answer keeps the text as it is.

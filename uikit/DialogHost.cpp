@@ -8,12 +8,15 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +117,101 @@ private:
         return (m_item.columns[size_t(column)].alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
     const CDialog::Item& m_item;
+// Four octet fields with dots between them. Its text is the fields joined
+// by dots, so an empty field leaves a text that is no dotted address.
+class IpAddressEdit : public QWidget {
+public:
+    explicit IpAddressEdit(QWidget* parent) : QWidget(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Base);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(2, 0, 2, 0);
+        layout->setSpacing(0);
+        for (int n = 0; n < 4; ++n) {
+            if (n > 0) {
+                auto* dot = new QLabel(QStringLiteral("."), this);
+                dot->setAlignment(Qt::AlignCenter);
+                layout->addWidget(dot);
+            }
+            auto* field = new QLineEdit(this);
+            field->setFrame(false);
+            field->setAlignment(Qt::AlignCenter);
+            field->setMaxLength(3);
+            field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), field));
+            connect(field, &QLineEdit::textEdited, this, [this, n](const QString& text) { Edited(n, text); });
+            layout->addWidget(field, 1);
+            m_fields[n] = field;
+        }
+        setFocusProxy(m_fields[0]);
+    }
+    std::function<void(const QString&)> onEdit;
+
+    QString Text() const
+    {
+        QStringList parts;
+        for (const QLineEdit* f : m_fields)
+            parts.append(f->text());
+        return parts.join(QLatin1Char('.'));
+    }
+    void SetText(const QString& text)
+    {
+        if (text == Text())
+            return;
+        const QStringList parts = text.split(QLatin1Char('.'));
+        for (int n = 0; n < 4; ++n)
+            m_fields[n]->setText(n < parts.size() ? parts[n] : QString());
+    }
+
+private:
+    void Edited(int n, QString text)
+    {
+        // An octet stays within 0 to 255, as the window system's control keeps it.
+        if (text.toInt() > 255) {
+            text = QStringLiteral("255");
+            m_fields[n]->setText(text);
+        }
+        if (text.size() == 3 && n < 3)
+            m_fields[n + 1]->setFocus();
+        if (onEdit)
+            onEdit(Text());
+    }
+
+    QLineEdit* m_fields[4] = {};
+};
+
+// A sunken box that draws its picture where the dialog places it.
+class PictureBox : public QFrame {
+public:
+    explicit PictureBox(QWidget* parent) : QFrame(parent)
+    {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    void SetPicture(const QImage& picture)
+    {
+        m_picture = picture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        if (m_picture.isNull())
+            return;
+        const QRect box = contentsRect();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect at = place ? place(box.size(), m_picture.size()) : QRect(QPoint(), box.size());
+        painter.drawImage(at.translated(box.topLeft()), m_picture);
+    }
+
+public:
+    std::function<QRect(QSize box, QSize picture)> place;
+
+private:
+    QImage m_picture;
 };
 
 // Rounds to the nearest integer, halves away from zero, as the window system's MulDiv.
@@ -162,6 +260,12 @@ QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QW
         break;
     }
     case ControlKind::Edit: {
+        if (c.style & ES_MULTILINE) {
+            auto* box = new QPlainTextEdit(parent);
+            box->setReadOnly(c.style & ES_READONLY);
+            w = box;
+            break;
+        }
         auto* edit = new QLineEdit(c.text, parent);
         if (c.style & ES_PASSWORD)
             edit->setEchoMode(QLineEdit::Password);
@@ -224,6 +328,8 @@ QWidget* DialogHost::CreateControl(const DialogControl& c, const QFont& font, QW
         w = view;
         break;
     }
+    case ControlKind::IpAddress: w = new IpAddressEdit(parent); break;
+    case ControlKind::Picture: w = new PictureBox(parent); break;
     }
     CWnd::SetDlgCtrlID(w, c.id);
     w->setFont(font);
@@ -283,6 +389,11 @@ void DialogHost::Connect(int index)
     const unsigned id = item().control.id;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { m_dialog.TypeText(id, text); });
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+        if (!box->isReadOnly())
+            connect(box, &QPlainTextEdit::textChanged, this, [this, id, box] {
+                m_dialog.TypeText(id, box->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+            });
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, item](bool checked) { m_dialog.ButtonClicked(item(), checked); });
@@ -298,6 +409,10 @@ void DialogHost::Connect(int index)
                 [this, id](const QDateTime& t) { m_dialog.PickDateTime(id, t.toSecsSinceEpoch()); });
     } else if (auto* spin = dynamic_cast<SpinArrows*>(w)) {
         spin->onDelta = [this, id](int delta) { m_dialog.Spin(id, delta); };
+    } else if (auto* ip = dynamic_cast<IpAddressEdit*>(w)) {
+        ip->onEdit = [this, id](const QString& text) { m_dialog.TypeText(id, text); };
+    } else if (auto* box = dynamic_cast<PictureBox*>(w)) {
+        box->place = [this, id](QSize b, QSize p) { return m_dialog.PictureRect(id, b, p); };
     }
 }
 
@@ -306,6 +421,8 @@ void DialogHost::Push(int index)
     QWidget* w = m_widgets[size_t(index)];
     const CDialog::Item& item = m_dialog.m_items[size_t(index)];
     const QSignalBlocker block(w);
+    if (item.hasFont && w->font() != item.font)
+        w->setFont(item.font);
     w->setEnabled(item.enabled);
     w->setVisible(item.visible);
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -313,6 +430,12 @@ void DialogHost::Push(int index)
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->text() != item.text)
             edit->setText(item.text);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+        // Lines end in CR LF as the window system's edits keep them.
+        QString text = item.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (box->toPlainText() != text)
+            box->setPlainText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(item.text);
         button->setChecked(item.check != 0);
@@ -338,6 +461,10 @@ void DialogHost::Push(int index)
         static_cast<ReportModel*>(view->model())->Reload();
         for (int c = 0; c < int(item.columns.size()); ++c)
             view->header()->resizeSection(c, item.columns[size_t(c)].width);
+    } else if (auto* ip = dynamic_cast<IpAddressEdit*>(w)) {
+        ip->SetText(item.text);
+    } else if (auto* box = dynamic_cast<PictureBox*>(w)) {
+        box->SetPicture(item.picture);
     }
 }
 

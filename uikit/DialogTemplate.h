@@ -18,6 +18,8 @@ enum class ControlKind {
     Progress,
     DateTimePicker,  // its text a display format (a numeric date when empty), changeable at run time; reports DTN_DATETIMECHANGE
     ListView,        // report-style list: titled columns, rows of texts
+    IpAddress,    // four octet fields; its text is "a.b.c.d", an empty field leaves its place empty
+    Picture,      // a picture drawn into a sunken box, where the dialog places it
 };
 
 // Style bits, with the window system's values.

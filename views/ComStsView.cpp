@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dialogs/ComSet.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Shared.h"
@@ -137,7 +138,23 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
 
 void CComStsView::OnRButtonDown(const QPoint& point)
 {
-    // Every language gets the one item; the communication settings it opens
-    // are not there yet, so nothing handles it and the route greys it.
+    // Every language gets the one item.
     TrackPopup(point, {{ID_COMM_VIEW_CONFIGURE, "IDS_RMENU_CC"}});
+}
+
+void CComStsView::OnCommConfigure()
+{
+    CCorvantaDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    CComSet::Run(*doc, window());
+    update();
+}
+
+const CommandMap* CComStsView::GetCommandMap() const
+{
+    static const CommandMap map(CTileView::GetCommandMap(), {
+        ON_COMMAND(ID_COMM_VIEW_CONFIGURE, &CComStsView::OnCommConfigure),
+    });
+    return &map;
 }

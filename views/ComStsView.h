@@ -33,8 +33,11 @@ protected:
     void Collect(CCorvantaDoc* doc, int language) override;
     void DrawTiles(CDC& dc, const QSize& size) override;
     void OnRButtonDown(const QPoint& point) override;
+    const CommandMap* GetCommandMap() const override;
 
 private:
+    // Configure: the communication settings, then the workers of the new lists.
+    void OnCommConfigure();
     void DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, int y1, bool wide);
 
     std::vector<Cell> m_cells;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "plant/CorvantaDoc.h"
+#include "res/ResourceIds.h"
 #include "platform/Text.h"
 #include "shell/PlantDocument.h"
 #include "uikit/CreateContext.h"
@@ -178,14 +179,16 @@ TEST_F(ComSts, BackgroundPictureStretchedToTheClientSize)
     EXPECT_EQ(At(image, 880, 590), RGB(0x12, 0x34, 0x56));
 }
 
-// The settings dialog it opens is not there yet: nothing handles the item.
-TEST_F(ComSts, RightClickShowsTheConfigurePopupGreyed)
+// The one item is live and opens the communication settings.
+TEST_F(ComSts, RightClickConfigureOpensTheCommunicationSettings)
 {
     frame->SetPane(view);
+    frame->SetActiveView(view);
     frame->resize(600, 400);
     frame->show();
-    bool enabled = true;
+    bool enabled = false;
     int shown = 0;
+    QString opened;
     QTimer::singleShot(50, [&] {
         if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             ++shown;
@@ -197,6 +200,14 @@ TEST_F(ComSts, RightClickShowsTheConfigurePopupGreyed)
     QTest::mousePress(view, Qt::RightButton, {}, QPoint(100, 100));
     QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(100, 100));
     EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabled);
+    QTimer::singleShot(50, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->windowTitle();
+            modal->close();
+        }
+    });
+    EXPECT_TRUE(view->OnCmdMsg(ID_COMM_VIEW_CONFIGURE));
+    EXPECT_EQ(opened, QStringLiteral("Communication Setting"));
 }
 } // namespace

@@ -1,0 +1,358 @@
+#include "dialogs/ComSet.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dialogs/DialogInput.h"
+#include "plant/CorvantaDoc.h"
+#include "plant/comm/Series.h"
+#include "platform/Shared.h"
+#include "platform/Text.h"
+#include "res/ResourceIds.h"
+#include "shell/LangFile.h"
+
+using platform::FieldText;
+
+namespace {
+
+const char* const kOnline[6] = {"Online", "Online", "Connect?", "Online", "Online", "在线"};
+const char* const kOffline[6] = {"Offline", "Offline", "Non connect?", "Offline", "Offline", "离线"};
+const char* const kOctet[6] = {"IP value must between 0-255!", "IP value muss zwischen 0 - 255 liegen!",
+                               "IP value must between 0-255!", "IP value must between 0-255!", "",
+                               "IP地址必须在0-255之间!"};
+const char* const kSelect[6] = {"Please select IP first!", "Zuerst IP auswählen!", "Sélect IP en premier!",
+                                "Please select IP first!", "Selezionare prima l'IP!", "请先选择IP地址"};
+
+const unsigned kOctetEdits[4] = {IDC_CS_IP1, IDC_CS_IP2, IDC_CS_IP3, IDC_CS_IP4};
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CComSet::CComSet(QWidget* parent) : CDialog(Template(), parent)
+{
+    std::memset(m_ComChannels, 0, sizeof m_ComChannels);
+    std::memset(m_TcpLinks, 0, sizeof m_TcpLinks);
+}
+
+DialogTemplate CComSet::Template()
+{
+    DialogTemplate t;
+    t.idd = IDD_COM_SET;
+    t.caption = QStringLiteral("Communication Setting");
+    t.cx = 331;
+    t.cy = 189;
+    t.fontName = QStringLiteral("Arial");
+    t.pointSize = 8;
+    const unsigned hiddenOff = WS_HIDDEN;
+    t.controls = {
+        {IDC_CS_RS232_FRAME, ControlKind::GroupBox, " RS232 ", 7, 7, 317, 84},
+        {IDC_CS_PORT_LABEL, ControlKind::Static, "Com Port :", 18, 20, 59, 10},
+        {IDC_CS_PORT, ControlKind::DropList, "", 18, 31, 53, 48},
+        {IDC_CS_ENABLE, ControlKind::CheckBox, "Enable", 18, 50, 53, 10},
+        {IDC_CS_DEVICE_LABEL, ControlKind::Static, "Device :", 18, 64, 59, 10},
+        {IDC_CS_DEVICE, ControlKind::Static, "", 18, 75, 112, 10},
+        {IDC_CS_BAUD_LABEL, ControlKind::Static, "Baud rate :", 84, 19, 48, 10},
+        {IDC_CS_BAUD, ControlKind::ComboBox, "", 135, 17, 53, 48, WS_DISABLED},
+        {IDC_CS_DATABITS_LABEL, ControlKind::Static, "Data Bits :", 84, 32, 49, 10},
+        {IDC_CS_DATABITS, ControlKind::ComboBox, "", 135, 30, 53, 48, WS_DISABLED},
+        {IDC_CS_PARITY_LABEL, ControlKind::Static, "Parity :", 195, 20, 37, 10},
+        {IDC_CS_PARITY, ControlKind::ComboBox, "", 238, 18, 53, 48, WS_DISABLED},
+        {IDC_CS_STOPBITS_LABEL, ControlKind::Static, "Stop Bits :", 195, 33, 40, 10},
+        {IDC_CS_STOPBITS, ControlKind::ComboBox, "", 238, 31, 53, 48, WS_DISABLED},
+        {IDC_CS_MEDIA_LABEL, ControlKind::Static, "Media :", 90, 50, 41, 10},
+        {IDC_CS_DIRECT, ControlKind::RadioButton, "Direct ", 134, 50, 64, 10, WS_GROUP},
+        {IDC_CS_MODEM, ControlKind::RadioButton, "Modem", 134, 62, 53, 10, hiddenOff},
+        {IDC_CS_DIAL_LABEL, ControlKind::Static, "Dial No :", 195, 62, 38, 10, hiddenOff},
+        {IDC_CS_DIAL, ControlKind::Edit, "", 237, 61, 80, 12, hiddenOff},
+        {IDC_CS_STATUS_LABEL, ControlKind::Static, "Status :", 195, 77, 35, 8},
+        {IDC_CS_STATUS, ControlKind::Static, "Offline", 237, 77, 61, 8},
+        {IDC_CS_ETHERNET_FRAME, ControlKind::GroupBox, " Ethernet ", 7, 95, 317, 65},
+        {IDC_CS_ADDRESS_LIST, ControlKind::ListBox, "", 18, 107, 101, 43},
+        {IDC_CS_ADD, ControlKind::PushButton, "< Add", 134, 115, 58, 11},
+        {IDC_CS_REMOVE, ControlKind::PushButton, "> Remove", 134, 133, 58, 11},
+        {IDC_CS_IP_LABEL, ControlKind::Static, "IP Address :", 212, 106, 73, 8},
+        {IDC_CS_IP1, ControlKind::Edit, "", 212, 119, 20, 12},
+        {IDC_CS_DOT1, ControlKind::Static, ".", 234, 122, 8, 8},
+        {IDC_CS_IP2, ControlKind::Edit, "", 241, 119, 20, 12},
+        {IDC_CS_DOT2, ControlKind::Static, ".", 262, 122, 8, 8},
+        {IDC_CS_IP3, ControlKind::Edit, "", 270, 119, 20, 12},
+        {IDC_CS_DOT3, ControlKind::Static, ".", 292, 122, 8, 8},
+        {IDC_CS_IP4, ControlKind::Edit, "", 300, 119, 20, 12},
+        {IDC_CS_PORTNO_LABEL, ControlKind::Static, "Port No. :", 212, 134, 66, 8},
+        {IDC_CS_PORTNO, ControlKind::Edit, "", 211, 143, 38, 12},
+        {IDC_CS_CANCEL, ControlKind::PushButton, "Cancel", 208, 168, 50, 14},
+        {IDC_CS_OK, ControlKind::DefPushButton, "OK", 274, 168, 50, 14},
+    };
+    return t;
+}
+
+void CComSet::SetDocument(CCorvantaDoc* doc)
+{
+    m_pDoc = doc;
+    if (!doc)
+        return;
+    auto lock = doc->Lock();
+    std::copy(std::begin(doc->comChannels), std::end(doc->comChannels), m_ComChannels);
+    std::copy(std::begin(doc->tcpLinks), std::end(doc->tcpLinks), m_TcpLinks);
+    m_nComCountAtOpen = m_nComCount = std::clamp(doc->comChannelCount, 0, kMaxComChannels);
+    m_nTcpCountAtOpen = m_nTcpCount = std::clamp(doc->tcpLinkCount, 0, kMaxTcpLinks);
+    m_nLanguage = EffectiveLanguage(doc->language);
+}
+
+int CComSet::Run(CCorvantaDoc& doc, QWidget* parent)
+{
+    CComSet dialog(parent);
+    dialog.SetDocument(&doc);
+    const int result = dialog.DoModal();
+    if (result != IDOK)
+        return result;
+    doc.SaveTcpSettings();
+    doc.SaveComSettings();
+    doc.StartPollingThreads();
+    return result;
+}
+
+std::string CComSet::StatusText(bool online, int language)
+{
+    const int l = EffectiveLanguage(language);
+    return online ? kOnline[l] : kOffline[l];
+}
+
+std::string CComSet::OctetMessage(int language)
+{
+    return kOctet[EffectiveLanguage(language)];
+}
+
+std::string CComSet::SelectionMessage(int language)
+{
+    return kSelect[EffectiveLanguage(language)];
+}
+
+std::string CComSet::LinkText(const TcpLink& link)
+{
+    const uint32_t ip = link.ip;
+    return platform::Format("%d.%d.%d.%d:%u", ip & 0xFF, (ip >> 8) & 0xFF, (ip >> 16) & 0xFF, ip >> 24,
+                            unsigned(link.port));
+}
+
+bool CComSet::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    ResetContent(IDC_CS_PORT);
+    for (int n = 1; n <= kMaxComChannels; ++n)
+        AddString(IDC_CS_PORT, QStringLiteral("COM%1").arg(n));
+    FillAddressList();
+    m_nCurPort = 0;
+    SetCurSel(IDC_CS_PORT, 0);
+    ShowPort();
+    TranslateDialog(this, IDD_COM_SET);
+    return true;
+}
+
+void CComSet::EnableMedia(bool enable)
+{
+    EnableDlgItem(IDC_CS_DIRECT, enable);
+    EnableDlgItem(IDC_CS_MODEM, enable);
+    EnableDlgItem(IDC_CS_DIAL, enable);
+}
+
+void CComSet::ShowPort()
+{
+    // Showing a channel changes none of its fields: the dial-number edit
+    // reports the texts put into it, and they are not the user's.
+    m_bShowing = true;
+    const ComChannel& ch = m_ComChannels[m_nCurPort];
+    EnableMedia(ch.enabled != 0);
+    SetDlgItemText(IDC_CS_BAUD, QStringLiteral("Auto"));
+    SetDlgItemText(IDC_CS_DATABITS, QStringLiteral("8"));
+    SetDlgItemText(IDC_CS_PARITY, QStringLiteral("None"));
+    SetDlgItemText(IDC_CS_STOPBITS, QStringLiteral("1"));
+    if (ch.direct) {
+        CheckDlgButton(IDC_CS_DIRECT, 1);
+        CheckDlgButton(IDC_CS_MODEM, 0);
+        EnableDlgItem(IDC_CS_DIAL, false);
+        SetDlgItemText(IDC_CS_DIAL, QString());
+    } else {
+        CheckDlgButton(IDC_CS_DIRECT, 0);
+        CheckDlgButton(IDC_CS_MODEM, 1);
+        EnableDlgItem(IDC_CS_DIAL, true);
+        SetDlgItemText(IDC_CS_DIAL, Q(std::string(FieldText(ch.dialNo))));
+    }
+    CheckDlgButton(IDC_CS_ENABLE, ch.enabled ? 1 : 0);
+    SetDlgItemText(IDC_CS_STATUS, Q(StatusText(platform::LoadShared(ch.online) != 0, m_nLanguage)));
+    // The device this channel's port opens on this machine; none while the
+    // entry names no port.
+    SetDlgItemText(IDC_CS_DEVICE, ch.portNo ? Q(CSeries::DeviceName(int32_t(ch.portNo))) : QStringLiteral("-"));
+    m_bShowing = false;
+}
+
+void CComSet::FillAddressList()
+{
+    ResetContent(IDC_CS_ADDRESS_LIST);
+    for (int i = 0; i < m_nTcpCount; ++i)
+        AddString(IDC_CS_ADDRESS_LIST, Q(LinkText(m_TcpLinks[i])));
+    EnableDlgItem(IDC_CS_REMOVE, m_nTcpCount > 0);
+    EnableDlgItem(IDC_CS_ADD, m_nTcpCount < kMaxTcpLinks);
+    if (m_nTcpCount > 0)
+        SetCurSel(IDC_CS_ADDRESS_LIST, 0);
+    ShowSelectedLink();
+}
+
+void CComSet::ShowSelectedLink()
+{
+    const int sel = GetCurSel(IDC_CS_ADDRESS_LIST);
+    if (sel < 0 || sel >= m_nTcpCount)
+        return;
+    const uint32_t ip = m_TcpLinks[sel].ip;
+    for (int n = 0; n < 4; ++n)
+        SetDlgItemText(kOctetEdits[n], QString::number((ip >> (8 * n)) & 0xFF));
+    SetDlgItemText(IDC_CS_PORTNO, QString::number(m_TcpLinks[sel].port));
+}
+
+void CComSet::OnPortSelChange()
+{
+    const int sel = GetCurSel(IDC_CS_PORT);
+    if (sel < 0 || sel >= kMaxComChannels)
+        return;
+    m_nCurPort = sel;
+    ShowPort();
+}
+
+void CComSet::OnEnable()
+{
+    const bool on = IsDlgButtonChecked(IDC_CS_ENABLE) != 0;
+    m_ComChannels[m_nCurPort].enabled = on ? 1 : 0;
+    EnableMedia(on);
+}
+
+void CComSet::OnDirect()
+{
+    CheckDlgButton(IDC_CS_DIRECT, 1);
+    CheckDlgButton(IDC_CS_MODEM, 0);
+    EnableDlgItem(IDC_CS_DIAL, false);
+    m_ComChannels[m_nCurPort].direct = 1;
+}
+
+void CComSet::OnDialChange()
+{
+    if (m_bShowing)
+        return;
+    platform::CopyField(m_ComChannels[m_nCurPort].dialNo, GetDlgItemText(IDC_CS_DIAL).toStdString());
+}
+
+void CComSet::OnAddressSelChange()
+{
+    ShowSelectedLink();
+}
+
+void CComSet::OnAdd()
+{
+    if (m_nTcpCount >= kMaxTcpLinks)
+        return;
+    uint32_t ip = 0;
+    for (int n = 0; n < 4; ++n) {
+        const int64_t octet = TypedNumber(GetDlgItemText(kOctetEdits[n]));
+        if (octet < 0 || octet > 255) {
+            ShowMessage(OctetMessage(m_nLanguage));
+            return;
+        }
+        ip |= uint32_t(octet) << (8 * n);
+    }
+    for (int i = 0; i < m_nTcpCount; ++i)
+        if (m_TcpLinks[i].ip == ip)
+            return;
+    TcpLink& link = m_TcpLinks[m_nTcpCount];
+    link = {};
+    link.ip = ip;
+    link.port = static_cast<uint16_t>(TypedNumber(GetDlgItemText(IDC_CS_PORTNO)));
+    ++m_nTcpCount;
+    FillAddressList();
+}
+
+void CComSet::OnRemove()
+{
+    const int sel = GetCurSel(IDC_CS_ADDRESS_LIST);
+    if (sel < 0 || sel >= m_nTcpCount) {
+        ShowMessage(SelectionMessage(m_nLanguage));
+        return;
+    }
+    std::copy(m_TcpLinks + sel + 1, m_TcpLinks + m_nTcpCount, m_TcpLinks + sel);
+    m_TcpLinks[m_nTcpCount - 1] = {};
+    m_nTcpCount = std::max(m_nTcpCount - 1, 0);
+    FillAddressList();
+}
+
+void CComSet::OnOK()
+{
+    if (!m_pDoc) {
+        EndDialog(IDOK);
+        return;
+    }
+    CCorvantaDoc& doc = *m_pDoc;
+    // A worker keeps the link it was started on: when any entry that had a
+    // worker changes or goes, the workers end before the list changes and
+    // the caller starts them again on the new list.
+    bool linksChange = false;
+    bool channelsOff[kMaxComChannels] = {};
+    {
+        auto lock = doc.Lock();
+        const int count = std::clamp(doc.tcpLinkCount, 0, kMaxTcpLinks);
+        for (int i = 0; i < count; ++i) {
+            const TcpLink& now = doc.tcpLinks[i];
+            if (i >= m_nTcpCount || now.ip != m_TcpLinks[i].ip || now.port != m_TcpLinks[i].port)
+                linksChange = true;
+        }
+        for (int i = 0; i < kMaxComChannels; ++i)
+            channelsOff[i] = doc.comChannels[i].enabled != 0 && m_ComChannels[i].enabled == 0;
+    }
+    for (int i = 0; i < kMaxComChannels; ++i)
+        if (channelsOff[i])
+            doc.StopComWorker(i);
+    if (linksChange)
+        doc.StopTcpWorkers();
+    {
+        auto lock = doc.Lock();
+        const int countBefore = std::clamp(doc.tcpLinkCount, 0, kMaxTcpLinks);
+        // Only what the dialog edits goes back; the workers' fields stay theirs.
+        for (int i = 0; i < kMaxComChannels; ++i) {
+            ComChannel& ch = doc.comChannels[i];
+            platform::StoreShared(ch.enabled, m_ComChannels[i].enabled);
+            ch.direct = m_ComChannels[i].direct;
+            std::memcpy(ch.dialNo, m_ComChannels[i].dialNo, sizeof ch.dialNo);
+        }
+        for (int i = 0; i < kMaxTcpLinks; ++i) {
+            TcpLink& link = doc.tcpLinks[i];
+            const TcpLink& edited = m_TcpLinks[i];
+            if (i >= m_nTcpCount) {
+                link = {};
+            } else if (i >= countBefore || link.ip != edited.ip || link.port != edited.port) {
+                link = {};
+                link.ip = edited.ip;
+                link.port = edited.port;
+            }
+        }
+        platform::StoreShared(doc.tcpLinkCount, m_nTcpCount);
+        doc.comChannelCount = m_nComCount;
+    }
+    EndDialog(IDOK);
+}
+
+const CommandMap* CComSet::GetCommandMap() const
+{
+    static const CommandMap map(CDialog::GetCommandMap(), {
+        ON_NOTIFY(CBN_SELCHANGE, IDC_CS_PORT, &CComSet::OnPortSelChange),
+        ON_COMMAND(IDC_CS_ENABLE, &CComSet::OnEnable),
+        ON_COMMAND(IDC_CS_DIRECT, &CComSet::OnDirect),
+        ON_NOTIFY(EN_CHANGE, IDC_CS_DIAL, &CComSet::OnDialChange),
+        ON_NOTIFY(LBN_SELCHANGE, IDC_CS_ADDRESS_LIST, &CComSet::OnAddressSelChange),
+        ON_COMMAND(IDC_CS_ADD, &CComSet::OnAdd),
+        ON_COMMAND(IDC_CS_REMOVE, &CComSet::OnRemove),
+        ON_COMMAND(IDC_CS_OK, &CComSet::OnButtonOk),
+        ON_COMMAND(IDC_CS_CANCEL, &CComSet::OnButtonCancel),
+    });
+    return &map;
+}

@@ -1,0 +1,134 @@
+#include "dialogs/DLMemSts.h"
+
+#include <algorithm>
+
+#include "dialogs/DluWait.h"
+#include "plant/CorvantaDoc.h"
+#include "platform/Text.h"
+#include "res/ResourceIds.h"
+#include "shell/LangFile.h"
+#include "uikit/Waiter.h"
+
+namespace {
+
+constexpr uint64_t kMiB = 1048576;
+
+const std::array<std::string, 5> kHeadings[6] = {
+    {"DLU", "Total", "Used", "Free", "Free (%)"},
+    {"DLU", "Gesamt", "Belegt", "Verfügbar", "Verfügbar (%)"},
+    {"DLU", "Total", "Utilis?", "Libre", "Libre (%)"},
+    {"DLU", "total", "usado", "disponible", "disponible (%)"},
+    {"DLU", "Total", "Used", "Free", "Free (%)"},
+    {"DLU", "内存大小", "已使用大小", "剩余大小", "剩余(%)"},
+};
+const char* const kTitles[6] = {"DLU Memory Report", "DLU Speicherkapazitat Report", "Etat de la mémoire de DLU",
+                                "DLU informe resumen", nullptr, "DLU内存报告"};
+
+} // namespace
+
+CDLMemSts::CDLMemSts(QWidget* parent) : CDialog(Template(), parent) {}
+
+DialogTemplate CDLMemSts::Template()
+{
+    DialogTemplate t;
+    t.idd = IDD_DL_MEM_STS;
+    t.caption = QStringLiteral("DLU Memory Report");
+    t.cx = 326;
+    t.cy = 133;
+    t.controls = {
+        {IDC_MS_LIST, ControlKind::ListBox, "", 7, 7, 312, 94},
+        {IDC_MS_OK, ControlKind::DefPushButton, "OK", 269, 110, 50, 14},
+        {IDC_MS_CANCEL, ControlKind::PushButton, "Cancel", 212, 110, 50, 14, WS_HIDDEN},
+    };
+    return t;
+}
+
+std::string CDLMemSts::MegabyteText(uint64_t bytes)
+{
+    return platform::Format("%llu.%02llu MB", static_cast<unsigned long long>(bytes / kMiB),
+                            static_cast<unsigned long long>(bytes % kMiB * 100 / kMiB));
+}
+
+std::array<std::string, 5> CDLMemSts::Row(const Dlu& dlu)
+{
+    // Totals in 64 bits: two full 32-bit counters add up past 4 GiB.
+    const uint64_t total = uint64_t(dlu.memoryFree) + dlu.memoryUsed;
+    std::string share = "-----";
+    if (total >= 65536) {
+        const uint64_t p = (dlu.memoryFree / 65536) * 10000 / (total / 65536);
+        share = platform::Format("%llu.%02llu%%", static_cast<unsigned long long>(p / 100),
+                                 static_cast<unsigned long long>(p % 100));
+    }
+    return {dlu.serial, MegabyteText(total), MegabyteText(dlu.memoryUsed), MegabyteText(dlu.memoryFree), share};
+}
+
+std::array<std::string, 5> CDLMemSts::Headings(int language)
+{
+    return kHeadings[EffectiveLanguage(language)];
+}
+
+int CDLMemSts::Run(CCorvantaDoc& doc, QWidget* parent)
+{
+    int count = 0;
+    {
+        auto lock = doc.Lock();
+        count = std::clamp(doc.dluCount, 0, kMaxDlus);
+        for (int d = 0; d < count; ++d)
+            platform::StoreShared(doc.dlus[d].memoryStatusRequest, kRequestPending);
+    }
+    // One wait for all: each DLU's worker answers its own request.
+    const bool done = Waiter::WaitUntil(
+        [&] {
+            for (int d = 0; d < count; ++d)
+                if (doc.GetShared(doc.dlus[d].memoryStatusRequest) != kRequestDone)
+                    return false;
+            return true;
+        },
+        100, kMaxWaits);
+    std::vector<Dlu> dlus;
+    CDLMemSts dialog(parent);
+    {
+        auto lock = doc.Lock();
+        for (int d = 0; d < count; ++d) {
+            DluRecord& dlu = doc.dlus[d];
+            if (!done)
+                platform::StoreShared(dlu.memoryStatusRequest, kRequestDone);
+            dlus.push_back({std::string(platform::FieldText(dlu.serial)), dlu.memoryFree, dlu.memoryUsed});
+        }
+        dialog.SetLanguage(EffectiveLanguage(doc.language));
+    }
+    dialog.SetDlus(std::move(dlus));
+    return dialog.DoModal();
+}
+
+bool CDLMemSts::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // Columns of 40, 15, 15, 15 and 15 % of the list's width.
+    auto line = [](const std::array<std::string, 5>& cells) {
+        static const int widths[5] = {22, 12, 12, 12, 10};
+        QString out;
+        for (int c = 0; c < 5; ++c)
+            out += QString::fromStdString(cells[c]).leftJustified(widths[c]);
+        return out.trimmed();
+    };
+    m_lines.clear();
+    m_lines << line(Headings(m_nLanguage));
+    for (const Dlu& dlu : m_dlus)
+        m_lines << line(Row(dlu));
+    ResetContent(IDC_MS_LIST);
+    for (const QString& l : m_lines)
+        AddString(IDC_MS_LIST, l);
+    if (const char* title = kTitles[EffectiveLanguage(m_nLanguage)])
+        SetWindowText(QString::fromUtf8(title));
+    TranslateDialog(this, IDD_DL_MEM_STS);
+    return true;
+}
+
+const CommandMap* CDLMemSts::GetCommandMap() const
+{
+    static const CommandMap map(CDialog::GetCommandMap(), {
+        ON_COMMAND(IDC_MS_OK, &CDLMemSts::OnButtonOk),
+    });
+    return &map;
+}

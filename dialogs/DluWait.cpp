@@ -1,0 +1,30 @@
+#include "dialogs/DluWait.h"
+
+#include "dialogs/DialogInput.h"
+#include "lang/LangText.h"
+#include "plant/CorvantaDoc.h"
+#include "shell/LangFile.h"
+#include "uikit/Waiter.h"
+
+bool WaitForDluRequest(CCorvantaDoc& doc, uint32_t& request, int stepMs, int maxWaits,
+                       const std::function<void()>& onStep)
+{
+    const bool done = Waiter::WaitUntil([&] { return doc.GetShared(request) == kRequestDone; }, stepMs, maxWaits,
+                                        onStep);
+    if (!done)
+        doc.SetShared(request, kRequestDone);
+    return done;
+}
+
+bool SendDluSetting(CCorvantaDoc& doc, DluRecord& dlu, uint32_t DluRecord::*request, int maxWaits)
+{
+    doc.SetShared(dlu.*request, kRequestPending);
+    const bool done = WaitForDluRequest(doc, dlu.*request, 100, maxWaits);
+    const int language = EffectiveLanguage(doc.GetShared(doc.language));
+    const std::string info = GetLangStr_SetDluInfo(language);
+    if (done)
+        ShowMessage(info + " OK,Please restart your DLU to take effect these data ");
+    else
+        ShowMessage(info + " " + GetLangStr_Fail(language));
+    return done;
+}
