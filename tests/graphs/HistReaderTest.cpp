@@ -73,6 +73,15 @@ TEST_F(Readers, RangeOfThePeriodFoundOrMissing)
     ASSERT_EQ(host.view->RecordCount(), 30);
     EXPECT_EQ(host.view->Records()[0].time, CTime(2025, 6, 10, 8, 0, 0));
     EXPECT_EQ(host.view->Records()[0].Pac, 100 + 270);
+    // Prev steps back day by day down to the range's first entry.
+    for (int day = 9; day >= 3; --day) {
+        host.view->OnPrev();
+        EXPECT_EQ(host.view->Records()[0].time, CTime(2025, 6, day, 8, 0, 0));
+    }
+    host.view->OnPrev();
+    EXPECT_EQ(host.view->CurrentEntry(), 2);
+    host.view->OnNext();
+    EXPECT_EQ(host.view->Records()[0].time, CTime(2025, 6, 4, 8, 0, 0));
     // The same entry again brings nothing new; a count of 0 forces the load.
     EXPECT_FALSE(host.view->LoadPeriodData());
     host.view->SetRecordCount(0);
