@@ -178,6 +178,17 @@ TEST(GrpGraph, MembersInTheirColours)
     EXPECT_EQ(host.view->CheckBox(3)->text(), QStringLiteral("NOPE"));
     EXPECT_TRUE(host.view->CheckBox(4)->isHidden());
     EXPECT_FALSE(host.view->CheckBox(4)->isChecked());
+    // On paper the plot lies at (480, 900) - (3900, 4000) of the logical page.
+    const QImage page = PrintJob::RenderPage(QSize(PrintJob::kPageWidth, PrintJob::kPageHeight), 0,
+                                             [&](CDC& dc, int) {
+                                                 host.view->PrintPage(dc);
+                                                 return false;
+                                             });
+    EXPECT_EQ(At(page, 490, 910), 0xBCBCBC);
+    EXPECT_EQ(At(page, 3890, 3990), 0xBCBCBC);
+    EXPECT_EQ(At(page, 470, 2000), 0xFFFFFF);
+    EXPECT_FALSE(ColumnsWith(page, 480, 3900, 900, 4000, CInvGrpGraphView::MemberColour(0)).empty());
+    EXPECT_EQ(host.view->GraphRect(), QRect(QPoint(70, 40), QPoint(730, 364)));
     // Unchecking the first member takes its curve away.
     host.view->OnCheck(0);
     host.view->Refresh();
