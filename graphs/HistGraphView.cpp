@@ -135,15 +135,28 @@ int CHistGraphView::TimeToX(int w, CTime t) const
         return ToPixel(x);
     }
     case kPeriodMonthly: {
-        const CTime midnight(t.GetYear(), t.GetMonth(), t.GetDay(), 0, 0, 0);
-        return ToPixel(int64_t(t.GetDay() - 1) * w / 30 + (t - midnight) * w / 2592000);
+        const std::tm tm = t.GetLocalTm();
+        const CTime midnight = CachedStart(tm.tm_year, tm.tm_mon, tm.tm_mday);
+        return ToPixel(int64_t(tm.tm_mday - 1) * w / 30 + (t - midnight) * w / 2592000);
     }
     case kPeriodYearly: {
-        const CTime month(t.GetYear(), t.GetMonth(), 1, 0, 0, 0);
-        return ToPixel(int64_t(t.GetMonth() - 1) * w / 12 + ((t - month) / 60) * w / 525600);
+        const std::tm tm = t.GetLocalTm();
+        const CTime month = CachedStart(tm.tm_year, tm.tm_mon, 1);
+        return ToPixel(int64_t(tm.tm_mon) * w / 12 + ((t - month) / 60) * w / 525600);
     }
     default: return 0;
     }
+}
+
+CTime CHistGraphView::CachedStart(int tmYear, int tmMon, int day) const
+{
+    // Consecutive records share their day or month; mktime once per change.
+    const int64_t key = (int64_t{tmYear} * 12 + tmMon) * 32 + day;
+    if (key != m_nStartKey) {
+        m_nStartKey = key;
+        m_StartOfKey = CTime(tmYear + 1900, tmMon + 1, day, 0, 0, 0);
+    }
+    return m_StartOfKey;
 }
 
 int CHistGraphView::Fx(double n) const

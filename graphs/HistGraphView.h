@@ -126,5 +126,10 @@ protected:
     bool m_bDirty = true;
 
 private:
+    // 00:00 of a local date given as tm fields, remembered for the next call.
+    CTime CachedStart(int tmYear, int tmMon, int day) const;
+
+    mutable int64_t m_nStartKey = -1;
+    mutable CTime m_StartOfKey;
     bool m_bLeftCtrl = false, m_bRightCtrl = false;
 };

@@ -220,3 +220,31 @@ TEST(GrpGraph, PrevAndNextStayWithinTheDates)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GraphTime, TimeToXByScale)
+{
+    ViewHost<CInvGraphView> host;
+    CInvGraphView& view = *host.view;
+    const struct {
+        int scale;
+        CTime t;
+        int x;
+    } cases[] = {
+        {2, CTime(2025, 5, 1, 0, 0, 0), 0},
+        {2, CTime(2025, 5, 16, 12, 0, 0), 1500 + 50},
+        {2, CTime(2025, 5, 31, 23, 0, 0), 3000 + 95},  // beyond the right edge; the curve keeps it inside
+        {2, CTime(2025, 3, 30, 12, 0, 0), 2900 + 45},  // 11 hours since the midnight of a 23-hour day
+        {3, CTime(2025, 7, 1, 0, 0, 0), 1500},
+        {3, CTime(2025, 1, 1, 0, 0, 0), 0},
+        {3, CTime(2025, 12, 31, 0, 0, 0), 2750 + 30 * 1440 * 3000 / 525600},
+        {4, CTime(2025, 7, 1, 0, 0, 0), 0},
+    };
+    for (const auto& c : cases) {
+        view.Settings().scale = c.scale;
+        EXPECT_EQ(view.TimeToX(3000, c.t), c.x) << c.scale << " " << c.t.GetTime();
+    }
+}
+
+} // namespace
