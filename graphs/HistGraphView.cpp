@@ -211,7 +211,7 @@ void CHistGraphView::TextAt(CDC& dc, int x, int y, const std::string& text, COLO
     dc.TextOut(x, y, QString::fromStdString(text));
 }
 
-void CHistGraphView::EraseTextBands(CDC& dc)
+void CHistGraphView::EraseTexts(CDC& dc)
 {
     if (m_bPrinting)
         return;
@@ -224,7 +224,7 @@ void CHistGraphView::EraseTextBands(CDC& dc)
 
 void CHistGraphView::DrawGridOn(CDC& dc, COLORREF gridColour)
 {
-    EraseTextBands(dc);
+    EraseTexts(dc);
     dc.FillRect(m_nLeft, m_nTop, m_nRight + 2, m_nBottom, m_bPrinting ? kPlotPrinted : kPlot);
     if (m_bPrinting)
         dc.SetPen(0xA0A0A0, int(10 * m_xScale), Qt::DotLine);

@@ -90,7 +90,7 @@ protected:
     // Plot background and grid; screen grid dots in gridColour.
     void DrawGridOn(CDC& dc, COLORREF gridColour);
     // Blanks the bands around the plot where the last drawing's texts stand.
-    void EraseTextBands(CDC& dc);
+    void EraseTexts(CDC& dc);
     // Five axis values at x, the top one maxDy above the plot.
     void DrawAxisValues(CDC& dc, int x, int maxDy, int code, int64_t max, int64_t min);
     // Time axis of the scale from first to last; the week axis starts at the
