@@ -290,9 +290,12 @@ void CInvGrpGraphView::Refresh()
             dc.SetPen(MemberColour(int(i)), std::max(1, Fy(4)));
             dc.MoveTo(m_nRight + Fx(12), y);
             dc.LineTo(m_nRight + Fx(32), y);
-            if (m_bPrinting)
+            if (m_bPrinting) {
+                // The member texts' font; the titles of the member before changed it.
+                dc.SetFont(PrintFont(88 * m_yScale));
                 TextAt(dc, m_nRight + Fx(38), m_nTop + Fy(32) * (int(i) - 1) + Fy(42), MemberText(members[i]),
                        kSecondColour);
+            }
             DrawMember(dc, members[i], int(i), groupMax, groupMin);
         }
     });
