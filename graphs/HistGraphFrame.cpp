@@ -3,20 +3,9 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "plant/CorvantaDoc.h"
-#include "shell/PlantDocument.h"
-
 CHistGraphFrame::CHistGraphFrame() = default;
 
-CHistGraphFrame::~CHistGraphFrame()
-{
-    // The main frame's record of this window goes with it, so that the next
-    // open makes a new window instead of raising a destroyed one.
-    if (CCorvantaDoc* plant = CPlantDocument::PlantOf(GetActiveDocument()))
-        for (ChildFrameRecord& record : plant->extraFrames)
-            if (record.frame == static_cast<CFrameWnd*>(this))
-                record = {};
-}
+CHistGraphFrame::~CHistGraphFrame() = default;
 
 bool CHistGraphFrame::OnCreateClient(CCreateContext* context)
 {
