@@ -11,12 +11,13 @@
 #include "res/ResourceIds.h"
 #include "shell/AboutDlg.h"
 #include "graphs/HistGraphFrame.h"
+#include "graphs/InvGraphView.h"
+#include "graphs/InvGrpGraphView.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/CorvantaView.h"
 #include "shell/HelpView.h"
 #include "shell/LangFile.h"
 #include "shell/MainFrame.h"
-#include "shell/PlaceholderView.h"
 #include "shell/PlantDocument.h"
 #include "uikit/MessageBox.h"
 #include "uikit/MultiDocTemplate.h"
@@ -64,9 +65,8 @@ bool CCorvantaApp::InitInstance()
     m_pMainTemplate = new CMultiDocTemplate(
         IDR_TARXTYPE, [] { return std::make_unique<CPlantDocument>(); }, [] { return new CComplexFrameA; },
         RuntimeClassOf<CCorvantaView>());
-    // The graph windows show empty views until the graph views exist.
-    m_pHistGraphTemplate.reset(ExtraTemplate(RuntimeClassOf<CPlaceholderView>()));
-    m_pGrpGraphTemplate.reset(ExtraTemplate(RuntimeClassOf<CPlaceholderView>()));
+    m_pHistGraphTemplate.reset(ExtraTemplate(RuntimeClassOf<CInvGraphView>()));
+    m_pGrpGraphTemplate.reset(ExtraTemplate(RuntimeClassOf<CInvGrpGraphView>()));
     m_pHelpTemplate.reset(ExtraTemplate(RuntimeClassOf<CHelpView>()));
     AddDocTemplate(m_pMainTemplate);
 

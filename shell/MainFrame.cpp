@@ -211,6 +211,35 @@ CFrameWnd* CMainFrame::OpenGrpGraphFrame()
     return OpenExtraFrame(kGrpGraphFrame, app ? app->m_pGrpGraphTemplate.get() : nullptr, QString());
 }
 
+void CMainFrame::OnHistoryGraph()
+{
+    CCorvantaDoc* doc = GetActivePlant();
+    if (!doc)
+        return;
+    {
+        auto lock = doc->Lock();
+        if (!doc->currentInverter) {
+            const std::string text = GetLangStr_SelectInverterFirst(EffectiveLanguage(doc->language));
+            lock.unlock();
+            MessageBox(QString::fromStdString(text), QString());
+            return;
+        }
+        doc->historySource = 0;
+    }
+    OpenHistGraphFrame();
+}
+
+void CMainFrame::OnUpdateHistoryGraph(CCmdUI* ui)
+{
+    const CCorvantaDoc* doc = GetActivePlant();
+    if (!doc) {
+        ui->Enable(false);
+        return;
+    }
+    auto lock = doc->Lock();
+    ui->Enable(doc->currentInverter != nullptr);
+}
+
 void CMainFrame::OnHelpContents()
 {
     const CCorvantaDoc* doc = GetActivePlant();
@@ -274,6 +303,9 @@ const CommandMap* CMainFrame::GetCommandMap() const
 {
     static const CommandMap map(CMDIFrameWnd::GetCommandMap(), {
         ON_COMMAND(ID_HELP_CONTENTS, &CMainFrame::OnHelpContents),
+        ON_COMMAND(ID_HISTORY_GRAPH, &CMainFrame::OnHistoryGraph),
+        ON_COMMAND(ID_TOOLBAR_HISTORY_GRAPH, &CMainFrame::OnHistoryGraph),
+        ON_UPDATE_COMMAND_UI(ID_HISTORY_GRAPH, &CMainFrame::OnUpdateHistoryGraph),
         ON_COMMAND(ID_LANGUAGE_ENGLISH, &CMainFrame::OnLanguageEnglish),
         ON_COMMAND(ID_LANGUAGE_GERMAN, &CMainFrame::OnLanguageGerman),
         ON_COMMAND(ID_LANGUAGE_FRENCH, &CMainFrame::OnLanguageFrench),

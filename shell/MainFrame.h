@@ -77,6 +77,9 @@ private:
     void UpdateLanguageItem(CCmdUI* ui, int language);
 
     void OnHelpContents();
+    // History Graph of the menu and the toolbar: the current inverter's history.
+    void OnHistoryGraph();
+    void OnUpdateHistoryGraph(CCmdUI* ui);
     void OnLanguageEnglish();
     void OnLanguageGerman();
     void OnLanguageFrench();

@@ -10,9 +10,11 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "shell/LangFile.h"
+#include "shell/MainFrame.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
+#include "uikit/WinApp.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -249,8 +251,7 @@ void CInvGrpView::OnRButtonDown(const QPoint& point)
 
 void CInvGrpView::OnUpdateGroupGraph(CCmdUI* ui)
 {
-    // The group graph window is not there yet.
-    ui->Enable(false);
+    ui->Enable(true);
 }
 
 void CInvGrpView::OnGroupGraph()
@@ -259,7 +260,12 @@ void CInvGrpView::OnGroupGraph()
         const CCorvantaDoc* doc = GetDocument();
         const int language = doc ? EffectiveLanguage(doc->GetShared(doc->language)) : kLangEnglish;
         MessageBox(QString::fromUtf8(kSelectGroupFirst[language]), QString(), MB_OK);
+        return;
     }
+    // The graph reads the document's current group, set with the selection.
+    CWinApp* app = AfxGetApp();
+    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
+        main->OpenGrpGraphFrame();
 }
 
 void CInvGrpView::OnGroupSetting()

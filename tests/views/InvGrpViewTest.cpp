@@ -193,14 +193,14 @@ TEST_F(GrpView, GroupGraphWithoutAPickAsksForOne)
     SetMessageBoxHandler(previous);
     EXPECT_EQ(shown, (std::vector<QString>{"Please select group first !!", "请先选择逆变器组!!"}));
 
-    // In the popup, Group Setting is live and Group Graph greyed until the graph window exists.
+    // In the popup, Group Setting and Group Graph are live.
     QMenu popup;
     CMenu menu(&popup);
     menu.AppendMenu(MF_STRING, ID_GROUP_SETTING, "Divide Groups");
     menu.AppendMenu(MF_STRING, ID_GROUP_GRAPH, "Show Groups Data Graph");
     menu.UpdateItems(view);
     EXPECT_EQ(menu.GetMenuState(ID_GROUP_SETTING, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_EQ(menu.GetMenuState(ID_GROUP_GRAPH, MF_BYCOMMAND) & MF_GRAYED, unsigned(MF_GRAYED));
+    EXPECT_EQ(menu.GetMenuState(ID_GROUP_GRAPH, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+#include "graphs/HistReader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "plant/store/HistoryFile.h"
+#include "plant/store/HistoryIndex.h"
+#include "plant/store/HistoryLock.h"
+#include "plant/store/SensorFile.h"
+#include "platform/BinaryFile.h"
+#include "platform/LittleEndian.h"
+
+using platform::BinaryFile;
+using platform::GetLE;
+
+namespace {
+
+// How many of count records from first a file of `held` whole records can
+// give, and a buffer takes.
+int32_t Available(int64_t held, int32_t first, int32_t count)
+{
+    if (first < 0 || count <= 0 || first >= held)
+        return 0;
+    return int32_t(std::min<int64_t>({count, held - first, CHistReader::kMaxRecords}));
+}
+
+} // namespace
+
+bool CHistReader::ReadEntries(const std::filesystem::path& root, const std::filesystem::path& indexPath,
+                              std::vector<HistIndexEntry>* entries)
+{
+    entries->clear();
+    CHistoryLock lock(root);
+    BinaryFile file(indexPath, BinaryFile::kRead);
+    if (!file.IsOpen())
+        return false;
+    const std::string bytes = file.ReadFrom(0);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t at = 0; at + 16 <= bytes.size(); at += 16)
+        entries->push_back({GetLE<int64_t>(p + at), GetLE<int32_t>(p + at + 8), GetLE<int32_t>(p + at + 12)});
+    return true;
+}
+
+bool CHistReader::ReadEntry(const std::filesystem::path& root, const std::filesystem::path& indexPath, int k,
+                            HistIndexEntry* entry)
+{
+    if (k < 0)
+        return false;
+    CHistoryLock lock(root);
+    BinaryFile file(indexPath, BinaryFile::kRead);
+    uint8_t bytes[16];
+    if (!file.IsOpen() || !file.ReadAt(int64_t{k} * 16, bytes, sizeof bytes))
+        return false;
+    *entry = {GetLE<int64_t>(bytes), GetLE<int32_t>(bytes + 8), GetLE<int32_t>(bytes + 12)};
+    return true;
+}
+
+int CHistReader::LoadRecords(const std::filesystem::path& root, const std::filesystem::path& dataPath, int32_t first,
+                             int32_t count, std::vector<HistRecord>* out)
+{
+    out->clear();
+    CHistoryLock lock(root);
+    BinaryFile file(dataPath, BinaryFile::kRead);
+    if (!file.IsOpen())
+        return -1;
+    const std::string head = file.ReadFrom(0, CHistoryFile::kHeaderSize);
+    const int size = CHistoryFile::RecordSizeOfHeader(head);
+    if (size == 0 || head.size() < size_t(CHistoryFile::kHeaderSize))
+        return -1;
+    const int64_t held = (file.Size() - CHistoryFile::kHeaderSize) / size;
+    const int32_t n = Available(held, first, count);
+    const std::string bytes = file.ReadFrom(CHistoryFile::kHeaderSize + int64_t{first} * size, size_t(n) * size);
+    // A file cut while it was read gives the whole records that came.
+    const size_t got = bytes.size() / size_t(size);
+    out->reserve(got);
+    for (size_t i = 0; i < got; ++i)
+        out->push_back(CHistoryFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * size, size));
+    return int(got);
+}
+
+int CHistReader::LoadSensors(const std::filesystem::path& root, const std::filesystem::path& dataPath, int32_t first,
+                             int32_t count, std::vector<SensorSample>* out)
+{
+    out->clear();
+    CHistoryLock lock(root);
+    BinaryFile file(dataPath, BinaryFile::kRead);
+    if (!file.IsOpen())
+        return -1;
+    const int64_t held = CSensorFile::CountRecords(file.Size(), file.ReadFrom(0, CSensorFile::kMagic.size()));
+    if (held < 0)
+        return -1;
+    const int32_t n = Available(held, first, count);
+    const std::string bytes =
+        file.ReadFrom(CSensorFile::kHeaderSize + int64_t{first} * CSensorFile::kRecordSize,
+                      size_t(n) * CSensorFile::kRecordSize);
+    const size_t got = bytes.size() / CSensorFile::kRecordSize;
+    for (size_t i = 0; i < got; ++i)
+        out->push_back(CSensorFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) +
+                                           i * CSensorFile::kRecordSize));
+    return int(got);
+}
+
+bool CHistReader::RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& dataPath,
+                               const std::filesystem::path& indexPath)
+{
+    CHistoryLock lock(root);
+    BinaryFile data(dataPath, BinaryFile::kRead);
+    if (!data.IsOpen())
+        return false;
+    const int size = CHistoryFile::RecordSizeOfHeader(data.ReadFrom(0, CHistoryFile::kHeaderSize));
+    const int64_t records = size ? (data.Size() - CHistoryFile::kHeaderSize) / size : 0;
+    if (size == 0 || records <= 0 || records > INT32_MAX)
+        return false;
+    std::vector<HistIndexEntry> entries;
+    // A record dated outside the record range ends the index; the records
+    // before it stay reachable.
+    CHistoryIndex::Scan(period, data, CHistoryFile::kHeaderSize, size, 0, int32_t(records), &entries);
+    data.Close();
+    return CHistoryIndex::Write(indexPath, entries);
+}
