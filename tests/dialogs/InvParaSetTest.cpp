@@ -229,3 +229,38 @@ TEST_F(ParaSet, DefaultShowsTheModelsDefaultsAndSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The queue a timed-out write is taken back from: the newest matching entry
+// goes, the others keep their order, also across the ring's end.
+TEST(ParamWriteWithdraw, TakesTheNewestMatchAndKeepsTheOrder)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    InvRecord* inv = &doc->inverters[0];
+    auto drain = [&] {
+        std::vector<Pair> out;
+        uint16_t code = 0, value = 0;
+        while (doc->PeekParamWrite(inv, &code, &value)) {
+            out.emplace_back(code, value);
+            doc->PopParamWrite(inv);
+        }
+        return out;
+    };
+    // Move the ring's start near its end first.
+    for (int k = 0; k < 8; ++k)
+        doc->QueueParamWrite(inv, 9, 9);
+    drain();
+    for (auto [c, v] : std::vector<Pair>{{1, 10}, {2, 20}, {1, 10}, {3, 30}, {4, 40}})
+        doc->QueueParamWrite(inv, uint16_t(c), uint16_t(v));
+    EXPECT_EQ(doc->WithdrawParamWrite(inv, 1, 10), 1u);
+    EXPECT_EQ(doc->WithdrawParamWrite(inv, 5, 50), 0u);
+    EXPECT_EQ(doc->WithdrawParamWrite(inv, 1, 11), 0u);
+    EXPECT_EQ(inv->writeQueue.count, 4);
+    doc->QueueParamWrite(inv, 6, 60);  // the put index follows
+    EXPECT_EQ(drain(), (std::vector<Pair>{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {6, 60}}));
+    EXPECT_EQ(doc->WithdrawParamWrite(inv, 6, 60), 0u);
+    EXPECT_EQ(doc->WithdrawParamWrite(nullptr, 6, 60), 0u);
+}
+
+} // namespace
