@@ -90,8 +90,9 @@ DialogTemplate CInvParaSet::Template()
         const Row& row = kRows[r];
         const int y = ys[r];
         t.controls.push_back({row.label, ControlKind::Static, labels[r], 14, y + 2, 68, 8});
-        // Digits only, as the template has it, for Vpv-start alone.
-        t.controls.push_back({row.edit, ControlKind::Edit, "", 86, y, 32, 12, r == kVpvStart ? ES_NUMBER : 0u});
+        // No digits-only style on Vpv-start: its text holds a decimal point,
+        // and a whole-text digit filter would refuse every edit of it.
+        t.controls.push_back({row.edit, ControlKind::Edit, "", 86, y, 32, 12});
         t.controls.push_back({row.spin, ControlKind::Spin, "", 120, y, 12, 12});
         t.controls.push_back({row.min, ControlKind::Static, "", 145, y + 2, 42, 8});
         t.controls.push_back({row.max, ControlKind::Static, "", 189, y + 2, 46, 8});
