@@ -264,3 +264,29 @@ TEST(ParamWriteWithdraw, TakesTheNewestMatchAndKeepsTheOrder)
 }
 
 } // namespace
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "uikit/Wnd.h"
+
+namespace {
+
+// On screen every parameter edit takes what the user types, decimal point included.
+TEST_F(ParaSet, EditsOnScreenTakeDecimals)
+{
+    dlg.Create(nullptr);
+    for (int r = 0; r < 6; ++r) {
+        QLineEdit* edit = nullptr;
+        for (QLineEdit* e : dlg.GetWindow()->findChildren<QLineEdit*>())
+            if (CWnd::GetDlgCtrlID(e) == CInvParaSet::kRows[r].edit)
+                edit = e;
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, "160.5");
+        EXPECT_EQ(Text(CInvParaSet::kRows[r].edit), "160.5") << r;
+    }
+    dlg.DestroyWindow();
+}
+
+} // namespace
