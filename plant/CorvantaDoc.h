@@ -186,6 +186,10 @@ public:
     uint32_t QueueParamWrite(InvRecord* inv, uint16_t code, uint16_t value);
     uint32_t PeekParamWrite(InvRecord* inv, uint16_t* code, uint16_t* value);
     void PopParamWrite(InvRecord* inv);
+    // Takes back the newest pending write of (code, value), so that a write
+    // the user was told had failed never reaches the inverter later. 1 when
+    // one was found.
+    uint32_t WithdrawParamWrite(InvRecord* inv, uint16_t code, uint16_t value);
 
     // A mailbox word written and read atomically and under the lock, so that
     // readers of either kind see it whole.

@@ -122,6 +122,28 @@ uint32_t CCorvantaDoc::QueueParamWrite(InvRecord* inv, uint16_t code, uint16_t v
     return 1;
 }
 
+uint32_t CCorvantaDoc::WithdrawParamWrite(InvRecord* inv, uint16_t code, uint16_t value)
+{
+    if (!inv)
+        return 0;
+    auto lock = Lock();
+    ParamWriteQueue& q = inv->writeQueue;
+    const int count = std::clamp(q.count, 0, 10);
+    const int get = ((q.getIndex % 10) + 10) % 10;
+    for (int k = count - 1; k >= 0; --k) {
+        const int at = (get + k) % 10;
+        if (q.entries[at].code != code || q.entries[at].value != value)
+            continue;
+        // Close the gap: the entries behind it move up by one.
+        for (int j = k; j + 1 < count; ++j)
+            q.entries[(get + j) % 10] = q.entries[(get + j + 1) % 10];
+        q.putIndex = (get + count - 1) % 10;
+        platform::StoreShared(q.count, count - 1);
+        return 1;
+    }
+    return 0;
+}
+
 uint32_t CCorvantaDoc::PeekParamWrite(InvRecord* inv, uint16_t* code, uint16_t* value)
 {
     if (!inv)

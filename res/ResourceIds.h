@@ -427,4 +427,65 @@ enum : unsigned {
     IDC_EL_IMPORT = 1069,
     IDC_EL_EXPORT = 1066,
     IDC_EL_OK = 1307,
+
+    // Device commands of the tree's and the overview's popup menu.
+    ID_POPUP_SET_PARAMETERS = 32786,
+    ID_POPUP_RESET_ETOTAL = 32793,
+    ID_POPUP_DISCONNECT = 32803,
+    ID_POPUP_POWERFACTOR = 32877,
+    ID_POPUP_POWERLIMIT = 32878,
+
+    // Password dialog.
+    IDD_PASSWORD = 161,
+    IDC_PW_PROMPT = 1156,
+    IDC_PW_EDIT = 1079,
+    IDC_PW_CANCEL = 1331,
+    IDC_PW_OK = 1332,
+
+    // Parameter setting dialog.
+    IDD_INV_PARA_SET = 136,
+    IDC_PS_FRAME = 1401,  // the template gives the frame and header statics no id of their own
+    IDC_PS_HEAD_PARAMETER = 1402,
+    IDC_PS_HEAD_SETTING = 1403,
+    IDC_PS_HEAD_MIN = 1404,
+    IDC_PS_HEAD_MAX = 1405,
+    IDC_PS_HEAD_DEFAULT = 1406,
+    IDC_PS_HEAD_DESCRIPTION = 1407,
+    IDC_PS_DEFAULT = 1329,
+    IDC_PS_SETTING = 4,
+    IDC_PS_CANCEL = 1330,
+
+    // Power factor dialog.
+    IDD_INV_PF_SET = 206,
+    IDC_PF_FRAME = 1360,
+    IDC_PF_DEACTIVATED = 1367,
+    IDC_PF_SET_PF = 1368,
+    IDC_PF_SET_REACTIVE = 1369,
+    IDC_PF_SET_OVER_LINE = 1370,
+    IDC_PF_SET_CONTROLLED = 1388,
+    IDC_PF_PF_LIST = 1019,
+    IDC_PF_REACTIVE = 1389,
+    IDC_PF_LINE_P1 = 1371,
+    IDC_PF_LINE_P2 = 1372,
+    IDC_PF_LINE_PF1 = 1390,
+    IDC_PF_LINE_PF2 = 1391,
+    IDC_PF_CTRL_P1 = 1373,
+    IDC_PF_CTRL_P2 = 1374,
+    IDC_PF_CTRL_P3 = 1375,
+    IDC_PF_CTRL_P4 = 1376,
+    IDC_PF_CTRL_PF1 = 1392,
+    IDC_PF_CTRL_PF2 = 1393,
+    IDC_PF_CTRL_PF3 = 1394,
+    IDC_PF_CTRL_PF4 = 1395,
+    IDC_PF_CANCEL = 1362,
+    IDC_PF_SETTING = 1363,
+
+    // Power limit dialog.
+    IDD_INV_PL_SET = 207,
+    IDC_PL_FRAME = 1366,
+    IDC_PL_LABEL = 1377,
+    IDC_PL_PERCENT = 1361,
+    IDC_PL_RANGE = 1364,
+    IDC_PL_CANCEL = 32879,
+    IDC_PL_OK = 32880,
 };

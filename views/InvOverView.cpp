@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <array>
 
+#include "dialogs/InvCommands.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
+#include "res/ResourceIds.h"
 #include "shell/PlantDocument.h"
+#include "uikit/CmdUI.h"
 #include "uikit/TileDrawing.h"
 #include "views/DecimalText.h"
 #include "views/InvFullView.h"
@@ -496,4 +499,65 @@ void CInvOverView::mouseDoubleClickEvent(QMouseEvent* event)
         OnLButtonDblClk(event->position().toPoint());
     else
         CView::mouseDoubleClickEvent(event);
+}
+
+const CommandMap* CInvOverView::GetCommandMap() const
+{
+    static const CommandMap map(CView::GetCommandMap(), {
+        ON_COMMAND(ID_POPUP_SET_PARAMETERS, &CInvOverView::OnSetParameters),
+        ON_COMMAND(ID_SET_PARAMETERS, &CInvOverView::OnSetParameters),
+        ON_COMMAND(ID_POPUP_POWERFACTOR, &CInvOverView::OnSetPowerFactor),
+        ON_COMMAND(ID_POPUP_POWERLIMIT, &CInvOverView::OnSetPowerLimit),
+        ON_COMMAND(ID_POPUP_RESET_ETOTAL, &CInvOverView::OnResetETotal),
+        ON_COMMAND(ID_POPUP_DISCONNECT, &CInvOverView::OnDisconnect),
+        ON_UPDATE_COMMAND_UI(ID_POPUP_DISCONNECT, &CInvOverView::OnUpdateDisconnect),
+    });
+    return &map;
+}
+
+void CInvOverView::OnSetParameters()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::SetParameters(*doc, this, [this](uintptr_t w, intptr_t l) { return OnParamWrite(w, l); });
+}
+
+void CInvOverView::OnSetPowerFactor()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::SetPowerFactor(*doc, this);
+}
+
+void CInvOverView::OnSetPowerLimit()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::SetPowerLimit(*doc, this);
+}
+
+void CInvOverView::OnResetETotal()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::ResetTotals(*doc, this);
+}
+
+void CInvOverView::OnDisconnect()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::RemoveInverter(*doc, false);
+}
+
+void CInvOverView::OnUpdateDisconnect(CCmdUI* pCmdUI)
+{
+    CCorvantaDoc* doc = GetDocument();
+    bool online = false;
+    if (doc) {
+        auto lock = doc->Lock();
+        online = doc->currentInverter && platform::LoadShared(doc->currentInverter->linkState) == kLinkOnline;
+    }
+    pCmdUI->Enable(online);
+}
+
+long CInvOverView::OnParamWrite(uintptr_t wParam, intptr_t lParam)
+{
+    CCorvantaDoc* doc = GetDocument();
+    return doc ? CInvCommands::QueueParamWrite(*doc, wParam, lParam) : 0;
 }

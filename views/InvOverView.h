@@ -56,6 +56,17 @@ public:
     void OnLButtonDown(QPoint point);
     void OnLButtonDblClk(QPoint point);
 
+    // Device commands on the document's current inverter (popup and main menu).
+    void OnSetParameters();
+    void OnSetPowerFactor();
+    void OnSetPowerLimit();
+    void OnResetETotal();
+    void OnDisconnect();
+    void OnUpdateDisconnect(CCmdUI* pCmdUI);
+    // The parameter-write message of the parameter dialog: queues the pair
+    // for the current inverter; answers 0.
+    long OnParamWrite(uintptr_t wParam, intptr_t lParam);
+
     int TopRow() const { return m_nTopRow; }
     int DeviceCount() const { return m_nDeviceCount; }
     InvRecord* SelectedRecord() const { return m_pSelected; }
@@ -78,6 +89,7 @@ public:
     static constexpr COLORREF kBorder = tile::kBorderColor;
 
 protected:
+    const CommandMap* GetCommandMap() const override;
     // Shows the full view of an inverter, modally, in the document's language.
     virtual void OpenFullView(InvRecord& inv);
 

@@ -7,10 +7,13 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
+#include "dialogs/InvCommands.h"
+#include "res/ResourceIds.h"
 #include "res/TreeIcons.h"
 #include "shell/MainFrame.h"
 #include "shell/PlantDocument.h"
 #include "lang/LangText.h"
+#include "uikit/CmdUI.h"
 #include "uikit/FrameWnd.h"
 #include "uikit/MessageBox.h"
 #include "uikit/WinApp.h"
@@ -581,4 +584,66 @@ bool CInvTreeView::OnKeyDown(int key)
     if (previous && previous != next)
         previous->selected = 0;
     return true;
+}
+
+const CommandMap* CInvTreeView::GetCommandMap() const
+{
+    static const CommandMap map(CTreeView::GetCommandMap(), {
+        ON_COMMAND(ID_POPUP_SET_PARAMETERS, &CInvTreeView::OnSetParameters),
+        ON_COMMAND(ID_SET_PARAMETERS, &CInvTreeView::OnSetParameters),
+        ON_COMMAND(ID_POPUP_POWERFACTOR, &CInvTreeView::OnSetPowerFactor),
+        ON_COMMAND(ID_POPUP_POWERLIMIT, &CInvTreeView::OnSetPowerLimit),
+        ON_COMMAND(ID_POPUP_RESET_ETOTAL, &CInvTreeView::OnResetETotal),
+        ON_COMMAND(ID_RESET_ETOTAL, &CInvTreeView::OnResetETotal),
+        ON_COMMAND(ID_POPUP_DISCONNECT, &CInvTreeView::OnDisconnect),
+        ON_UPDATE_COMMAND_UI(ID_POPUP_DISCONNECT, &CInvTreeView::OnUpdateDisconnect),
+    });
+    return &map;
+}
+
+void CInvTreeView::OnSetParameters()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::SetParameters(*doc, this, [this](uintptr_t w, intptr_t l) { return OnParamWrite(w, l); });
+}
+
+void CInvTreeView::OnSetPowerFactor()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::SetPowerFactor(*doc, this);
+}
+
+void CInvTreeView::OnSetPowerLimit()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::SetPowerLimit(*doc, this);
+}
+
+void CInvTreeView::OnResetETotal()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::ResetTotals(*doc, this);
+}
+
+void CInvTreeView::OnDisconnect()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CInvCommands::RemoveInverter(*doc, true);
+}
+
+void CInvTreeView::OnUpdateDisconnect(CCmdUI* pCmdUI)
+{
+    CCorvantaDoc* doc = GetDocument();
+    bool online = false;
+    if (doc && m_pCurRecord) {
+        auto lock = doc->Lock();
+        online = LoadShared(m_pCurRecord->linkState) == kLinkOnline;
+    }
+    pCmdUI->Enable(online);
+}
+
+long CInvTreeView::OnParamWrite(uintptr_t wParam, intptr_t lParam)
+{
+    CCorvantaDoc* doc = GetDocument();
+    return doc ? CInvCommands::QueueParamWrite(*doc, wParam, lParam) : 0;
 }

@@ -34,6 +34,17 @@ public:
     // Back to the serial: clears the alias of the current inverter, else of the current DLU.
     void ClearAlias();
 
+    // Device commands on the document's current inverter (popup and main menu).
+    void OnSetParameters();
+    void OnSetPowerFactor();
+    void OnSetPowerLimit();
+    void OnResetETotal();
+    void OnDisconnect();
+    void OnUpdateDisconnect(CCmdUI* pCmdUI);
+    // The parameter-write message of the parameter dialog: queues the pair
+    // for the current inverter; answers 0.
+    long OnParamWrite(uintptr_t wParam, intptr_t lParam);
+
     // Whether text names an inverter of the document other than except.
     bool IsDuplicateName(const std::string& text, const InvRecord* except) const;
     // Orders by model, then by alias or, without one, serial; bytes compared.
@@ -51,6 +62,7 @@ public:
     enum : int { kImageRoot = 0, kImageOnline = 1, kImageOffline = 2, kImageDluOnline = 3 };
 
 protected:
+    const CommandMap* GetCommandMap() const override;
     bool PreCreateWindow(CREATESTRUCT& cs) override;
     void OnTimer(unsigned id) override;
     bool OnLButtonDown(QPoint point) override;

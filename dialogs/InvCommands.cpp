@@ -1,0 +1,183 @@
+#include "dialogs/InvCommands.h"
+
+#include "dialogs/InvPFSet.h"
+#include "dialogs/InvPLSet.h"
+#include "dialogs/PassWord.h"
+#include "lang/LangText.h"
+#include "plant/CorvantaDoc.h"
+#include "platform/Text.h"
+#include "shell/LangFile.h"
+#include "uikit/AfxRes.h"
+#include "uikit/MessageBox.h"
+#include "uikit/Waiter.h"
+
+using platform::FieldText;
+using platform::Format;
+
+namespace {
+
+void Message(const std::string& text)
+{
+    MessageBox(QString::fromStdString(text), QString(), MB_OK);
+}
+
+// A question text carries one "%s" for the serial; a table text never acts as a format.
+std::string FillSerial(const std::string& pattern, std::string_view serial)
+{
+    std::string out = pattern;
+    const size_t at = out.find("%s");
+    if (at != std::string::npos)
+        out.replace(at, 2, serial);
+    return out;
+}
+
+} // namespace
+
+std::string CInvCommands::DialogTitle(const InvRecord& inv, int language)
+{
+    return GetLangStr_ParameterSetting(language) + " : [" + std::string(FieldText(inv.model)) + "-" +
+           std::string(FieldText(inv.serial)) + "]";
+}
+
+std::string CInvCommands::ResetQuestion(int language)
+{
+    switch (language) {
+    case kLangGerman: return "Wollen Sie E-Gesamt/h-Gesamt von WR (%s) wirklich zu wollen?";
+    case kLangFrench:
+        return "Voulez-vous remettre ?zéro les totaux Energie / Heures de fonctionnement de l'onduleur (%s)?";
+    case kLangSpanish: return "Quiere resetear el  inversor (%s) E-total y h-total ?";
+    case kLangChinese: return "你确定要重新设置逆变器(%s)E-Total和H-Total?";
+    default: return "Are you sure to reset Inverter(%s) E-total and h-total?";
+    }
+}
+
+std::string CInvCommands::RemoveQuestion(int language, bool treeTexts)
+{
+    switch (language) {
+    case kLangGerman: return "Gerate (%s) dieses entfernen (J/N)?";
+    case kLangFrench: return "Retirer l'appareil %s (O/N)?";
+    case kLangSpanish:
+        if (treeTexts)
+            return "desmontar este dispositivo %s (S/N)?";
+        break;
+    case kLangChinese: return "移除这个逆变器--%s(是/否)?";
+    default: break;
+    }
+    return "Remove this device -- %s (Y/N)?";
+}
+
+std::string CInvCommands::WarningCaption(int language, bool treeTexts)
+{
+    switch (language) {
+    case kLangGerman: return "Warnung";
+    case kLangFrench: return "Alarme";
+    case kLangSpanish: return treeTexts ? "alarma" : "Warnning";
+    case kLangChinese: return "警告";
+    default: return "Warnning";
+    }
+}
+
+InvRecord* CInvCommands::CurrentInverter(CCorvantaDoc& doc, int& language)
+{
+    InvRecord* inv = nullptr;
+    {
+        auto lock = doc.Lock();
+        inv = doc.currentInverter;
+        language = EffectiveLanguage(doc.language);
+    }
+    if (!inv)
+        Message(GetLangStr_SelectInverterFirst(language));
+    return inv;
+}
+
+InvRecord* CInvCommands::GatedInverter(CCorvantaDoc& doc, QWidget* parent, int& language, std::string& title)
+{
+    InvRecord* inv = CurrentInverter(doc, language);
+    if (!inv || !CPassWord::Gate(parent, language))
+        return nullptr;
+    auto lock = doc.Lock();
+    title = DialogTitle(*inv, language);
+    return inv;
+}
+
+void CInvCommands::SetParameters(CCorvantaDoc& doc, QWidget* parent, CInvParaSet::ParamWriteOwner owner)
+{
+    int language = 0;
+    std::string title;
+    if (InvRecord* inv = GatedInverter(doc, parent, language, title))
+        CInvParaSet::Run(doc, *inv, title, parent, std::move(owner));
+}
+
+void CInvCommands::SetPowerFactor(CCorvantaDoc& doc, QWidget* parent)
+{
+    int language = 0;
+    std::string title;
+    if (InvRecord* inv = GatedInverter(doc, parent, language, title))
+        CInvPFSet::Run(doc, *inv, title, parent);
+}
+
+void CInvCommands::SetPowerLimit(CCorvantaDoc& doc, QWidget* parent)
+{
+    int language = 0;
+    std::string title;
+    if (InvRecord* inv = GatedInverter(doc, parent, language, title))
+        CInvPLSet::Run(doc, *inv, title, parent);
+}
+
+void CInvCommands::ResetTotals(CCorvantaDoc& doc, QWidget* parent)
+{
+    int language = 0;
+    std::string title;
+    InvRecord* inv = GatedInverter(doc, parent, language, title);
+    if (!inv)
+        return;
+    std::string serial;
+    {
+        auto lock = doc.Lock();
+        serial = FieldText(inv->serial);
+    }
+    const QString question = QString::fromStdString(FillSerial(ResetQuestion(language), serial));
+    if (MessageBox(question, QString(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    doc.SetShared(inv->resetRequest, kRequestPending);
+    Waiter::WaitUntil([&] { return doc.GetShared(inv->resetRequest) != kRequestPending; }, kResetWaitStep,
+                      kResetWaitSteps);
+    if (doc.GetShared(inv->resetRequest) == kRequestDone) {
+        Message(Format("%s OK", GetLangStr_ResetETotal(language).c_str()));
+        return;
+    }
+    Message(GetLangStr_ResetETotal(language) + " " + GetLangStr_Fail(language));
+    // A late answer of the worker is not reported.
+    doc.SetShared(inv->resetRequest, kRequestDone);
+}
+
+void CInvCommands::RemoveInverter(CCorvantaDoc& doc, bool treeTexts)
+{
+    InvRecord* inv = nullptr;
+    int language = 0;
+    std::string serial;
+    {
+        auto lock = doc.Lock();
+        inv = doc.currentInverter;
+        language = EffectiveLanguage(doc.language);
+        if (!inv || platform::LoadShared(inv->linkState) != kLinkOnline)
+            return;
+        serial = FieldText(inv->serial);
+    }
+    const QString question = QString::fromStdString(FillSerial(RemoveQuestion(language, treeTexts), serial));
+    const QString caption = QString::fromStdString(WarningCaption(language, treeTexts));
+    if (MessageBox(question, caption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    doc.SetShared(inv->linkState, kLinkRemoveRequested);
+}
+
+long CInvCommands::QueueParamWrite(CCorvantaDoc& doc, uintptr_t wParam, intptr_t lParam)
+{
+    InvRecord* inv = nullptr;
+    {
+        auto lock = doc.Lock();
+        inv = doc.currentInverter;
+    }
+    doc.QueueParamWrite(inv, static_cast<uint16_t>(wParam & 0xFFFF), static_cast<uint16_t>(lParam & 0xFFFF));
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "dialogs/InvParaSet.h"
+#include "plant/Records.h"
+
+class CCorvantaDoc;
+
+// The commands that change the document's current inverter, as the tree,
+// the overview and the main frame all run them: each behind the password
+// gate where it changes the inverter, with its confirmation and its bounded
+// wait for the worker that serves the inverter.
+class CInvCommands {
+public:
+    // Set Parameters: the parameter dialog; its writes go to owner.
+    static void SetParameters(CCorvantaDoc& doc, QWidget* parent, CInvParaSet::ParamWriteOwner owner);
+    static void SetPowerFactor(CCorvantaDoc& doc, QWidget* parent);
+    static void SetPowerLimit(CCorvantaDoc& doc, QWidget* parent);
+    // Reset E-Total/h-Total: asks, raises the reset request and waits.
+    static void ResetTotals(CCorvantaDoc& doc, QWidget* parent);
+    // Disconnect: asks, then requests the removal of an online inverter.
+    // treeTexts picks the tree's Spanish question.
+    static void RemoveInverter(CCorvantaDoc& doc, bool treeTexts);
+    // The parameter-write message: queues (code, value) for the current
+    // inverter; always 0, also when the queue is full.
+    static long QueueParamWrite(CCorvantaDoc& doc, uintptr_t wParam, intptr_t lParam);
+
+    // "Parameter Setting : [model-serial]", the title of the three dialogs.
+    static std::string DialogTitle(const InvRecord& inv, int language);
+    static std::string ResetQuestion(int language);
+    static std::string RemoveQuestion(int language, bool treeTexts);
+    static std::string WarningCaption(int language, bool treeTexts);
+
+    static constexpr int kResetWaitStep = 100;
+    static constexpr int kResetWaitSteps = 100;
+
+private:
+    // The current inverter and the language; null after "Please select
+    // inverter first!".
+    static InvRecord* CurrentInverter(CCorvantaDoc& doc, int& language);
+    // Current-inverter check, then the password gate.
+    static InvRecord* GatedInverter(CCorvantaDoc& doc, QWidget* parent, int& language, std::string& title);
+};
