@@ -117,6 +117,8 @@ private:
         return (m_item.columns[size_t(column)].alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
     const CDialog::Item& m_item;
+};
+
 // Four octet fields with dots between them. Its text is the fields joined
 // by dots, so an empty field leaves a text that is no dotted address.
 class IpAddressEdit : public QWidget {
