@@ -36,7 +36,7 @@ DialogTemplate CDLMemSts::Template()
     t.cx = 326;
     t.cy = 133;
     t.controls = {
-        {IDC_MS_LIST, ControlKind::ListBox, "", 7, 7, 312, 94},
+        {IDC_MS_LIST, ControlKind::ListView, "", 7, 7, 312, 94},
         {IDC_MS_OK, ControlKind::DefPushButton, "OK", 269, 110, 50, 14},
         {IDC_MS_CANCEL, ControlKind::PushButton, "Cancel", 212, 110, 50, 14, WS_HIDDEN},
     };
@@ -104,21 +104,19 @@ int CDLMemSts::Run(CCorvantaDoc& doc, QWidget* parent)
 bool CDLMemSts::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // Columns of 40, 15, 15, 15 and 15 % of the list's width.
-    auto line = [](const std::array<std::string, 5>& cells) {
-        static const int widths[5] = {22, 12, 12, 12, 10};
-        QString out;
-        for (int c = 0; c < 5; ++c)
-            out += QString::fromStdString(cells[c]).leftJustified(widths[c]);
-        return out.trimmed();
-    };
-    m_lines.clear();
-    m_lines << line(Headings(m_nLanguage));
-    for (const Dlu& dlu : m_dlus)
-        m_lines << line(Row(dlu));
-    ResetContent(IDC_MS_LIST);
-    for (const QString& l : m_lines)
-        AddString(IDC_MS_LIST, l);
+    const int width = GetListClientWidth(IDC_MS_LIST);
+    static const int percent[5] = {40, 15, 15, 15, 15};
+    const std::array<std::string, 5> headings = Headings(m_nLanguage);
+    for (int c = 0; c < 5; ++c)
+        InsertColumn(IDC_MS_LIST, c, QString::fromStdString(headings[size_t(c)]), width * percent[c] / 100);
+    std::vector<QStringList> rows;
+    for (const Dlu& dlu : m_dlus) {
+        QStringList cells;
+        for (const std::string& cell : Row(dlu))
+            cells << QString::fromStdString(cell);
+        rows.push_back(std::move(cells));
+    }
+    SetItems(IDC_MS_LIST, std::move(rows));
     if (const char* title = kTitles[EffectiveLanguage(m_nLanguage)])
         SetWindowText(QString::fromUtf8(title));
     TranslateDialog(this, IDD_DL_MEM_STS);

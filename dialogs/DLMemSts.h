@@ -35,8 +35,6 @@ public:
     static std::array<std::string, 5> Headings(int language);
     // "%d.%02d MB" of a byte count.
     static std::string MegabyteText(uint64_t bytes);
-    // The list's lines as shown: headings first, then a row per DLU.
-    const QStringList& Lines() const { return m_lines; }
 
 protected:
     bool OnInitDialog() override;
@@ -46,6 +44,5 @@ private:
     void OnButtonOk() { OnOK(); }
 
     std::vector<Dlu> m_dlus;
-    QStringList m_lines;
     int m_nLanguage = 0;
 };

@@ -1,7 +1,5 @@
 #include "dialogs/ReportSet.h"
 
-#include <algorithm>
-#include <cstdio>
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
@@ -43,8 +41,8 @@ DialogTemplate CReportSet::Template()
         {IDC_RS_ROUTINE, ControlKind::CheckBox, "Routine", 14, 17, 54, 10},
         {IDC_RS_WARNING, ControlKind::CheckBox, "Warning", 80, 17, 60, 10},
         {IDC_RS_FAILURE, ControlKind::CheckBox, "Failure", 150, 17, 60, 10},
-        // The send time as "HH:mm".
-        {IDC_RS_TIME, ControlKind::Edit, "", 14, 31, 40, 12},
+        // The send time; only the clock is shown and kept.
+        {IDC_RS_TIME, ControlKind::DateTimePicker, "HH:mm", 14, 31, 40, 12},
         {IDC_RS_TO_FRAME, ControlKind::GroupBox, " Report To :", 7, 54, 221, 220},
         {IDC_RS_SMS, ControlKind::CheckBox, "SMS", 14, 66, 54, 10},
         {IDC_RS_PHONE, ControlKind::Edit, "", 70, 65, 120, 12},
@@ -119,7 +117,7 @@ bool CReportSet::OnInitDialog()
     CDialog::OnInitDialog();
     const ReportConfig& r = m_Config;
     const CTime send = m_pTarget ? m_pTarget->mailSendTime : r.mailSendTime;
-    SetDlgItemText(IDC_RS_TIME, QString::asprintf("%02d:%02d", send.GetHour(), send.GetMinute()));
+    SetDateTime(IDC_RS_TIME, send.GetTime());
     CheckDlgButton(IDC_RS_ROUTINE, r.routine ? 1 : 0);
     EnableDlgItem(IDC_RS_TIME, r.routine != 0);
     CheckDlgButton(IDC_RS_WARNING, r.warn ? 1 : 0);
@@ -213,11 +211,10 @@ void CReportSet::OnOK()
         r.smsComPort = 1;
         r.sendSms = 0;
     }
-    int hour = 0, minute = 0;
-    std::sscanf(GetDlgItemText(IDC_RS_TIME).toStdString().c_str(), "%d:%d", &hour, &minute);
+    // The day stays; the picker gives the clock.
     const CTime was = r.mailSendTime;
-    r.mailSendTime = CTime(was.GetYear(), was.GetMonth(), was.GetDay(), std::clamp(hour, 0, 23),
-                           std::clamp(minute, 0, 59), 0);
+    const CTime picked(GetDateTime(IDC_RS_TIME));
+    r.mailSendTime = CTime(was.GetYear(), was.GetMonth(), was.GetDay(), picked.GetHour(), picked.GetMinute(), 0);
     EndDialog(IDOK);
 }
 

@@ -96,6 +96,8 @@ TEST(DialogShots, EnglishAndChinese)
         ReportConfig report{};
         platform::CopyField(report.email[0], "plant@example.org");
         report.smsComPort = 1;
+        report.routine = 1;
+        report.mailSendTime = CTime(2005, 5, 25, 19, 0, 0);
         CReportSet rep;
         rep.SetConfig(report, &report);
         Shoot(rep, folder, "ReportSet" + suffix);

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeView>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -57,6 +58,23 @@ TEST(DluTexts, FirmwareAndMemoryFigures)
     // Two full counters add up past 32 bits.
     EXPECT_EQ(CDLMemSts::Row({"D3", 0xFFFFFFFF, 0xFFFFFFFF})[1], "8191.99 MB");
     EXPECT_EQ(CDLMemSts::Headings(kLangChinese)[1], "内存大小");
+}
+
+// The report as cells: a row per DLU in order, headings by language.
+TEST(DluMemoryReport, OneRowOfCellsPerDluUnderTheLanguagesHeadings)
+{
+    CDLMemSts dlg;
+    dlg.SetLanguage(kLangChinese);
+    dlg.SetDlus({{"DL1", 3145728, 1048576}, {"DL2", 30000, 1000}});
+    dlg.InitDialog();
+    EXPECT_EQ(dlg.GetWindowText(), "DLU内存报告");
+    EXPECT_EQ(dlg.GetColumnCount(IDC_MS_LIST), 5);
+    ASSERT_EQ(dlg.GetItemCount(IDC_MS_LIST), 2);
+    const char* const expected[2][5] = {{"DL1", "4.00 MB", "1.00 MB", "3.00 MB", "75.00%"},
+                                        {"DL2", "0.02 MB", "0.00 MB", "0.02 MB", "-----"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(dlg.GetItemText(IDC_MS_LIST, r, c), QString::fromUtf8(expected[r][c])) << r << "," << c;
 }
 
 // The sampling checks in their order: the edits typed, the message and its caption.
@@ -228,20 +246,36 @@ TEST_F(DluEndToEnd, SetTimeSamplingAndNetworkReachTheDlu)
 
 TEST_F(DluEndToEnd, MemoryReportShowsWhatTheDluAnswered)
 {
-    QStringList lines;
+    QStringList headings;
+    std::vector<QStringList> rows;
+    int columnsWidth = 0, viewWidth = 0;
     QTimer::singleShot(0, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (auto* list = modal->findChild<QListWidget*>())
-                for (int i = 0; i < list->count(); ++i)
-                    lines << list->item(i)->text();
+            if (auto* list = modal->findChild<QTreeView*>()) {
+                const QAbstractItemModel* m = list->model();
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    headings << m->headerData(c, Qt::Horizontal).toString();
+                    columnsWidth += list->header()->sectionSize(c);
+                }
+                for (int r = 0; r < m->rowCount(); ++r) {
+                    rows.emplace_back();
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        rows.back() << m->index(r, c).data().toString();
+                }
+                viewWidth = list->viewport()->width();
+            }
             modal->close();
         }
     });
     CDLMemSts::Run(*doc, nullptr);
     EXPECT_EQ(sim.Count(0x41), 1);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[1].startsWith("DL20240001")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains("1.00 MB")) << lines[1].toStdString();
+    EXPECT_EQ(headings, (QStringList{"DLU", "Total", "Used", "Free", "Free (%)"}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "DL20240001");
+    EXPECT_TRUE(rows[0].contains("1.00 MB")) << rows[0].join('|').toStdString();
+    // The five columns fill the list without a horizontal scroll bar.
+    EXPECT_GT(columnsWidth, viewWidth * 9 / 10);
+    EXPECT_LE(columnsWidth, viewWidth);
 }
 
 // With its worker gone the DLU never answers: each wait runs out, says so

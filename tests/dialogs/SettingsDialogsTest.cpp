@@ -1,7 +1,9 @@
 // The PVOutput, report and SMS test dialogs driven without a window: their
-// checks and what they write.
+// checks and what they write; the report's time picker also on screen.
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
+#include <QTest>
 #include <cstring>
 #include <memory>
 
@@ -113,7 +115,8 @@ TEST(ReportSet, WarningAndFailureExcludeEachOtherAndOkWritesTheBlock)
     CReportSet dlg;
     dlg.SetConfig(stored, &target);
     dlg.InitDialog();
-    EXPECT_EQ(dlg.GetDlgItemText(IDC_RS_TIME), "07:30");
+    EXPECT_EQ(CTime(dlg.GetDateTime(IDC_RS_TIME)).GetHour(), 7);
+    EXPECT_EQ(CTime(dlg.GetDateTime(IDC_RS_TIME)).GetMinute(), 30);
     EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_RS_EMAIL));
     EXPECT_EQ(dlg.GetCurSel(IDC_RS_SMS_PORT), 2);
     EXPECT_FALSE(dlg.IsDlgItemEnabled(IDC_RS_TIME));
@@ -125,7 +128,7 @@ TEST(ReportSet, WarningAndFailureExcludeEachOtherAndOkWritesTheBlock)
     EXPECT_FALSE(dlg.IsDlgItemEnabled(IDC_RS_WARNING));
     dlg.Click(IDC_RS_EMAIL);  // off
     dlg.Click(IDC_RS_ROUTINE);
-    dlg.TypeText(IDC_RS_TIME, "18:05");
+    dlg.PickDateTime(IDC_RS_TIME, CTime(2031, 1, 2, 18, 5, 42).GetTime());
     dlg.Click(IDC_RS_OK);
     EXPECT_EQ(target.fail, 1u);
     EXPECT_EQ(target.routine, 1u);
@@ -136,6 +139,31 @@ TEST(ReportSet, WarningAndFailureExcludeEachOtherAndOkWritesTheBlock)
     EXPECT_EQ(FieldText(target.phoneNo), "0800");
     EXPECT_EQ(target.mailSendTime.GetHour(), 18);
     EXPECT_EQ(target.mailSendTime.GetMinute(), 5);
+    // Only the clock is taken: the day and the zero seconds stay.
+    EXPECT_EQ(target.mailSendTime.GetTime(), CTime(2005, 5, 25, 18, 5, 0).GetTime());
+}
+
+// The picker shows the stored clock as "HH:mm", and a change of the clock by
+// the user reaches the block.
+TEST(ReportSet, TimePickerShowsAndTakesTheClock)
+{
+    ReportConfig stored{};
+    stored.routine = 1;
+    stored.mailSendTime = CTime(2005, 5, 25, 7, 30, 0);
+    ReportConfig target = stored;
+    CReportSet dlg;
+    dlg.SetConfig(stored, &target);
+    ASSERT_TRUE(dlg.Create());
+    auto* picker = dlg.GetWindow()->findChild<QDateTimeEdit*>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->text(), "07:30");
+    EXPECT_TRUE(picker->isEnabled());
+    picker->setTime(QTime(21, 45));
+    EXPECT_EQ(picker->text(), "21:45");
+    QTest::qWait(0);
+    dlg.Click(IDC_RS_OK);
+    EXPECT_EQ(target.mailSendTime.GetTime(), CTime(2005, 5, 25, 21, 45, 0).GetTime());
+    dlg.DestroyWindow();
 }
 
 TEST(SFTestRslt, CountsTheTimeFollowsTheStatusAndCancelMarksIt)
