@@ -244,8 +244,15 @@ TEST(Dialog, TimersStopWhenTheWindowCloses)
     };
 
     TickingDialog modal;
-    QTimer::singleShot(20, [&] { modal.PressEscape(); });
+    // Closed only once it has ticked: a loaded machine may open it late.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (modal.ticks > 0)
+            modal.PressEscape();
+    });
+    closer.start(5);
     EXPECT_EQ(modal.DoModal(), int(IDCANCEL));
+    closer.stop();
     const int ticksWhileOpen = modal.ticks;
     EXPECT_GT(ticksWhileOpen, 0);
     QTest::qWait(20);
