@@ -385,6 +385,11 @@ void CInvOverView::FollowSelection()
         return;
     {
         auto lock = doc->Lock();
+        // Nothing to follow while the record followed last keeps its mark;
+        // this runs five times a second, the walk over every record only on a change.
+        if (m_nFollowedIndex >= 0 && m_nFollowedIndex < m_nDeviceCount && m_pSelected == m_DeviceList[m_nFollowedIndex]
+            && m_pSelected->selected)
+            return;
         BuildDeviceList();
         int marked = -1;
         for (int i = 0; i < m_nDeviceCount && marked < 0; ++i)
