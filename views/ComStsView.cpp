@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "uikit/TileDrawing.h"
+#include "views/ViewPopup.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -137,7 +138,7 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
 
 void CComStsView::OnRButtonDown(const QPoint& point)
 {
-    // Every language gets the one item; the communication settings it opens
-    // are not there yet, so nothing handles it and the route greys it.
-    TrackPopup(point, {{ID_COMM_VIEW_CONFIGURE, "IDS_RMENU_CC"}});
+    // The communication settings it opens are not there yet, so nothing
+    // handles the item and the route greys it.
+    TrackPopup(point, CViewPopup::kComm);
 }

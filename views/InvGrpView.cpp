@@ -13,6 +13,7 @@
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
+#include "views/ViewPopup.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -243,8 +244,7 @@ void CInvGrpView::OnLButtonDown(const QPoint& point)
 
 void CInvGrpView::OnRButtonDown(const QPoint& point)
 {
-    // One popup for every language; its texts come from the language file.
-    TrackPopup(point, {{ID_GROUP_SETTING, "IDS_RMENU_DG"}, {ID_GROUP_GRAPH, "IDS_RMENU_SGDG"}});
+    TrackPopup(point, CViewPopup::kGroups);
 }
 
 void CInvGrpView::OnUpdateGroupGraph(CCmdUI* ui)

@@ -9,6 +9,7 @@
 #include "uikit/TileDrawing.h"
 #include "uikit/View.h"
 
+class CCmdUI;
 class CCorvantaDoc;
 class QScrollBar;
 
@@ -55,6 +56,20 @@ public:
     void OnSize(int cx, int cy);
     void OnLButtonDown(QPoint point);
     void OnLButtonDblClk(QPoint point);
+    // The device popup at a point of the view, owned by the top-level frame.
+    void OnRButtonDown(QPoint point);
+
+    // Commands of the device popup and of the main menu while the overview is active.
+    void OnSelectChannels();
+    void OnStartRecord();
+    void OnStopRecord();
+    void OnRecordSetting();
+    void OnDisconnect();
+    void OnReconnect();
+    void OnReregister();
+    void OnHistoryGraph();
+    void OnAliasName();
+    void OnSerialNo();
 
     int TopRow() const { return m_nTopRow; }
     int DeviceCount() const { return m_nDeviceCount; }
@@ -78,6 +93,7 @@ public:
     static constexpr COLORREF kBorder = tile::kBorderColor;
 
 protected:
+    const CommandMap* GetCommandMap() const override;
     // Shows the full view of an inverter, modally, in the document's language.
     virtual void OpenFullView(InvRecord& inv);
 
@@ -94,6 +110,13 @@ private:
     void UpdateScrollBar();
     void DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int x1, int y1);
     void DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y);
+    // The tree carries out a rename request of the selected record.
+    void RequestRename(uint32_t request);
+
+    void OnUpdateNeedsInverter(CCmdUI* ui);
+    void OnUpdateStartRecord(CCmdUI* ui);
+    void OnUpdateStopRecord(CCmdUI* ui);
+    void OnUpdateDisconnect(CCmdUI* ui);
 
     QFont m_TitleFont;
     QFont m_ChannelFont;
