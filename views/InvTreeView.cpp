@@ -704,15 +704,21 @@ void CInvTreeView::OnRenameSerial()
         ClearAlias();
 }
 
-void CInvTreeView::OnDluAliasName()
+CCorvantaDoc* CInvTreeView::DocumentWithDlu() const
 {
     CCorvantaDoc* doc = GetDocument();
+    if (doc && !m_pCurDlu) {
+        MessageBox(Q(GetLangStr_SelectDluFirst(doc->language)), QString());
+        return nullptr;
+    }
+    return doc;
+}
+
+void CInvTreeView::OnDluAliasName()
+{
+    CCorvantaDoc* doc = DocumentWithDlu();
     if (!doc)
         return;
-    if (!m_pCurDlu) {
-        MessageBox(Q(GetLangStr_SelectDluFirst(doc->language)), QString());
-        return;
-    }
     CTreeCtrl& tree = GetTreeCtrl();
     tree.setFocus();
     HTREEITEM node = 0;
@@ -725,14 +731,8 @@ void CInvTreeView::OnDluAliasName()
 
 void CInvTreeView::OnDluSerialNo()
 {
-    CCorvantaDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    if (!m_pCurDlu) {
-        MessageBox(Q(GetLangStr_SelectDluFirst(doc->language)), QString());
-        return;
-    }
-    StoreAlias(*this, *doc, nullptr, m_pCurDlu, "");
+    if (CCorvantaDoc* doc = DocumentWithDlu())
+        StoreAlias(*this, *doc, nullptr, m_pCurDlu, "");
 }
 
 const CommandMap* CInvTreeView::GetCommandMap() const

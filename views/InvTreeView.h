@@ -94,6 +94,8 @@ private:
     DluRecord* FindDluByNode(HTREEITEM node) const;
     void InsertRoot();
     void EnableDluMenu();
+    // The document when a DLU is current; else "Please select DLU first!" and null.
+    CCorvantaDoc* DocumentWithDlu() const;
 
     // Popup items that need a current inverter are greyed without one.
     void OnUpdateNeedsInverter(CCmdUI* ui);
