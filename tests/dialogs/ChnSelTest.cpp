@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
+#include "tests/support/ModalDialog.h"
 
 namespace {
 
@@ -167,6 +169,30 @@ TEST(ChnSel, WithoutAnInverterTheChosenListStaysEmpty)
     EXPECT_EQ(dlg.GetCount(IDC_CH_SELECTED), 0);
     dlg.Click(IDC_CH_OK);
     EXPECT_EQ(dlg.GetResult(), IDOK);
+}
+
+// The run from the document on its current inverter: OK writes the records
+// and saves every device's channels; without a current inverter nothing opens.
+TEST(ChnSel, RunWritesTheRecordsAndSavesThem)
+{
+    auto owner = std::make_unique<CCorvantaDoc>();
+    CCorvantaDoc& doc = *owner;
+    EXPECT_EQ(CChnSel::Run(doc, nullptr), IDCANCEL);
+
+    doc.inverterCount = 1;
+    InvRecord& inv = doc.inverters[0];
+    CCorvantaDoc::PrepareNewDevice(inv);
+    platform::CopyField(inv.model, "A");
+    platform::CopyField(inv.serial, "S1");
+    doc.currentInverter = &inv;
+    testing_support::WhenModal([](QWidget* modal) {
+        testing_support::ClickButton(modal, IDC_CH_DEFAULT);
+        testing_support::ClickButton(modal, IDC_CH_OK);
+    });
+    EXPECT_EQ(CChnSel::Run(doc, nullptr), IDOK);
+    EXPECT_EQ(inv.overviewChannelCount, 5);
+    EXPECT_EQ(doc.Profile().GetString("A-S1", "OverView Total", "?"), "5");
+    EXPECT_EQ(doc.Profile().GetString("A-S1", "Overview Channel 5", "?"), "11");
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalDialog.h"
 
 namespace {
 
@@ -200,6 +203,35 @@ TEST(DataSet, OkStoresThePickedTimes)
     EXPECT_EQ(target.startTime.GetTime(), from);
     EXPECT_EQ(target.stopTime.GetTime(), to);
     EXPECT_EQ(target.recordMode, 1u);
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::ClickButton;
+using testing_support::WhenModal;
+
+// The run from the document: OK puts the block into the document and
+// [Data Setting]; Cancel leaves both.
+TEST(DataSet, RunWritesTheDocumentAndSavesTheBlock)
+{
+    auto owner = std::make_unique<CCorvantaDoc>();
+    CCorvantaDoc& doc = *owner;
+    doc.recordSettings = Stored();
+    WhenModal([](QWidget* modal) {
+        ClickButton(modal, IDC_DS_DEFAULT);
+        ClickButton(modal, IDC_DS_OK);
+    });
+    EXPECT_EQ(CDataSet::Run(doc, nullptr), IDOK);
+    EXPECT_EQ(Describe(doc.recordSettings), "30,0,180,1260,5400,65700");
+    EXPECT_EQ(doc.Profile().GetString("Data Setting", "Weekly Log Interval", "?"), "1260");
+
+    WhenModal([](QWidget* modal) { ClickButton(modal, IDC_DS_CANCEL); });
+    doc.recordSettings.dailyInterval = 77;
+    EXPECT_EQ(CDataSet::Run(doc, nullptr), IDCANCEL);
+    EXPECT_EQ(doc.recordSettings.dailyInterval, 77u);
+    EXPECT_EQ(doc.Profile().GetString("Data Setting", "Daily Log Interval", "?"), "180");
 }
 
 } // namespace
