@@ -152,6 +152,11 @@ void CDeviceCommands::UpdateOnline(CCorvantaDoc* doc, const InvRecord* inv, CCmd
     ui->Enable(doc && IsOnline(*doc, inv));
 }
 
+void CDeviceCommands::UpdateCurrentOnline(CCorvantaDoc* doc, CCmdUI* ui)
+{
+    UpdateOnline(doc, doc ? CurrentInverter(*doc) : nullptr, ui);
+}
+
 InvRecord* CDeviceCommands::CurrentInverter(const CCorvantaDoc& doc)
 {
     auto lock = doc.Lock();

@@ -30,6 +30,8 @@ public:
     static void UpdateRecord(CCorvantaDoc* doc, CCmdUI* ui, bool start);
     // Enabled while inv is online.
     static void UpdateOnline(CCorvantaDoc* doc, const InvRecord* inv, CCmdUI* ui);
+    // Enabled while the document's current inverter is online.
+    static void UpdateCurrentOnline(CCorvantaDoc* doc, CCmdUI* ui);
 
     // "Please select inverter first!" when the document has no current
     // inverter; whether it has one.

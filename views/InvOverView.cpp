@@ -527,8 +527,7 @@ void CInvOverView::OnUpdateStopRecord(CCmdUI* ui)
 
 void CInvOverView::OnUpdateDisconnect(CCmdUI* ui)
 {
-    CCorvantaDoc* doc = GetDocument();
-    CDeviceCommands::UpdateOnline(doc, doc ? CDeviceCommands::CurrentInverter(*doc) : nullptr, ui);
+    CDeviceCommands::UpdateCurrentOnline(GetDocument(), ui);
 }
 
 void CInvOverView::OnSelectChannels()

@@ -627,8 +627,7 @@ void CInvTreeView::OnUpdateDisconnect(CCmdUI* ui)
 
 void CInvTreeView::OnUpdateRemoveDevice(CCmdUI* ui)
 {
-    CCorvantaDoc* doc = GetDocument();
-    CDeviceCommands::UpdateOnline(doc, doc ? CDeviceCommands::CurrentInverter(*doc) : nullptr, ui);
+    CDeviceCommands::UpdateCurrentOnline(GetDocument(), ui);
 }
 
 void CInvTreeView::OnSelectChannels()

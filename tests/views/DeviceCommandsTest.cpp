@@ -5,19 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
-#include "plant/CorvantaDoc.h"
-#include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/PlantDocument.h"
+#include "tests/support/LiveViewsFrame.h"
 #include "tests/support/MessageBoxScript.h"
-#include "uikit/CreateContext.h"
-#include "uikit/MDIChildWnd.h"
-#include "views/InvOverView.h"
-#include "views/InvTreeView.h"
 
 namespace {
 
@@ -25,37 +19,16 @@ using testing_support::MessageBoxScript;
 using Caller = CDeviceCommands::Caller;
 using Question = CDeviceCommands::Question;
 
-class DeviceCommands : public ::testing::Test {
+class DeviceCommands : public ::testing::Test, public testing_support::LiveViewsFrame {
 protected:
     DeviceCommands()
     {
-        document = std::make_unique<CPlantDocument>();
-        doc = &document->Plant();
-        frame = std::make_unique<CMDIChildWnd>();
-        CCreateContext context;
-        context.m_pCurrentDoc = document.get();
-        tree = new CInvTreeView;
-        EXPECT_TRUE(tree->Create(frame.get(), QRect(0, 0, 200, 400), AFX_IDW_PANE_FIRST, &context));
-        overview = new CInvOverView;
-        EXPECT_TRUE(overview->Create(frame.get(), QRect(0, 0, 1000, 700), AFX_IDW_PANE_FIRST + 1, &context));
         overview->resize(1000, 700);
         inv = AddInverter("S1", kLinkOnline);
         AddInverter("S2", kLinkOnline);
         DluRecord& dlu = doc->dlus[doc->dluCount++];
         platform::CopyField(dlu.serial, "D1");
         platform::CopyField(dlu.alias, "Barn");
-    }
-
-    InvRecord* AddInverter(const char* serial, uint8_t link)
-    {
-        InvRecord& r = doc->inverters[doc->inverterCount++];
-        CCorvantaDoc::PrepareNewDevice(r);
-        platform::CopyField(r.model, "PV-5000");
-        platform::CopyField(r.serial, serial);
-        r.linkState = link;
-        doc->portInverters[0][doc->portInverterCount[0]++] = &r;
-        doc->treeNodeCount = doc->portInverterCount[0];
-        return &r;
     }
 
     // The first inverter picked in both views, as a click would.
@@ -80,11 +53,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<CPlantDocument> document;
-    CCorvantaDoc* doc = nullptr;
-    std::unique_ptr<CMDIChildWnd> frame;
-    CInvTreeView* tree = nullptr;
-    CInvOverView* overview = nullptr;
     InvRecord* inv = nullptr;
 };
 

@@ -9,18 +9,11 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 #include <string>
 
-#include "plant/CorvantaDoc.h"
-#include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "shell/LangFile.h"
-#include "shell/PlantDocument.h"
-#include "uikit/CreateContext.h"
-#include "uikit/MDIChildWnd.h"
-#include "views/InvOverView.h"
-#include "views/InvTreeView.h"
+#include "tests/support/LiveViewsFrame.h"
 
 namespace {
 
@@ -54,6 +47,22 @@ public:
 private:
     std::string m_previous;
 };
+
+// The item texts of the popup that a right click into target opens, joined by '|'.
+std::string PopupOnRightClick(QWidget* target)
+{
+    QStringList texts;
+    QTimer::singleShot(50, [&] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : popup->actions())
+                texts << a->text();
+            popup->close();
+        }
+    });
+    QTest::mousePress(target, Qt::RightButton, {}, QPoint(50, 50));
+    QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(50, 50));
+    return texts.join('|').toStdString();
+}
 
 std::string Localized(int language, const char* file, int submenu)
 {
@@ -108,31 +117,8 @@ TEST(ViewPopup, GroupAndCommunicationPopupsInEveryLanguage)
               "Dividir grupos#32831;Mostrar gráfico de datos de grupos#32832");
 }
 
-// The tree and the overview side by side in one frame, as in the program.
-class PopupState : public ::testing::Test {
+class PopupState : public ::testing::Test, public testing_support::LiveViewsFrame {
 protected:
-    PopupState()
-    {
-        document = std::make_unique<CPlantDocument>();
-        doc = &document->Plant();
-        frame = std::make_unique<CMDIChildWnd>();
-        CCreateContext context;
-        context.m_pCurrentDoc = document.get();
-        tree = new CInvTreeView;
-        EXPECT_TRUE(tree->Create(frame.get(), QRect(0, 0, 200, 400), AFX_IDW_PANE_FIRST, &context));
-        overview = new CInvOverView;
-        EXPECT_TRUE(overview->Create(frame.get(), QRect(200, 0, 600, 400), AFX_IDW_PANE_FIRST + 1, &context));
-    }
-
-    InvRecord* AddInverter(const char* serial, uint8_t link)
-    {
-        InvRecord& inv = doc->inverters[doc->inverterCount++];
-        platform::CopyField(inv.model, "PV-5000");
-        platform::CopyField(inv.serial, serial);
-        inv.linkState = link;
-        return &inv;
-    }
-
     // Greyed ids of the device popup as the active view's route leaves them.
     std::string Greyed(CView* active)
     {
@@ -146,12 +132,6 @@ protected:
                 out += (out.empty() ? "" : ",") + std::to_string(id);
         return out;
     }
-
-    std::unique_ptr<CPlantDocument> document;
-    CCorvantaDoc* doc = nullptr;
-    std::unique_ptr<CMDIChildWnd> frame;
-    CInvTreeView* tree = nullptr;
-    CInvOverView* overview = nullptr;
 };
 
 // The parameter, reset and power items have no handler in these views yet,
@@ -186,18 +166,7 @@ TEST_F(PopupState, RightClickInTheTreeOpensTheDevicePopup)
     frame->resize(300, 400);
     frame->show();
     LanguageFile lang("lang_eng.ini");
-    QStringList texts;
-    QTimer::singleShot(50, [&] {
-        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* a : popup->actions())
-                texts << a->text();
-            popup->close();
-        }
-    });
-    QWidget* viewport = tree->GetTreeCtrl().viewport();
-    QTest::mousePress(viewport, Qt::RightButton, {}, QPoint(50, 50));
-    QTest::mouseRelease(viewport, Qt::RightButton, {}, QPoint(50, 50));
-    EXPECT_EQ(texts.join('|').toStdString(), "Record||Inverter|History Data Graph||Alias Name|Serial No.");
+    EXPECT_EQ(PopupOnRightClick(tree->GetTreeCtrl().viewport()), "Record||Inverter|History Data Graph||Alias Name|Serial No.");
     EXPECT_EQ(frame->GetActiveView(), tree);
 }
 
@@ -208,17 +177,7 @@ TEST_F(PopupState, RightClickInTheOverviewOpensTheDevicePopup)
     frame->show();
     LanguageFile lang("lang_chn.ini");
     doc->language = kLangChinese;
-    QStringList texts;
-    QTimer::singleShot(50, [&] {
-        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* a : popup->actions())
-                texts << a->text();
-            popup->close();
-        }
-    });
-    QTest::mousePress(overview, Qt::RightButton, {}, QPoint(50, 50));
-    QTest::mouseRelease(overview, Qt::RightButton, {}, QPoint(50, 50));
-    EXPECT_EQ(texts.join('|').toStdString(), "记录||逆变器|历史数据图||别名|序列号");
+    EXPECT_EQ(PopupOnRightClick(overview), "记录||逆变器|历史数据图||别名|序列号");
     EXPECT_EQ(frame->GetActiveView(), overview);
 }
 
