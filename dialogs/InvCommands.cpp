@@ -51,32 +51,6 @@ std::string CInvCommands::ResetQuestion(int language)
     }
 }
 
-std::string CInvCommands::RemoveQuestion(int language, bool treeTexts)
-{
-    switch (language) {
-    case kLangGerman: return "Gerate (%s) dieses entfernen (J/N)?";
-    case kLangFrench: return "Retirer l'appareil %s (O/N)?";
-    case kLangSpanish:
-        if (treeTexts)
-            return "desmontar este dispositivo %s (S/N)?";
-        break;
-    case kLangChinese: return "移除这个逆变器--%s(是/否)?";
-    default: break;
-    }
-    return "Remove this device -- %s (Y/N)?";
-}
-
-std::string CInvCommands::WarningCaption(int language, bool treeTexts)
-{
-    switch (language) {
-    case kLangGerman: return "Warnung";
-    case kLangFrench: return "Alarme";
-    case kLangSpanish: return treeTexts ? "alarma" : "Warnning";
-    case kLangChinese: return "警告";
-    default: return "Warnning";
-    }
-}
-
 InvRecord* CInvCommands::CurrentInverter(CCorvantaDoc& doc, int& language)
 {
     InvRecord* inv = nullptr;
@@ -149,26 +123,6 @@ void CInvCommands::ResetTotals(CCorvantaDoc& doc, QWidget* parent)
     Message(GetLangStr_ResetETotal(language) + " " + GetLangStr_Fail(language));
     // A late answer of the worker is not reported.
     doc.SetShared(inv->resetRequest, kRequestDone);
-}
-
-void CInvCommands::RemoveInverter(CCorvantaDoc& doc, bool treeTexts)
-{
-    InvRecord* inv = nullptr;
-    int language = 0;
-    std::string serial;
-    {
-        auto lock = doc.Lock();
-        inv = doc.currentInverter;
-        language = EffectiveLanguage(doc.language);
-        if (!inv || platform::LoadShared(inv->linkState) != kLinkOnline)
-            return;
-        serial = FieldText(inv->serial);
-    }
-    const QString question = QString::fromStdString(FillSerial(RemoveQuestion(language, treeTexts), serial));
-    const QString caption = QString::fromStdString(WarningCaption(language, treeTexts));
-    if (MessageBox(question, caption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-        return;
-    doc.SetShared(inv->linkState, kLinkRemoveRequested);
 }
 
 long CInvCommands::QueueParamWrite(CCorvantaDoc& doc, uintptr_t wParam, intptr_t lParam)

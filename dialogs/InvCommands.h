@@ -20,9 +20,6 @@ public:
     static void SetPowerLimit(CCorvantaDoc& doc, QWidget* parent);
     // Reset E-Total/h-Total: asks, raises the reset request and waits.
     static void ResetTotals(CCorvantaDoc& doc, QWidget* parent);
-    // Disconnect: asks, then requests the removal of an online inverter.
-    // treeTexts picks the tree's Spanish question.
-    static void RemoveInverter(CCorvantaDoc& doc, bool treeTexts);
     // The parameter-write message: queues (code, value) for the current
     // inverter; always 0, also when the queue is full.
     static long QueueParamWrite(CCorvantaDoc& doc, uintptr_t wParam, intptr_t lParam);
@@ -30,8 +27,6 @@ public:
     // "Parameter Setting : [model-serial]", the title of the three dialogs.
     static std::string DialogTitle(const InvRecord& inv, int language);
     static std::string ResetQuestion(int language);
-    static std::string RemoveQuestion(int language, bool treeTexts);
-    static std::string WarningCaption(int language, bool treeTexts);
 
     static constexpr int kResetWaitStep = 100;
     static constexpr int kResetWaitSteps = 100;

@@ -187,6 +187,8 @@ enum : unsigned {
     IDC_BP_HEIGHT = 5003,
     IDC_BP_COLORS = 5004,
     IDC_BP_SIZE = 5005,
+    IDD_CHN_SEL = 134,
+    IDD_DATA_SET = 137,
 
     // Controls of the About dialog.
     IDC_ABOUT_VERSION = 1101,
@@ -294,6 +296,50 @@ enum : unsigned {
     IDC_FV_CANCEL = 1314,
     IDC_FV_OK = 1315,
 
+    // Controls of the record settings dialog.
+    IDC_RD_REQUEST_FRAME = 1271,
+    IDC_RD_REQUEST = 1027,
+    IDC_RD_REQUEST_SPIN = 1048,
+    IDC_RD_REQUEST_RANGE = 1272,
+    IDC_RD_RECORD_FRAME = 1095,
+    IDC_RD_AUTO = 1037,
+    IDC_RD_MANUAL = 1038,
+    IDC_RD_FROM_LABEL = 1096,
+    IDC_RD_FROM = 1040,
+    IDC_RD_TO_LABEL = 1097,
+    IDC_RD_TO = 1041,
+    IDC_RD_HISTORY_FRAME = 1273,
+    IDC_RD_DAILY_LABEL = 1274,
+    IDC_RD_DAILY = 1055,
+    IDC_RD_DAILY_UNIT = 1276,
+    IDC_RD_MONTHLY_LABEL = 1275,
+    IDC_RD_MONTHLY = 1056,
+    IDC_RD_MONTHLY_UNIT = 1277,
+    IDC_RD_WEEKLY_LABEL = 1278,
+    IDC_RD_WEEKLY = 1057,
+    IDC_RD_WEEKLY_UNIT = 1280,
+    IDC_RD_YEARLY_LABEL = 1279,
+    IDC_RD_YEARLY = 1058,
+    IDC_RD_YEARLY_UNIT = 1281,
+    IDC_RD_DEFAULT = 1282,
+    IDC_RD_CANCEL = 1283,
+    IDC_RD_OK = 1284,
+
+    // Controls of the channel selection dialog.
+    IDC_CH_OVERVIEW_FRAME = 1100,
+    IDC_CH_AVAILABLE_LABEL = 1098,
+    IDC_CH_AVAILABLE = 1020,
+    IDC_CH_ADD = 1023,
+    IDC_CH_REMOVE = 1024,
+    IDC_CH_SELECTED_LABEL = 1099,
+    IDC_CH_SELECTED = 1021,
+    IDC_CH_DEFAULT = 1028,
+    IDC_CH_FOR_FRAME = 1157,
+    IDC_CH_THIS_DEVICE = 1080,
+    IDC_CH_SAME_MODEL = 1081,
+    IDC_CH_CANCEL = 1267,
+    IDC_CH_OK = 1268,
+
     // Controls of the group settings dialog.
     IDC_GS_GROUP_FRAME = 1173,
     IDC_GS_GROUP_LIST = 1083,
@@ -368,6 +414,22 @@ enum : unsigned {
     ID_PVOUTPUT_SET = 32881,
     ID_HELP_CONTENTS = 32826,
 
+    // Device popup of the tree and the overview.
+    ID_RMENU_SELECT_CHANNELS = 32785,
+    ID_RMENU_SET_PARAMETERS = 32786,
+    ID_RMENU_HISTORY_GRAPH = 32787,
+    ID_RMENU_RECORD_TIME = 32790,
+    ID_RMENU_START_RECORD = 32791,
+    ID_RMENU_STOP_RECORD = 32792,
+    ID_RMENU_RESET_ETOTAL = 32793,
+    ID_RMENU_DISCONNECT = 32803,
+    ID_RMENU_RECONNECT = 32804,
+    ID_RMENU_REREGISTER = 32805,
+    ID_RMENU_ALIAS = 32820,
+    ID_RMENU_SERIAL = 32822,
+    ID_RMENU_POWERFACTOR = 32877,
+    ID_RMENU_POWERLIMIT = 32878,
+
     // Popup menu of the group view.
     ID_GROUP_SETTING = 32831,
     ID_GROUP_GRAPH = 32832,
@@ -427,13 +489,6 @@ enum : unsigned {
     IDC_EL_IMPORT = 1069,
     IDC_EL_EXPORT = 1066,
     IDC_EL_OK = 1307,
-
-    // Device commands of the tree's and the overview's popup menu.
-    ID_POPUP_SET_PARAMETERS = 32786,
-    ID_POPUP_RESET_ETOTAL = 32793,
-    ID_POPUP_DISCONNECT = 32803,
-    ID_POPUP_POWERFACTOR = 32877,
-    ID_POPUP_POWERLIMIT = 32878,
 
     // Password dialog.
     IDD_PASSWORD = 161,

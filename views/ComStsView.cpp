@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "uikit/TileDrawing.h"
+#include "views/ViewPopup.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -138,8 +139,7 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
 
 void CComStsView::OnRButtonDown(const QPoint& point)
 {
-    // Every language gets the one item.
-    TrackPopup(point, {{ID_COMM_VIEW_CONFIGURE, "IDS_RMENU_CC"}});
+    TrackPopup(point, CViewPopup::kComm);
 }
 
 void CComStsView::OnCommConfigure()

@@ -15,6 +15,7 @@
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
 #include "uikit/WinApp.h"
+#include "views/ViewPopup.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -245,8 +246,7 @@ void CInvGrpView::OnLButtonDown(const QPoint& point)
 
 void CInvGrpView::OnRButtonDown(const QPoint& point)
 {
-    // One popup for every language; its texts come from the language file.
-    TrackPopup(point, {{ID_GROUP_SETTING, "IDS_RMENU_DG"}, {ID_GROUP_GRAPH, "IDS_RMENU_SGDG"}});
+    TrackPopup(point, CViewPopup::kGroups);
 }
 
 void CInvGrpView::OnUpdateGroupGraph(CCmdUI* ui)

@@ -14,10 +14,13 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
+#include "shell/LangFile.h"
 #include "shell/PlantDocument.h"
 #include "uikit/CmdUI.h"
+#include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
 #include "views/DecimalText.h"
+#include "views/DeviceCommands.h"
 #include "views/InvFullView.h"
 
 using platform::FieldText;
@@ -495,6 +498,8 @@ void CInvOverView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         OnLButtonDown(event->position().toPoint());
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDown(event->position().toPoint());
     CView::mousePressEvent(event);
 }
 
@@ -504,20 +509,6 @@ void CInvOverView::mouseDoubleClickEvent(QMouseEvent* event)
         OnLButtonDblClk(event->position().toPoint());
     else
         CView::mouseDoubleClickEvent(event);
-}
-
-const CommandMap* CInvOverView::GetCommandMap() const
-{
-    static const CommandMap map(CView::GetCommandMap(), {
-        ON_COMMAND(ID_POPUP_SET_PARAMETERS, &CInvOverView::OnSetParameters),
-        ON_COMMAND(ID_SET_PARAMETERS, &CInvOverView::OnSetParameters),
-        ON_COMMAND(ID_POPUP_POWERFACTOR, &CInvOverView::OnSetPowerFactor),
-        ON_COMMAND(ID_POPUP_POWERLIMIT, &CInvOverView::OnSetPowerLimit),
-        ON_COMMAND(ID_POPUP_RESET_ETOTAL, &CInvOverView::OnResetETotal),
-        ON_COMMAND(ID_POPUP_DISCONNECT, &CInvOverView::OnDisconnect),
-        ON_UPDATE_COMMAND_UI(ID_POPUP_DISCONNECT, &CInvOverView::OnUpdateDisconnect),
-    });
-    return &map;
 }
 
 void CInvOverView::OnSetParameters()
@@ -544,25 +535,147 @@ void CInvOverView::OnResetETotal()
         CInvCommands::ResetTotals(*doc, this);
 }
 
+void CInvOverView::OnRButtonDown(QPoint point)
+{
+    CDeviceCommands::ShowPopup(this, GetDocument(), point);
+}
+
+void CInvOverView::OnUpdateNeedsInverter(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateNeedsInverter(this, GetDocument(), ui);
+}
+
+void CInvOverView::OnUpdateStartRecord(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateRecord(GetDocument(), ui, true);
+}
+
+void CInvOverView::OnUpdateStopRecord(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateRecord(GetDocument(), ui, false);
+}
+
+void CInvOverView::OnUpdateDisconnect(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateCurrentOnline(GetDocument(), ui);
+}
+
+void CInvOverView::OnSelectChannels()
+{
+    CCorvantaDoc* doc = GetDocument();
+    if (doc && CDeviceCommands::RequireCurrentInverter(*doc))
+        CDeviceCommands::SelectChannels(*doc, this);
+}
+
+void CInvOverView::OnStartRecord()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::SetRecording(*doc, true);
+}
+
+void CInvOverView::OnStopRecord()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::SetRecording(*doc, false);
+}
+
+void CInvOverView::OnRecordSetting()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::RecordSetting(*doc, this);
+}
+
 void CInvOverView::OnDisconnect()
 {
     if (CCorvantaDoc* doc = GetDocument())
-        CInvCommands::RemoveInverter(*doc, false);
+        CDeviceCommands::Disconnect(*doc, CDeviceCommands::Caller::Overview);
 }
 
-void CInvOverView::OnUpdateDisconnect(CCmdUI* pCmdUI)
+void CInvOverView::OnReconnect()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::Reconnect(*doc, CDeviceCommands::Caller::Overview);
+}
+
+void CInvOverView::OnReregister()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::Reregister(*doc, CDeviceCommands::Caller::Overview);
+}
+
+void CInvOverView::OnHistoryGraph()
 {
     CCorvantaDoc* doc = GetDocument();
-    bool online = false;
-    if (doc) {
-        auto lock = doc->Lock();
-        online = doc->currentInverter && platform::LoadShared(doc->currentInverter->linkState) == kLinkOnline;
+    if (!doc)
+        return;
+    if (m_pSelected) {
+        CDeviceCommands::OpenHistoryGraph(*doc);
+        return;
     }
-    pCmdUI->Enable(online);
+    const int language = EffectiveLanguage(doc->GetShared(doc->language));
+    const QString text = language == kLangChinese ? QStringLiteral("请先选择逆变器!")
+                                                  : QString::fromStdString(GetLangStr_SelectInverterFirst(language));
+    MessageBox(text, QStringLiteral("TARX"), MB_OK);
+}
+
+void CInvOverView::RequestRename(uint32_t request)
+{
+    CCorvantaDoc* doc = GetDocument();
+    if (!doc || !CDeviceCommands::RequireCurrentInverter(*doc))
+        return;
+    auto lock = doc->Lock();
+    if (m_pSelected)
+        platform::StoreShared(m_pSelected->renameRequest, request);
+}
+
+void CInvOverView::OnAliasName()
+{
+    RequestRename(1);
+}
+
+void CInvOverView::OnSerialNo()
+{
+    RequestRename(2);
 }
 
 long CInvOverView::OnParamWrite(uintptr_t wParam, intptr_t lParam)
 {
     CCorvantaDoc* doc = GetDocument();
     return doc ? CInvCommands::QueueParamWrite(*doc, wParam, lParam) : 0;
+}
+
+const CommandMap* CInvOverView::GetCommandMap() const
+{
+    static const CommandMap map(CView::GetCommandMap(), {
+        ON_COMMAND(ID_RMENU_SET_PARAMETERS, &CInvOverView::OnSetParameters),
+        ON_COMMAND(ID_SET_PARAMETERS, &CInvOverView::OnSetParameters),
+        ON_COMMAND(ID_RMENU_POWERFACTOR, &CInvOverView::OnSetPowerFactor),
+        ON_COMMAND(ID_RMENU_POWERLIMIT, &CInvOverView::OnSetPowerLimit),
+        ON_COMMAND(ID_RMENU_RESET_ETOTAL, &CInvOverView::OnResetETotal),
+        ON_COMMAND(ID_RMENU_SELECT_CHANNELS, &CInvOverView::OnSelectChannels),
+        ON_COMMAND(ID_RMENU_START_RECORD, &CInvOverView::OnStartRecord),
+        ON_COMMAND(ID_RMENU_STOP_RECORD, &CInvOverView::OnStopRecord),
+        ON_COMMAND(ID_RECORD_SETTING, &CInvOverView::OnRecordSetting),
+        ON_COMMAND(ID_RMENU_RECORD_TIME, &CInvOverView::OnRecordSetting),
+        ON_COMMAND(ID_RMENU_DISCONNECT, &CInvOverView::OnDisconnect),
+        ON_COMMAND(ID_RMENU_RECONNECT, &CInvOverView::OnReconnect),
+        ON_COMMAND(ID_RMENU_REREGISTER, &CInvOverView::OnReregister),
+        ON_COMMAND(ID_RMENU_HISTORY_GRAPH, &CInvOverView::OnHistoryGraph),
+        ON_COMMAND(ID_RMENU_ALIAS, &CInvOverView::OnAliasName),
+        ON_COMMAND(ID_RENAME_ALIAS, &CInvOverView::OnAliasName),
+        ON_COMMAND(ID_RMENU_SERIAL, &CInvOverView::OnSerialNo),
+        ON_COMMAND(ID_RENAME_SERIAL, &CInvOverView::OnSerialNo),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_SELECT_CHANNELS, &CInvOverView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_SET_PARAMETERS, &CInvOverView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_HISTORY_GRAPH, &CInvOverView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_RECORD_TIME, &CInvOverView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_RESET_ETOTAL, &CInvOverView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_POWERFACTOR, &CInvOverView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_POWERLIMIT, &CInvOverView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_START_RECORD, &CInvOverView::OnUpdateStartRecord),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_STOP_RECORD, &CInvOverView::OnUpdateStopRecord),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_DISCONNECT, &CInvOverView::OnUpdateDisconnect),
+        ON_UPDATE_COMMAND_UI(ID_DISCONNECT_DEVICE, &CInvOverView::OnUpdateDisconnect),
+    });
+    return &map;
 }

@@ -9,6 +9,7 @@
 #include "uikit/TileDrawing.h"
 #include "uikit/View.h"
 
+class CCmdUI;
 class CCorvantaDoc;
 class QScrollBar;
 
@@ -55,14 +56,26 @@ public:
     void OnSize(int cx, int cy);
     void OnLButtonDown(QPoint point);
     void OnLButtonDblClk(QPoint point);
+    // The device popup at a point of the view, owned by the top-level frame.
+    void OnRButtonDown(QPoint point);
+
+    // Commands of the device popup and of the main menu while the overview is active.
+    void OnSelectChannels();
+    void OnStartRecord();
+    void OnStopRecord();
+    void OnRecordSetting();
+    void OnDisconnect();
+    void OnReconnect();
+    void OnReregister();
+    void OnHistoryGraph();
+    void OnAliasName();
+    void OnSerialNo();
 
     // Device commands on the document's current inverter (popup and main menu).
     void OnSetParameters();
     void OnSetPowerFactor();
     void OnSetPowerLimit();
     void OnResetETotal();
-    void OnDisconnect();
-    void OnUpdateDisconnect(CCmdUI* pCmdUI);
     // The parameter-write message of the parameter dialog: queues the pair
     // for the current inverter; answers 0.
     long OnParamWrite(uintptr_t wParam, intptr_t lParam);
@@ -106,6 +119,13 @@ private:
     void UpdateScrollBar();
     void DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int x1, int y1);
     void DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y);
+    // The tree carries out a rename request of the selected record.
+    void RequestRename(uint32_t request);
+
+    void OnUpdateNeedsInverter(CCmdUI* ui);
+    void OnUpdateStartRecord(CCmdUI* ui);
+    void OnUpdateStopRecord(CCmdUI* ui);
+    void OnUpdateDisconnect(CCmdUI* ui);
 
     QFont m_TitleFont;
     QFont m_ChannelFont;

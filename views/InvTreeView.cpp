@@ -1,5 +1,7 @@
 #include "views/InvTreeView.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "uikit/FrameWnd.h"
 #include "uikit/MessageBox.h"
 #include "uikit/WinApp.h"
+#include "views/DeviceCommands.h"
 #include "views/InvFullView.h"
 
 using platform::FieldText;
@@ -586,21 +589,6 @@ bool CInvTreeView::OnKeyDown(int key)
     return true;
 }
 
-const CommandMap* CInvTreeView::GetCommandMap() const
-{
-    static const CommandMap map(CTreeView::GetCommandMap(), {
-        ON_COMMAND(ID_POPUP_SET_PARAMETERS, &CInvTreeView::OnSetParameters),
-        ON_COMMAND(ID_SET_PARAMETERS, &CInvTreeView::OnSetParameters),
-        ON_COMMAND(ID_POPUP_POWERFACTOR, &CInvTreeView::OnSetPowerFactor),
-        ON_COMMAND(ID_POPUP_POWERLIMIT, &CInvTreeView::OnSetPowerLimit),
-        ON_COMMAND(ID_POPUP_RESET_ETOTAL, &CInvTreeView::OnResetETotal),
-        ON_COMMAND(ID_RESET_ETOTAL, &CInvTreeView::OnResetETotal),
-        ON_COMMAND(ID_POPUP_DISCONNECT, &CInvTreeView::OnDisconnect),
-        ON_UPDATE_COMMAND_UI(ID_POPUP_DISCONNECT, &CInvTreeView::OnUpdateDisconnect),
-    });
-    return &map;
-}
-
 void CInvTreeView::OnSetParameters()
 {
     if (CCorvantaDoc* doc = GetDocument())
@@ -625,25 +613,193 @@ void CInvTreeView::OnResetETotal()
         CInvCommands::ResetTotals(*doc, this);
 }
 
+bool CInvTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GetTreeCtrl().viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            OnRButtonDown(mouse->position().toPoint());
+            return true;
+        }
+    }
+    return CTreeView::eventFilter(watched, event);
+}
+
+void CInvTreeView::OnRButtonDown(QPoint point)
+{
+    CDeviceCommands::ShowPopup(this, GetDocument(), GetTreeCtrl().viewport()->mapTo(this, point));
+}
+
+void CInvTreeView::OnUpdateNeedsInverter(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateNeedsInverter(this, GetDocument(), ui);
+}
+
+void CInvTreeView::OnUpdateStartRecord(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateRecord(GetDocument(), ui, true);
+}
+
+void CInvTreeView::OnUpdateStopRecord(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateRecord(GetDocument(), ui, false);
+}
+
+void CInvTreeView::OnUpdateDisconnect(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateOnline(GetDocument(), m_pCurRecord, ui);
+}
+
+void CInvTreeView::OnUpdateRemoveDevice(CCmdUI* ui)
+{
+    CDeviceCommands::UpdateCurrentOnline(GetDocument(), ui);
+}
+
+void CInvTreeView::OnSelectChannels()
+{
+    // The popup greys the item without a current inverter.
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::SelectChannels(*doc, this);
+}
+
+void CInvTreeView::OnStartRecord()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::SetRecording(*doc, true);
+}
+
+void CInvTreeView::OnStopRecord()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::SetRecording(*doc, false);
+}
+
+void CInvTreeView::OnRecordSetting()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::RecordSetting(*doc, this);
+}
+
 void CInvTreeView::OnDisconnect()
 {
     if (CCorvantaDoc* doc = GetDocument())
-        CInvCommands::RemoveInverter(*doc, true);
+        CDeviceCommands::Disconnect(*doc, CDeviceCommands::Caller::Tree);
 }
 
-void CInvTreeView::OnUpdateDisconnect(CCmdUI* pCmdUI)
+void CInvTreeView::OnReconnect()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::Reconnect(*doc, CDeviceCommands::Caller::Tree);
+}
+
+void CInvTreeView::OnReregister()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDeviceCommands::Reregister(*doc, CDeviceCommands::Caller::Tree);
+}
+
+void CInvTreeView::OnHistoryGraph()
 {
     CCorvantaDoc* doc = GetDocument();
-    bool online = false;
-    if (doc && m_pCurRecord) {
-        auto lock = doc->Lock();
-        online = LoadShared(m_pCurRecord->linkState) == kLinkOnline;
+    if (doc && m_pCurRecord)
+        CDeviceCommands::OpenHistoryGraph(*doc);
+}
+
+void CInvTreeView::OnAliasName()
+{
+    StartAliasEdit();
+}
+
+void CInvTreeView::OnSerialNo()
+{
+    ClearAlias();
+}
+
+void CInvTreeView::OnRenameAlias()
+{
+    // The main menu's items name an inverter; without one they do nothing.
+    if (m_pCurRecord)
+        StartAliasEdit();
+}
+
+void CInvTreeView::OnRenameSerial()
+{
+    if (m_pCurRecord)
+        ClearAlias();
+}
+
+CCorvantaDoc* CInvTreeView::DocumentWithDlu() const
+{
+    CCorvantaDoc* doc = GetDocument();
+    if (doc && !m_pCurDlu) {
+        MessageBox(Q(GetLangStr_SelectDluFirst(doc->language)), QString());
+        return nullptr;
     }
-    pCmdUI->Enable(online);
+    return doc;
+}
+
+void CInvTreeView::OnDluAliasName()
+{
+    CCorvantaDoc* doc = DocumentWithDlu();
+    if (!doc)
+        return;
+    CTreeCtrl& tree = GetTreeCtrl();
+    tree.setFocus();
+    HTREEITEM node = 0;
+    {
+        auto lock = doc->Lock();
+        node = m_pCurDlu->treeNode;
+    }
+    tree.EditLabel(node);
+}
+
+void CInvTreeView::OnDluSerialNo()
+{
+    if (CCorvantaDoc* doc = DocumentWithDlu())
+        StoreAlias(*this, *doc, nullptr, m_pCurDlu, "");
 }
 
 long CInvTreeView::OnParamWrite(uintptr_t wParam, intptr_t lParam)
 {
     CCorvantaDoc* doc = GetDocument();
     return doc ? CInvCommands::QueueParamWrite(*doc, wParam, lParam) : 0;
+}
+
+const CommandMap* CInvTreeView::GetCommandMap() const
+{
+    static const CommandMap map(CTreeView::GetCommandMap(), {
+        ON_COMMAND(ID_RMENU_SET_PARAMETERS, &CInvTreeView::OnSetParameters),
+        ON_COMMAND(ID_SET_PARAMETERS, &CInvTreeView::OnSetParameters),
+        ON_COMMAND(ID_RMENU_POWERFACTOR, &CInvTreeView::OnSetPowerFactor),
+        ON_COMMAND(ID_RMENU_POWERLIMIT, &CInvTreeView::OnSetPowerLimit),
+        ON_COMMAND(ID_RMENU_RESET_ETOTAL, &CInvTreeView::OnResetETotal),
+        ON_COMMAND(ID_RESET_ETOTAL, &CInvTreeView::OnResetETotal),
+        ON_COMMAND(ID_RMENU_SELECT_CHANNELS, &CInvTreeView::OnSelectChannels),
+        ON_COMMAND(ID_RMENU_START_RECORD, &CInvTreeView::OnStartRecord),
+        ON_COMMAND(ID_RMENU_STOP_RECORD, &CInvTreeView::OnStopRecord),
+        ON_COMMAND(ID_RECORD_SETTING, &CInvTreeView::OnRecordSetting),
+        ON_COMMAND(ID_RMENU_RECORD_TIME, &CInvTreeView::OnRecordSetting),
+        ON_COMMAND(ID_RMENU_DISCONNECT, &CInvTreeView::OnDisconnect),
+        ON_COMMAND(ID_RMENU_RECONNECT, &CInvTreeView::OnReconnect),
+        ON_COMMAND(ID_RMENU_REREGISTER, &CInvTreeView::OnReregister),
+        ON_COMMAND(ID_RMENU_HISTORY_GRAPH, &CInvTreeView::OnHistoryGraph),
+        ON_COMMAND(ID_RMENU_ALIAS, &CInvTreeView::OnAliasName),
+        ON_COMMAND(ID_RMENU_SERIAL, &CInvTreeView::OnSerialNo),
+        ON_COMMAND(ID_RENAME_ALIAS, &CInvTreeView::OnRenameAlias),
+        ON_COMMAND(ID_RENAME_SERIAL, &CInvTreeView::OnRenameSerial),
+        ON_COMMAND(ID_DLU_RENAME_ALIAS, &CInvTreeView::OnDluAliasName),
+        ON_COMMAND(ID_DLU_RENAME_SERIAL, &CInvTreeView::OnDluSerialNo),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_SELECT_CHANNELS, &CInvTreeView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_SET_PARAMETERS, &CInvTreeView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_HISTORY_GRAPH, &CInvTreeView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_RECORD_TIME, &CInvTreeView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_RESET_ETOTAL, &CInvTreeView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_POWERFACTOR, &CInvTreeView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_POWERLIMIT, &CInvTreeView::OnUpdateNeedsInverter),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_START_RECORD, &CInvTreeView::OnUpdateStartRecord),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_STOP_RECORD, &CInvTreeView::OnUpdateStopRecord),
+        ON_UPDATE_COMMAND_UI(ID_RMENU_DISCONNECT, &CInvTreeView::OnUpdateDisconnect),
+        ON_UPDATE_COMMAND_UI(ID_DISCONNECT_DEVICE, &CInvTreeView::OnUpdateRemoveDevice),
+    });
+    return &map;
 }

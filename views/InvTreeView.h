@@ -5,6 +5,7 @@
 #include "uikit/ImageList.h"
 #include "uikit/TreeView.h"
 
+class CCmdUI;
 class CCorvantaDoc;
 
 // The device tree, left pane of the main child frame: every DLU with its
@@ -39,8 +40,6 @@ public:
     void OnSetPowerFactor();
     void OnSetPowerLimit();
     void OnResetETotal();
-    void OnDisconnect();
-    void OnUpdateDisconnect(CCmdUI* pCmdUI);
     // The parameter-write message of the parameter dialog: queues the pair
     // for the current inverter; answers 0.
     long OnParamWrite(uintptr_t wParam, intptr_t lParam);
@@ -51,6 +50,25 @@ public:
     static bool CompareDevices(const InvRecord* a, const InvRecord* b);
     static std::string InverterLabel(const InvRecord& inv);
     static std::string DluLabel(const DluRecord& dlu);
+
+    // The device popup at a point of the tree, owned by the top-level frame.
+    void OnRButtonDown(QPoint point);
+
+    // Commands of the device popup and of the main menu while the tree is active.
+    void OnSelectChannels();
+    void OnStartRecord();
+    void OnStopRecord();
+    void OnRecordSetting();
+    void OnDisconnect();
+    void OnReconnect();
+    void OnReregister();
+    void OnHistoryGraph();
+    void OnAliasName();
+    void OnSerialNo();
+    void OnRenameAlias();
+    void OnRenameSerial();
+    void OnDluAliasName();
+    void OnDluSerialNo();
 
     InvRecord* CurrentRecord() const { return m_pCurRecord; }
     DluRecord* CurrentDlu() const { return m_pCurDlu; }
@@ -63,6 +81,7 @@ public:
 
 protected:
     const CommandMap* GetCommandMap() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool PreCreateWindow(CREATESTRUCT& cs) override;
     void OnTimer(unsigned id) override;
     bool OnLButtonDown(QPoint point) override;
@@ -84,6 +103,15 @@ private:
     DluRecord* FindDluByNode(HTREEITEM node) const;
     void InsertRoot();
     void EnableDluMenu();
+    // The document when a DLU is current; else "Please select DLU first!" and null.
+    CCorvantaDoc* DocumentWithDlu() const;
+
+    // Popup items that need a current inverter are greyed without one.
+    void OnUpdateNeedsInverter(CCmdUI* ui);
+    void OnUpdateStartRecord(CCmdUI* ui);
+    void OnUpdateStopRecord(CCmdUI* ui);
+    void OnUpdateDisconnect(CCmdUI* ui);
+    void OnUpdateRemoveDevice(CCmdUI* ui);
 
     CImageList m_ImageList;
     HTREEITEM m_hRoot = 0;

@@ -1,6 +1,5 @@
 #include "views/TileView.h"
 
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <string>
@@ -8,9 +7,8 @@
 #include "plant/CorvantaDoc.h"
 #include "shell/LangFile.h"
 #include "shell/PlantDocument.h"
-#include "uikit/FrameWnd.h"
-#include "uikit/Menu.h"
 #include "uikit/TileDrawing.h"
+#include "views/ViewPopup.h"
 
 CTileView::CTileView(int refreshPeriod)
     : m_refreshPeriod(refreshPeriod)
@@ -73,12 +71,10 @@ void CTileView::mousePressEvent(QMouseEvent* event)
         OnRButtonDown(event->position().toPoint());
 }
 
-void CTileView::TrackPopup(const QPoint& point, std::initializer_list<std::pair<unsigned, const char*>> items)
+void CTileView::TrackPopup(const QPoint& point, int submenu)
 {
-    QMenu popup;
-    CMenu menu(&popup);
-    for (const auto& [id, key] : items)
-        menu.AppendMenu(MF_STRING, id, LoadLangString(QString::fromLatin1(key)));
-    CFrameWnd* owner = CFrameWnd::FromWidget(window());
-    menu.TrackPopupMenu(mapToGlobal(point), owner ? static_cast<CCmdTarget*>(owner) : this);
+    const CCorvantaDoc* doc = GetDocument();
+    CViewPopup popup(doc ? EffectiveLanguage(doc->GetShared(doc->language)) : kLangEnglish, submenu);
+    popup.Localize();
+    popup.Track(this, point);
 }

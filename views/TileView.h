@@ -1,7 +1,5 @@
 #pragma once
 #include <QImage>
-#include <initializer_list>
-#include <utility>
 
 #include "uikit/BackgroundPicture.h"
 #include "uikit/DC.h"
@@ -37,9 +35,8 @@ protected:
     virtual void OnLButtonDown(const QPoint& point) {}
     virtual void OnRButtonDown(const QPoint& point) {}
 
-    // A popup of (command, language-file key) items at a point of the view;
-    // the top-level frame owns it, so the commands take the frame's route.
-    void TrackPopup(const QPoint& point, std::initializer_list<std::pair<unsigned, const char*>> items);
+    // One submenu of the language's popup resource (CViewPopup) at a point of the view.
+    void TrackPopup(const QPoint& point, int submenu);
 
     void OnDraw(CDC& dc) override;
     void OnTimer(unsigned id) override;

@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "tests/support/MakeInvGroup.h"
+#include "tests/support/ModalDialog.h"
 #include "uikit/MessageBox.h"
 #include "uikit/Wnd.h"
 
@@ -317,23 +318,8 @@ TEST_F(GroupSet, SetCurrentGroupPicksTheFirstOfThatName)
     EXPECT_EQ(dlg.GetCurrentGroup(), 0);
 }
 
-void ClickButton(QWidget* window, unsigned id)
-{
-    for (auto* button : window->findChildren<QPushButton*>())
-        if (unsigned(CWnd::GetDlgCtrlID(button)) == id)
-            button->click();
-}
-
-// Runs steps on the modal dialog as soon as it is on screen.
-void WhenModal(std::function<void(QWidget*)> steps, int tries = 200)
-{
-    QTimer::singleShot(10, [steps, tries] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            steps(modal);
-        else if (tries > 0)
-            WhenModal(steps, tries - 1);
-    });
-}
+using testing_support::ClickButton;
+using testing_support::WhenModal;
 
 // The run from the document: the edited groups go into the document and to
 // Melrix.ini; the document's current group is dropped when it is gone.

@@ -15,6 +15,7 @@
 #include "lang/LangText.h"
 #include "res/ResourceIds.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
 #include "uikit/Wnd.h"
 
@@ -22,28 +23,15 @@ namespace {
 
 using testing_support::MessageBoxScript;
 
-template <class T>
-T* Control(QWidget* window, unsigned id)
-{
-    for (T* w : window->findChildren<T*>())
-        if (CWnd::GetDlgCtrlID(w) == id)
-            return w;
-    return nullptr;
-}
+using testing_support::Control;
 
 // Types text into the password edit of the next modal dialog, then presses a button.
 void AnswerNextModal(const QString& text, unsigned button)
 {
-    QTimer::singleShot(10, [text, button] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            AnswerNextModal(text, button);
-            return;
-        }
+    testing_support::WhenModal([text, button](QWidget* modal) {
         if (auto* edit = Control<QLineEdit>(modal, IDC_PW_EDIT))
             QTest::keyClicks(edit, text);
-        if (auto* b = Control<QPushButton>(modal, button))
-            b->click();
+        testing_support::ClickButton(modal, button);
     });
 }
 

@@ -1,5 +1,5 @@
 // Which device commands the tree and the overview take, and the questions
-// they ask, without a bus: the worker's side is in DeviceCommandsTest.
+// they ask, without a bus: the worker's side is in InvCommandsTest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "shell/PlantDocument.h"
 #include "tests/support/FastTiming.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalDialog.h"
 #include "uikit/AfxRes.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
@@ -28,16 +29,9 @@ using testing_support::MessageBoxScript;
 // Presses a button of the next modal dialog; notes that one came up.
 void PressInNextModal(unsigned id, bool* shown)
 {
-    QTimer::singleShot(5, [id, shown] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            PressInNextModal(id, shown);
-            return;
-        }
+    testing_support::WhenModal([id, shown](QWidget* modal) {
         *shown = true;
-        for (QPushButton* b : modal->findChildren<QPushButton*>())
-            if (CWnd::GetDlgCtrlID(b) == id)
-                b->click();
+        testing_support::ClickButton(modal, id);
     });
 }
 
@@ -80,8 +74,8 @@ protected:
 
 TEST_F(DeviceCommandRoutes, BothViewsTakeTheCommandsButOnlyTheTreeTheMainMenuReset)
 {
-    for (unsigned id : {ID_POPUP_SET_PARAMETERS, ID_SET_PARAMETERS, ID_POPUP_POWERFACTOR, ID_POPUP_POWERLIMIT,
-                        ID_POPUP_RESET_ETOTAL, ID_POPUP_DISCONNECT}) {
+    for (unsigned id : {ID_RMENU_SET_PARAMETERS, ID_SET_PARAMETERS, ID_RMENU_POWERFACTOR, ID_RMENU_POWERLIMIT,
+                        ID_RMENU_RESET_ETOTAL, ID_RMENU_DISCONNECT}) {
         EXPECT_TRUE(tree->HasCommandHandler(id)) << id;
         EXPECT_TRUE(overview->HasCommandHandler(id)) << id;
     }
@@ -91,7 +85,7 @@ TEST_F(DeviceCommandRoutes, BothViewsTakeTheCommandsButOnlyTheTreeTheMainMenuRes
 
 TEST_F(DeviceCommandRoutes, WithoutACurrentInverterNoPasswordIsAsked)
 {
-    for (unsigned id : {ID_SET_PARAMETERS, ID_POPUP_POWERFACTOR, ID_POPUP_POWERLIMIT, ID_RESET_ETOTAL}) {
+    for (unsigned id : {ID_SET_PARAMETERS, ID_RMENU_POWERFACTOR, ID_RMENU_POWERLIMIT, ID_RESET_ETOTAL}) {
         MessageBoxScript boxes;
         tree->OnCmdMsg(id);
         ASSERT_EQ(boxes.calls.size(), 1u) << id;
@@ -131,14 +125,14 @@ TEST_F(DeviceCommandRoutes, RemovalQuestionsOfTheTwoViews)
         SCOPED_TRACE(c.text);
         doc->language = c.language;
         MessageBoxScript boxes({IDNO});
-        (c.fromTree ? static_cast<CCmdTarget*>(tree) : overview.get())->OnCmdMsg(ID_POPUP_DISCONNECT);
+        (c.fromTree ? static_cast<CCmdTarget*>(tree) : overview.get())->OnCmdMsg(ID_RMENU_DISCONNECT);
         ASSERT_EQ(boxes.calls.size(), 1u);
         EXPECT_EQ(boxes.calls[0].text.toStdString(), c.text);
         EXPECT_EQ(boxes.calls[0].caption.toStdString(), c.caption);
         EXPECT_EQ(inv->linkState, kLinkOnline);  // No changes nothing
     }
     MessageBoxScript yes({IDYES});
-    overview->OnCmdMsg(ID_POPUP_DISCONNECT);
+    overview->OnCmdMsg(ID_RMENU_DISCONNECT);
     EXPECT_EQ(inv->linkState, kLinkRemoveRequested);
 }
 
