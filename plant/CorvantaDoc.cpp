@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "plant/InverterReport.h"
 #include "plant/store/HistoryMaint.h"
 #include "plant/store/TraceLog.h"
 #include "platform/Files.h"
@@ -83,7 +84,7 @@ CCorvantaDoc::CCorvantaDoc()
     currentInverter = nullptr;
     currentDlu = nullptr;
     currentGroup = nullptr;
-    reportBuffer = std::make_unique<char[]>(kReportBufferSize);
+    reportBuffer.reserve(kReportBufferSize);
     DeleteHistoryIndexes(m_rootDir);
 
     m_tcpStopEvent->Reset();
@@ -227,4 +228,11 @@ void CCorvantaDoc::StartSmsThread(const InvRecord* record)
 void CCorvantaDoc::TraceLog(const std::string& text) const
 {
     CTraceLog::Append(m_rootDir, text);
+}
+
+void CCorvantaDoc::BuildInverterReport(int32_t kind)
+{
+    const int lang = GetShared(language);
+    const std::vector<CInverterReport::Entry> entries = CInverterReport::Collect(*this, kind);
+    reportBuffer = CInverterReport(kind, lang).Page(CTime::GetCurrentTime(), entries);
 }

@@ -28,6 +28,7 @@ inline constexpr const char* kPVOutputEventName = "Corvanta_PVOutputEvent";
 // Application folder with a trailing '/', set when the settings are loaded.
 extern std::string g_strAppDir;
 
+// Room the report page starts with; a longer page grows the buffer.
 constexpr int kReportBufferSize = 262144;
 
 class CCorvantaDoc : public CDataItems {
@@ -125,6 +126,9 @@ public:
     bool PVOutputSend(const std::string& date, const std::string& time, int32_t temperature, int32_t power,
                       int64_t energy, int32_t voltage);
     int SendTestMail(int a, int b);
+    // Replaces the report buffer with the inverter report page of a kind
+    // (0 routine, 1 warning, 2 fault) in the user-interface language.
+    void BuildInverterReport(int32_t kind);
 
     // Appends a time-stamped line to corvanta.log in the root folder.
     void TraceLog(const std::string& text) const;
@@ -158,7 +162,8 @@ public:
     RecordSettings recordSettings;
     PVOutputConfig pvOutput;
     ReportConfig report;
-    std::unique_ptr<char[]> reportBuffer;
+    // The inverter report page, UTF-8 HTML.
+    std::string reportBuffer;
     uint32_t insideRecordWindow = 0;
     uint32_t recordingOn = 0;
     int32_t language = kLangEnglish;

@@ -40,7 +40,7 @@ TEST(CorvantaDoc, EmptyFolderGivesDefaultsAndWritesOnlyDataAndReport)
     EXPECT_EQ(doc->recordSettings.yearlyInterval, 65700u);
     EXPECT_EQ(doc->pvOutput.statusInterval, 10u);
     EXPECT_EQ(doc->language, 0);
-    EXPECT_NE(doc->reportBuffer, nullptr);
+    EXPECT_GE(doc->reportBuffer.capacity(), static_cast<size_t>(kReportBufferSize));
     EXPECT_EQ(g_strAppDir, std::filesystem::current_path().string() + "/");
 
     EXPECT_EQ(ReadFile("Melrix.ini"),
