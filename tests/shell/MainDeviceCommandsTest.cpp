@@ -538,6 +538,51 @@ protected:
     DluRecord* dlu = nullptr;
 };
 
+// The dialog commands open their dialog on the current device, behind the
+// gate where they change it.
+TEST_F(MainDeviceDlu, DialogCommandsOpenTheirDialogOnTheCurrentDevice)
+{
+    InvRecord* inv = AddInverter("S1", kLinkOnline);
+    Pick(inv, dlu);
+    const struct {
+        unsigned id;
+        bool gated;
+        unsigned control;  // a control of the dialog
+        unsigned close;
+        const char* title;
+        unsigned shows;  // with this text
+        const char* text;
+    } cases[] = {
+        {ID_SET_POWERFACTOR, true, IDC_PF_SETTING, IDC_PF_CANCEL, "Parameter Setting : [PV-5000-S1]", 0, ""},
+        {ID_SET_POWERLIMIT, true, IDC_PL_OK, IDC_PL_CANCEL, "Parameter Setting : [PV-5000-S1]", 0, ""},
+        {ID_DLU_SAMPLE_INTERVAL, true, IDC_DS_REQUEST, IDC_DS_CANCEL, nullptr, IDC_DS_REQUEST, "30"},
+        {ID_DLU_NET_SETTING, true, IDC_DN_IP, IDC_DN_CANCEL, nullptr, IDC_DN_PORT, "8080"},
+        {ID_ABOUT_DLU, false, IDC_AD_SN, IDC_AD_OK, nullptr, IDC_AD_SN, "DL20240001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        if (c.gated)
+            AnswerPassword();
+        QString title, text;
+        WhenModalWith(c.control, [&](QWidget* w) {
+            title = w->windowTitle();
+            if (c.shows) {
+                if (auto* edit = Control<QLineEdit>(w, c.shows))
+                    text = edit->text();
+                else if (auto* label = Control<QWidget>(w, c.shows))
+                    text = label->property("text").toString();
+            }
+            Click(w, c.close);
+        });
+        EXPECT_EQ(Send(c.id), Boxes{});
+        if (c.title)
+            EXPECT_EQ(title, c.title);
+        else
+            EXPECT_FALSE(title.isEmpty());
+        EXPECT_EQ(text, c.text);
+    }
+}
+
 TEST_F(MainDeviceDlu, SetTimeIsConfirmedAndTheTimerSaysOk)
 {
     MessageBoxScript boxes;
