@@ -40,7 +40,7 @@ void CCDlgGetProgressCtrl::StepBar()
     UpdateWindow();
 }
 
-bool CCDlgGetProgressCtrl::SetDluTime(CCorvantaDoc& doc, QWidget* parent)
+bool CCDlgGetProgressCtrl::SetDluTime(CCorvantaDoc& doc, QWidget* parent, DluRecord** target)
 {
     DluRecord* dlu = nullptr;
     int language = kLangEnglish;
@@ -49,6 +49,8 @@ bool CCDlgGetProgressCtrl::SetDluTime(CCorvantaDoc& doc, QWidget* parent)
         dlu = doc.currentDlu;
         language = EffectiveLanguage(doc.language);
     }
+    if (target)
+        *target = dlu;
     if (!dlu) {
         ShowMessage(GetLangStr_SelectDluFirst(language));
         return false;

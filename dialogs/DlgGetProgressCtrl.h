@@ -2,6 +2,7 @@
 #include "uikit/Dialog.h"
 
 class CCorvantaDoc;
+struct DluRecord;
 
 // The "Running..." window with its progress bar while a DLU sets its clock.
 class CCDlgGetProgressCtrl : public CDialog {
@@ -14,8 +15,9 @@ public:
     // set-time request and shows this window while it waits up to 301 steps
     // of 100 ms. True when the DLU confirmed; on time-out the request is
     // withdrawn and the time-over message shown. Without a current DLU it
-    // asks for one and gives false.
-    static bool SetDluTime(CCorvantaDoc& doc, QWidget* parent);
+    // asks for one and gives false. target receives the DLU the request was
+    // for (null without one), so the result can be told of that DLU later.
+    static bool SetDluTime(CCorvantaDoc& doc, QWidget* parent, DluRecord** target = nullptr);
 
     // The time-over message by language.
     static std::string TimeOverText(int language);

@@ -16,9 +16,9 @@ using platform::Format;
 
 namespace {
 
-void Message(const std::string& text)
+void Message(const std::string& text, const char* caption = "")
 {
-    MessageBox(QString::fromStdString(text), QString(), MB_OK);
+    MessageBox(QString::fromStdString(text), QString::fromUtf8(caption), MB_OK);
 }
 
 // A question text carries one "%s" for the serial; a table text never acts as a format.
@@ -39,19 +39,34 @@ std::string CInvCommands::DialogTitle(const InvRecord& inv, int language)
            std::string(FieldText(inv.serial)) + "]";
 }
 
-std::string CInvCommands::ResetQuestion(int language)
+std::string CInvCommands::ResetQuestion(int language, Origin origin)
 {
     switch (language) {
     case kLangGerman: return "Wollen Sie E-Gesamt/h-Gesamt von WR (%s) wirklich zu wollen?";
     case kLangFrench:
         return "Voulez-vous remettre ?zéro les totaux Energie / Heures de fonctionnement de l'onduleur (%s)?";
-    case kLangSpanish: return "Quiere resetear el  inversor (%s) E-total y h-total ?";
+    case kLangSpanish:
+        return origin == Origin::MainFrame ? "Quiere resetear el  inversor (%s) E-total y h-total?"
+                                           : "Quiere resetear el  inversor (%s) E-total y h-total ?";
     case kLangChinese: return "你确定要重新设置逆变器(%s)E-Total和H-Total?";
     default: return "Are you sure to reset Inverter(%s) E-total and h-total?";
     }
 }
 
-InvRecord* CInvCommands::CurrentInverter(CCorvantaDoc& doc, int& language)
+std::string CInvCommands::ResetCaption(int language, Origin origin)
+{
+    if (origin == Origin::View)
+        return {};
+    switch (language) {
+    case kLangGerman: return "Warnung";
+    case kLangFrench: return "Alarme";
+    case kLangSpanish: return "Alarma";
+    case kLangChinese: return "警告";
+    default: return "Warnning";
+    }
+}
+
+InvRecord* CInvCommands::CurrentInverter(CCorvantaDoc& doc, int& language, const char* caption)
 {
     InvRecord* inv = nullptr;
     {
@@ -60,13 +75,14 @@ InvRecord* CInvCommands::CurrentInverter(CCorvantaDoc& doc, int& language)
         language = EffectiveLanguage(doc.language);
     }
     if (!inv)
-        Message(GetLangStr_SelectInverterFirst(language));
+        Message(GetLangStr_SelectInverterFirst(language), caption);
     return inv;
 }
 
-InvRecord* CInvCommands::GatedInverter(CCorvantaDoc& doc, QWidget* parent, int& language, std::string& title)
+InvRecord* CInvCommands::GatedInverter(CCorvantaDoc& doc, QWidget* parent, int& language, std::string& title,
+                                       const char* caption)
 {
-    InvRecord* inv = CurrentInverter(doc, language);
+    InvRecord* inv = CurrentInverter(doc, language, caption);
     if (!inv || !CPassWord::Gate(parent, language))
         return nullptr;
     auto lock = doc.Lock();
@@ -98,11 +114,11 @@ void CInvCommands::SetPowerLimit(CCorvantaDoc& doc, QWidget* parent)
         CInvPLSet::Run(doc, *inv, title, parent);
 }
 
-void CInvCommands::ResetTotals(CCorvantaDoc& doc, QWidget* parent)
+void CInvCommands::ResetTotals(CCorvantaDoc& doc, QWidget* parent, Origin origin)
 {
     int language = 0;
     std::string title;
-    InvRecord* inv = GatedInverter(doc, parent, language, title);
+    InvRecord* inv = GatedInverter(doc, parent, language, title, origin == Origin::MainFrame ? "TARX" : "");
     if (!inv)
         return;
     std::string serial;
@@ -110,12 +126,13 @@ void CInvCommands::ResetTotals(CCorvantaDoc& doc, QWidget* parent)
         auto lock = doc.Lock();
         serial = FieldText(inv->serial);
     }
-    const QString question = QString::fromStdString(FillSerial(ResetQuestion(language), serial));
-    if (MessageBox(question, QString(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    const QString question = QString::fromStdString(FillSerial(ResetQuestion(language, origin), serial));
+    if (MessageBox(question, QString::fromStdString(ResetCaption(language, origin)), MB_YESNO | MB_ICONEXCLAMATION) !=
+        IDYES)
         return;
     doc.SetShared(inv->resetRequest, kRequestPending);
     Waiter::WaitUntil([&] { return doc.GetShared(inv->resetRequest) != kRequestPending; }, kResetWaitStep,
-                      kResetWaitSteps);
+                      origin == Origin::MainFrame ? kMainFrameResetWaitSteps : kResetWaitSteps);
     if (doc.GetShared(inv->resetRequest) == kRequestDone) {
         Message(Format("%s OK", GetLangStr_ResetETotal(language).c_str()));
         return;

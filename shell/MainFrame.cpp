@@ -188,15 +188,7 @@ void CMainFrame::OnTimer(unsigned id)
     if (id != m_nTimeTimerId)
         return;
     KillTimer(id);
-    CCorvantaDoc* doc = GetActivePlant();
-    const DluRecord* dlu = doc ? doc->currentDlu : nullptr;
-    if (!dlu)
-        return;
-    const std::string setTime = GetLangStr_SetDluTime(doc->language);
-    const std::string text = platform::LoadShared(dlu->setTimeRequest) == 0
-                                 ? platform::Format("%s OK", setTime.c_str())
-                                 : platform::Format("%s %s", setTime.c_str(), GetLangStr_Fail(doc->language).c_str());
-    MessageBox(QString::fromStdString(text), QString());
+    ReportDluTime();
 }
 
 CFrameWnd* CMainFrame::OpenHistGraphFrame()
@@ -318,6 +310,23 @@ const CommandMap* CMainFrame::GetCommandMap() const
         ON_UPDATE_COMMAND_UI(ID_LANGUAGE_SPANISH, &CMainFrame::OnUpdateLanguageSpanish),
         ON_UPDATE_COMMAND_UI(ID_LANGUAGE_ITALIAN, &CMainFrame::OnUpdateLanguageItalian),
         ON_UPDATE_COMMAND_UI(ID_LANGUAGE_CHINESE, &CMainFrame::OnUpdateLanguageChinese),
+        // The device and DLU commands.
+        ON_COMMAND(ID_DISCONNECT_DEVICE, &CMainFrame::OnDisconnectDevice),
+        ON_UPDATE_COMMAND_UI(ID_DISCONNECT_DEVICE, &CMainFrame::OnUpdateDisconnectDevice),
+        ON_COMMAND(ID_RECONNECT_ALL, &CMainFrame::OnReconnectAllDevices),
+        ON_COMMAND(ID_REREGISTER_ALL, &CMainFrame::OnReregisterAllDevices),
+        ON_COMMAND(ID_SET_PARAMETERS, &CMainFrame::OnSetParameters),
+        ON_COMMAND(ID_RESET_ETOTAL, &CMainFrame::OnResetETotal),
+        ON_COMMAND(ID_SET_POWERFACTOR, &CMainFrame::OnSetPowerFactor),
+        ON_COMMAND(ID_SET_POWERLIMIT, &CMainFrame::OnSetPowerLimit),
+        ON_COMMAND(ID_DLU_MEMORY_STATUS, &CMainFrame::OnDluMemoryStatus),
+        ON_COMMAND(ID_TOOLBAR_MEMORY_STATUS, &CMainFrame::OnToolbarMemoryStatus),
+        ON_COMMAND(ID_DLU_SET_TIME, &CMainFrame::OnDluSetTime),
+        ON_COMMAND(ID_DLU_SAMPLE_INTERVAL, &CMainFrame::OnDluSampleInterval),
+        ON_COMMAND(ID_DLU_NET_SETTING, &CMainFrame::OnDluNetSetting),
+        ON_COMMAND(ID_ABOUT_DLU, &CMainFrame::OnAboutDlu),
+        ON_COMMAND(ID_PVOUTPUT_SET, &CMainFrame::OnPVOutputSet),
+        ON_COMMAND(ID_DLU_CLEAR_DATA, &CMainFrame::OnDluClearData),
     });
     return &map;
 }

@@ -93,6 +93,35 @@ private:
     void OnUpdateLanguageItalian(CCmdUI* ui);
     void OnUpdateLanguageChinese(CCmdUI* ui);
 
+    // The device and DLU commands of the Inverter, DLU and PVOutput menus.
+    void OnDisconnectDevice();
+    void OnUpdateDisconnectDevice(CCmdUI* ui);
+    void OnReconnectAllDevices();
+    void OnReregisterAllDevices();
+    void OnSetParameters();
+    // The parameter dialog's writes (WM_USER+1) to the current inverter.
+    long OnParamWrite(uintptr_t wParam, intptr_t lParam);
+    void OnResetETotal();
+    void OnSetPowerFactor();
+    void OnSetPowerLimit();
+    void OnDluMemoryStatus();
+    void OnToolbarMemoryStatus();
+    void OnDluSetTime();
+    void OnDluSampleInterval();
+    void OnDluNetSetting();
+    void OnAboutDlu();
+    void OnPVOutputSet();
+    void OnDluClearData();
+    // Timer 8: tells how the last DLU time setting went.
+    void ReportDluTime();
+    // The current DLU, or null after the message of the missing one.
+    DluRecord* RequireCurrentDlu(CCorvantaDoc& doc, bool assign);
+    // The DLU whose time was set last and whether its request ran out and
+    // was withdrawn, until timer 8 has told the result.
+    CCorvantaDoc* m_pTimeDoc = nullptr;
+    DluRecord* m_pTimeDlu = nullptr;
+    bool m_bTimeWithdrawn = false;
+
     QToolBar* m_wndToolBar = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
     ChildFrameRecord m_ChildFrameRec{};

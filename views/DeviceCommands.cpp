@@ -80,6 +80,34 @@ const char* ReregisterText(int language, Caller caller)
     }
 }
 
+// The main menu asks in Spanish as the tree does; where its question differs
+// from the tree's, its own text, else null.
+const char* MainFrameText(Question question, int language)
+{
+    switch (question) {
+    case Question::Disconnect:
+        switch (language) {
+        case kLangGerman: return "Gerate (%s) dieses entferen (J/N)?";
+        case kLangItalian: return "Rimuovi questo inverter(è/No)?";
+        case kLangChinese: return "移除这个逆变器(是/否)?";
+        }
+        break;
+    case Question::Reconnect:
+        switch (language) {
+        case kLangItalian: return "Ricollegare l'inverter è stato scollegato(è/No)?";
+        case kLangChinese: return "重新连接已断开的逆变器(是/否)?";
+        }
+        break;
+    case Question::Reregister:
+        switch (language) {
+        case kLangItalian: return "Inverter per ri-registrare in modo(è/No)?";
+        case kLangChinese: return "重新注册所以逆变器(是/否)?";
+        }
+        break;
+    }
+    return nullptr;
+}
+
 const char* WarningCaption(int language)
 {
     switch (language) {
@@ -106,6 +134,11 @@ int LanguageOf(const CCorvantaDoc& doc)
 QString CDeviceCommands::QuestionText(Question question, int language, Caller caller, const std::string& serial)
 {
     language = EffectiveLanguage(language);
+    if (caller == Caller::MainFrame) {
+        if (const char* own = MainFrameText(question, language))
+            return FillIn(own, serial);
+        caller = Caller::Tree;
+    }
     switch (question) {
     case Question::Disconnect:
         return FillIn(DisconnectText(language, caller), serial);
@@ -123,6 +156,8 @@ QString CDeviceCommands::QuestionCaption(Question, int language, Caller caller)
     // The overview asks its Spanish questions with the English caption.
     if (language == kLangSpanish && caller == Caller::Overview)
         return QString::fromUtf8(WarningCaption(kLangEnglish));
+    if (language == kLangItalian && caller == Caller::MainFrame)
+        return QStringLiteral("Warning");
     return QString::fromUtf8(WarningCaption(language));
 }
 

@@ -13,8 +13,9 @@ struct InvRecord;
 // questions they ask and what they change in the document's records.
 class CDeviceCommands {
 public:
-    // Who asks: the Spanish questions of the overview differ from the tree's.
-    enum class Caller { Tree, Overview };
+    // Who asks: the Spanish questions of the overview differ from the tree's,
+    // and the main menu's questions have texts of their own.
+    enum class Caller { Tree, Overview, MainFrame };
     enum class Question { Disconnect, Reconnect, Reregister };
 
     // The Yes/No question and its caption; a serial fills the disconnect text.
