@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "dialogs/DataSet.h"
 #include "graphs/HistReader.h"
 #include "graphs/HistSet.h"
 #include "lang/LangText.h"
@@ -10,8 +11,12 @@
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "platform/Text.h"
+#include "res/ResourceIds.h"
+#include "shell/ComplexFrameA.h"
+#include "shell/MainFrame.h"
 #include "uikit/FrameWnd.h"
 #include "uikit/PrintJob.h"
+#include "uikit/WinApp.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -464,6 +469,28 @@ void CInvGraphView::OnRButtonDown()
         if (CFrameWnd* frame = GetParentFrame())
             frame->SetWindowText(QString::fromStdString(Format("[%s]", m_szBackup.c_str())));
     Invalidate();
+}
+
+void CInvGraphView::OnRecordSetting()
+{
+    if (CCorvantaDoc* doc = GetPlant())
+        CDataSet::Run(*doc, this);
+}
+
+void CInvGraphView::OnRealTimeGraph()
+{
+    CWinApp* app = AfxGetApp();
+    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
+        main->ShowTab(g_pTabRtGraph);
+}
+
+const CommandMap* CInvGraphView::GetCommandMap() const
+{
+    static const CommandMap map(CHistGraphView::GetCommandMap(), {
+        ON_COMMAND(ID_RECORD_SETTING, &CInvGraphView::OnRecordSetting),
+        ON_COMMAND(ID_REALTIME_GRAPH, &CInvGraphView::OnRealTimeGraph),
+    });
+    return &map;
 }
 
 void CInvGraphView::mousePressEvent(QMouseEvent* event)

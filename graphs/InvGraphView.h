@@ -39,6 +39,10 @@ public:
     // ---- commands ----
     void OnPrev();
     void OnNext();
+    // The record settings, saved on OK.
+    void OnRecordSetting();
+    // The main child frame to the front with its real-time graph tab.
+    void OnRealTimeGraph();
     void OnKeyDown(int key, const KeyState& held) override;
     static int IndexOfItem(int code);
     static constexpr int kItemList[29] = {0, 1,  65, 66, 67, 11,  69,  8,   13,  74, 1,  2,  3,  4, 5,
@@ -63,6 +67,7 @@ protected:
     void OnTimer(unsigned id) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    const CommandMap* GetCommandMap() const override;
 
 private:
     std::filesystem::path IndexPath() const;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "dialogs/DataSet.h"
 #include "graphs/GraphInvSet.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
@@ -437,6 +438,12 @@ void CInvRtGraphView::OnGraphSetting()
     update();
 }
 
+void CInvRtGraphView::OnRecordSetting()
+{
+    if (CCorvantaDoc* doc = GetDocument())
+        CDataSet::Run(*doc, this);
+}
+
 void CInvRtGraphView::mousePressEvent(QMouseEvent* event)
 {
     CView::mousePressEvent(event);
@@ -448,6 +455,7 @@ const CommandMap* CInvRtGraphView::GetCommandMap() const
 {
     static const CommandMap map(CView::GetCommandMap(), {
         ON_COMMAND(ID_GRAPH_SETTING, &CInvRtGraphView::OnGraphSetting),
+        ON_COMMAND(ID_RECORD_SETTING, &CInvRtGraphView::OnRecordSetting),
     });
     return &map;
 }

@@ -86,6 +86,8 @@ public:
     void OnGraphSetting();
     // Fills the buffer with white (after the selection dialog).
     void ClearBuffer();
+    // The record settings, saved on OK.
+    void OnRecordSetting();
 
     enum : unsigned { kRedrawTimer = 1 };
     static constexpr int kRedrawPeriod = 2500;

@@ -22,11 +22,13 @@
 #include "shell/CorvantaApp.h"
 #include "shell/LangFile.h"
 #include "shell/PlantDocument.h"
+#include "shell/layout/VisualFramework.h"
 #include "lang/LangText.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MDIChildWnd.h"
 #include "uikit/MessageBox.h"
 #include "uikit/MultiDocTemplate.h"
+#include "views/DeviceCommands.h"
 
 namespace {
 
@@ -206,30 +208,14 @@ CFrameWnd* CMainFrame::OpenGrpGraphFrame()
 void CMainFrame::OnHistoryGraph()
 {
     CCorvantaDoc* doc = GetActivePlant();
-    if (!doc)
-        return;
-    {
-        auto lock = doc->Lock();
-        if (!doc->currentInverter) {
-            const std::string text = GetLangStr_SelectInverterFirst(EffectiveLanguage(doc->language));
-            lock.unlock();
-            MessageBox(QString::fromStdString(text), QString());
-            return;
-        }
-        doc->historySource = 0;
-    }
-    OpenHistGraphFrame();
+    if (doc && CDeviceCommands::RequireCurrentInverter(*doc))
+        CDeviceCommands::OpenHistoryGraph(*doc);
 }
 
 void CMainFrame::OnUpdateHistoryGraph(CCmdUI* ui)
 {
     const CCorvantaDoc* doc = GetActivePlant();
-    if (!doc) {
-        ui->Enable(false);
-        return;
-    }
-    auto lock = doc->Lock();
-    ui->Enable(doc->currentInverter != nullptr);
+    ui->Enable(doc && CDeviceCommands::HasCurrentInverter(*doc));
 }
 
 void CMainFrame::OnHelpContents()
@@ -253,11 +239,7 @@ CFrameWnd* CMainFrame::OpenExtraFrame(int index, CMultiDocTemplate* docTemplate,
         for (QMdiSubWindow* sub : MdiArea()->subWindowList()) {
             auto* child = qobject_cast<CMDIChildWnd*>(sub);
             if (child && static_cast<CFrameWnd*>(child) == record.frame) {
-                if (child->isMinimized())
-                    child->showNormal();
-                child->show();
-                child->raise();
-                child->MDIActivate();
+                BringToFront(child);
                 return child;
             }
         }
@@ -280,6 +262,23 @@ CFrameWnd* CMainFrame::OpenExtraFrame(int index, CMultiDocTemplate* docTemplate,
     return frame;
 }
 
+void CMainFrame::BringToFront(CMDIChildWnd* child)
+{
+    if (child->isMinimized())
+        child->showNormal();
+    child->show();
+    child->raise();
+    child->MDIActivate();
+}
+
+void CMainFrame::ShowTab(TVisualObject* tab)
+{
+    // The tab alone would change unseen behind a graph or help window.
+    if (auto* owner = qobject_cast<CMDIChildWnd*>(g_Framework.GetWnd()))
+        BringToFront(owner);
+    g_Framework.SetActiveTab(tab);
+}
+
 void CMainFrame::EnableDluMenu(bool enable)
 {
     // 32838 and 32839 are items of no menu this program loads.
@@ -296,8 +295,39 @@ const CommandMap* CMainFrame::GetCommandMap() const
     static const CommandMap map(CMDIFrameWnd::GetCommandMap(), {
         ON_COMMAND(ID_HELP_CONTENTS, &CMainFrame::OnHelpContents),
         ON_COMMAND(ID_HISTORY_GRAPH, &CMainFrame::OnHistoryGraph),
-        ON_COMMAND(ID_TOOLBAR_HISTORY_GRAPH, &CMainFrame::OnHistoryGraph),
         ON_UPDATE_COMMAND_UI(ID_HISTORY_GRAPH, &CMainFrame::OnUpdateHistoryGraph),
+        // Views, settings and data tools.
+        ON_COMMAND(ID_FILE_EXPORT, &CMainFrame::OnFileExport),
+        ON_COMMAND(ID_ERROR_HISTORY, &CMainFrame::OnErrorHistory),
+        ON_COMMAND(ID_RECORD_SETTING, &CMainFrame::OnRecordSetting),
+        ON_COMMAND(ID_START_RECORD, &CMainFrame::OnStartRecord),
+        ON_COMMAND(ID_STOP_RECORD, &CMainFrame::OnStopRecord),
+        ON_UPDATE_COMMAND_UI(ID_START_RECORD, &CMainFrame::OnUpdateStartRecord),
+        ON_UPDATE_COMMAND_UI(ID_STOP_RECORD, &CMainFrame::OnUpdateStopRecord),
+        ON_COMMAND(ID_BACKGROUND_SELECT, &CMainFrame::OnBackgroundSelect),
+        ON_COMMAND(ID_BACKGROUND_RESUME, &CMainFrame::OnBackgroundResume),
+        ON_COMMAND(ID_STATUS_VIEW, &CMainFrame::OnStatusView),
+        ON_COMMAND(ID_COMM_CONFIGURE, &CMainFrame::OnCommConfigure),
+        ON_COMMAND(ID_COMMUNICATION, &CMainFrame::OnCommConfigure),
+        ON_COMMAND(ID_REPORT_SETTING, &CMainFrame::OnReportSetting),
+        ON_COMMAND(ID_TEST_MAIL, &CMainFrame::OnTestMail),
+        ON_COMMAND(ID_TEST_SMS, &CMainFrame::OnTestSms),
+        ON_COMMAND(ID_SELECT_CHANNELS, &CMainFrame::OnSelectChannels),
+        ON_COMMAND(ID_GROUP_DIVIDE, &CMainFrame::OnGroupDivide),
+        ON_COMMAND(ID_GROUPS_VIEW, &CMainFrame::OnGroupsView),
+        ON_COMMAND(ID_REALTIME_GRAPH, &CMainFrame::OnRealTimeGraph),
+        ON_COMMAND(ID_MODEM_CONNECT, &CMainFrame::OnModemConnect),
+        ON_COMMAND(ID_DLU_BACKUP, &CMainFrame::OnDluBackup),
+        ON_COMMAND(ID_DLU_RESTORE, &CMainFrame::OnDluRestore),
+        ON_UPDATE_COMMAND_UI(ID_DLU_BACKUP, &CMainFrame::OnUpdateDluBackup),
+        ON_UPDATE_COMMAND_UI(ID_DLU_RESTORE, &CMainFrame::OnUpdateDluRestore),
+        ON_COMMAND(ID_BACKUP_DATA_GRAPH, &CMainFrame::OnBackupDataGraph),
+        ON_COMMAND(ID_TOOLBAR_EXPORT, &CMainFrame::OnToolbarExport),
+        ON_COMMAND(ID_TOOLBAR_ERROR_HISTORY, &CMainFrame::OnToolbarErrorHistory),
+        ON_COMMAND(ID_TOOLBAR_CHANNELS, &CMainFrame::OnToolbarChannels),
+        ON_COMMAND(ID_TOOLBAR_HISTORY_GRAPH, &CMainFrame::OnToolbarHistoryGraph),
+        ON_COMMAND(ID_TOOLBAR_RECORD_SETTING, &CMainFrame::OnToolbarRecordSetting),
+        // Languages.
         ON_COMMAND(ID_LANGUAGE_ENGLISH, &CMainFrame::OnLanguageEnglish),
         ON_COMMAND(ID_LANGUAGE_GERMAN, &CMainFrame::OnLanguageGerman),
         ON_COMMAND(ID_LANGUAGE_FRENCH, &CMainFrame::OnLanguageFrench),

@@ -7,7 +7,9 @@
 class QStatusBar;
 class QToolBar;
 class CCorvantaDoc;
+class CMDIChildWnd;
 class CMultiDocTemplate;
+class TVisualObject;
 
 // The main window: menu 129, the flat toolbar, the status bar (hidden at
 // first) and the child frames in the MDI area. It covers the screen.
@@ -33,6 +35,8 @@ public:
     CFrameWnd* OpenGrpGraphFrame();
     // Enables or greys the DLU items of the menu bar.
     void EnableDluMenu(bool enable);
+    // Brings the main child frame to the front with one of its tab pages on top.
+    void ShowTab(TVisualObject* tab);
 
     // Sets every text of the menu bar from the current language file and
     // removes the items of the features this program does not offer; first
@@ -70,6 +74,7 @@ private:
     // An extra child frame of the document (record index) from a template,
     // titled title unless that is empty.
     CFrameWnd* OpenExtraFrame(int index, CMultiDocTemplate* docTemplate, const QString& title);
+    static void BringToFront(CMDIChildWnd* child);
 
     void ApplyMenuLanguage(const char* name);
     void ApplyLanguageMenu(int language);
@@ -80,6 +85,39 @@ private:
     // History Graph of the menu and the toolbar: the current inverter's history.
     void OnHistoryGraph();
     void OnUpdateHistoryGraph(CCmdUI* ui);
+
+    // ---- Commands for views, settings and data tools ----
+    void OnFileExport();
+    void OnErrorHistory();
+    void OnRecordSetting();
+    void OnStartRecord();
+    void OnStopRecord();
+    void OnUpdateStartRecord(CCmdUI* ui);
+    void OnUpdateStopRecord(CCmdUI* ui);
+    void OnBackgroundSelect();
+    void OnBackgroundResume();
+    void OnStatusView();
+    void OnCommConfigure();
+    void OnSelectChannels();
+    void OnGroupDivide();
+    void OnGroupsView();
+    void OnRealTimeGraph();
+    // Commands of items that the menu no longer offers.
+    void OnReportSetting();
+    void OnTestMail();
+    void OnTestSms();
+    void OnModemConnect();
+    void OnDluBackup();
+    void OnDluRestore();
+    void OnUpdateDluBackup(CCmdUI* ui);
+    void OnUpdateDluRestore(CCmdUI* ui);
+    void OnBackupDataGraph();
+    // The toolbar buttons, each as its menu command.
+    void OnToolbarExport();
+    void OnToolbarErrorHistory();
+    void OnToolbarChannels();
+    void OnToolbarHistoryGraph();
+    void OnToolbarRecordSetting();
     void OnLanguageEnglish();
     void OnLanguageGerman();
     void OnLanguageFrench();

@@ -1,0 +1,234 @@
+// The main frame's commands that open views, settings dialogs and data tools,
+// and the toolbar buttons that stand for some of them.
+#include "shell/MainFrame.h"
+
+#include <algorithm>
+
+#include "dialogs/BmpDialog.h"
+#include "dialogs/ComSet.h"
+#include "dialogs/InvGroupSet.h"
+#include "dialogs/ReportSet.h"
+#include "dialogs/SFTestRslt.h"
+#include "dialogs/tools/FileExp.h"
+#include "dialogs/tools/InvErrLogView.h"
+#include "graphs/GraphSettings.h"
+#include "graphs/HistSet.h"
+#include "lang/LangText.h"
+#include "plant/CorvantaDoc.h"
+#include "platform/Shared.h"
+#include "platform/Text.h"
+#include "shell/ComplexFrameA.h"
+#include "shell/LangFile.h"
+#include "uikit/CmdUI.h"
+#include "uikit/MessageBox.h"
+#include "views/DeviceCommands.h"
+
+namespace {
+
+int LanguageOf(const CCorvantaDoc& doc)
+{
+    return EffectiveLanguage(doc.GetShared(doc.language));
+}
+
+// Whether a worker polls one of the document's DLU links.
+bool PollsAnyLink(const CCorvantaDoc& doc)
+{
+    auto lock = doc.Lock();
+    const int count = std::clamp(doc.tcpLinkCount, 0, kMaxTcpLinks);
+    return std::any_of(doc.tcpLinks, doc.tcpLinks + count,
+                       [](const TcpLink& link) { return platform::LoadShared(link.workerRunning) != 0; });
+}
+
+} // namespace
+
+void CMainFrame::OnFileExport()
+{
+    if (const CCorvantaDoc* doc = GetActivePlant())
+        CFileExp::Run(LanguageOf(*doc), this);
+}
+
+void CMainFrame::OnErrorHistory()
+{
+    if (const CCorvantaDoc* doc = GetActivePlant())
+        CInvErrLogView::Run(LanguageOf(*doc), this);
+}
+
+void CMainFrame::OnRecordSetting()
+{
+    if (CCorvantaDoc* doc = GetActivePlant())
+        CDeviceCommands::RecordSetting(*doc, this);
+}
+
+void CMainFrame::OnStartRecord()
+{
+    if (CCorvantaDoc* doc = GetActivePlant())
+        CDeviceCommands::SetRecording(*doc, true);
+}
+
+void CMainFrame::OnStopRecord()
+{
+    if (CCorvantaDoc* doc = GetActivePlant())
+        CDeviceCommands::SetRecording(*doc, false);
+}
+
+void CMainFrame::OnUpdateStartRecord(CCmdUI* ui)
+{
+    const CCorvantaDoc* doc = GetActivePlant();
+    ui->Enable(doc && !CDeviceCommands::IsRecording(*doc));
+}
+
+void CMainFrame::OnUpdateStopRecord(CCmdUI* ui)
+{
+    const CCorvantaDoc* doc = GetActivePlant();
+    ui->Enable(doc && CDeviceCommands::IsRecording(*doc));
+}
+
+void CMainFrame::OnBackgroundSelect()
+{
+    if (CCorvantaDoc* doc = GetActivePlant())
+        CBmpDialog::Run(*doc, this);
+}
+
+void CMainFrame::OnBackgroundResume()
+{
+    if (CCorvantaDoc* doc = GetActivePlant())
+        doc->SetBackgroundImage(std::string());
+}
+
+void CMainFrame::OnStatusView()
+{
+    if (GetActivePlant())
+        ShowTab(g_pTabComSts);
+}
+
+void CMainFrame::OnGroupsView()
+{
+    if (GetActivePlant())
+        ShowTab(g_pTabGrpView);
+}
+
+void CMainFrame::OnRealTimeGraph()
+{
+    if (GetActivePlant())
+        ShowTab(g_pTabRtGraph);
+}
+
+void CMainFrame::OnCommConfigure()
+{
+    CCorvantaDoc* doc = GetActivePlant();
+    if (!doc)
+        return;
+    const bool polling = PollsAnyLink(*doc);
+    CComSet dialog(this);
+    dialog.SetDocument(doc);
+    if (dialog.DoModal() != IDOK)
+        return;
+    doc->SaveTcpSettings();
+    doc->SaveComSettings();
+    // A new link or a newly enabled channel waits for the next start of the
+    // program. But a changed or removed link has ended every DLU worker, and
+    // the links that stay would go unpolled and unrecorded until then.
+    if (polling && !PollsAnyLink(*doc))
+        doc->StartTcpWorkers();
+}
+
+void CMainFrame::OnSelectChannels()
+{
+    CCorvantaDoc* doc = GetActivePlant();
+    if (doc && CDeviceCommands::RequireCurrentInverter(*doc))
+        CDeviceCommands::SelectChannels(*doc, this);
+}
+
+void CMainFrame::OnGroupDivide()
+{
+    if (CCorvantaDoc* doc = GetActivePlant())
+        CInvGroupSet::Run(*doc, nullptr, this);
+}
+
+void CMainFrame::OnReportSetting()
+{
+    if (CCorvantaDoc* doc = GetActivePlant())
+        CReportSet::Run(*doc, this);
+}
+
+void CMainFrame::OnTestMail()
+{
+    CCorvantaDoc* doc = GetActivePlant();
+    if (!doc)
+        return;
+    // Non-zero is a mail sent; the text table counts 0 as success.
+    const int sent = doc->SendTestMail(0, 0);
+    MessageBox(QString::fromStdString(GetSendMailResultText(sent ? 0 : 1, LanguageOf(*doc))), QString());
+}
+
+void CMainFrame::OnTestSms()
+{
+    if (CCorvantaDoc* doc = GetActivePlant())
+        CSFTestRslt::Run(*doc, this);
+}
+
+void CMainFrame::OnModemConnect() {}
+
+void CMainFrame::OnDluBackup() {}
+
+void CMainFrame::OnDluRestore()
+{
+    const CCorvantaDoc* doc = GetActivePlant();
+    if (!doc)
+        return;
+    bool assigned = false;
+    {
+        auto lock = doc->Lock();
+        assigned = doc->currentDlu != nullptr;
+    }
+    if (!assigned)
+        MessageBox(QString::fromStdString(GetLangStr_AssignDluFirst(LanguageOf(*doc))), QString());
+}
+
+void CMainFrame::OnUpdateDluBackup(CCmdUI*) {}
+
+void CMainFrame::OnUpdateDluRestore(CCmdUI*) {}
+
+void CMainFrame::OnBackupDataGraph()
+{
+    CCorvantaDoc* doc = GetActivePlant();
+    if (!doc)
+        return;
+    // A cancelled dialog leaves the backup source chosen.
+    doc->SetShared(doc->historySource, int32_t(1));
+    GraphSettings settings = DefaultGraphSettings(CTime::GetCurrentTime());
+    CHistSet dialog(this, true);
+    dialog.SetLanguage(LanguageOf(*doc));
+    dialog.SetRootDir(doc->RootDir());
+    dialog.SetSettings(&settings);
+    if (dialog.DoModal() != IDOK)
+        return;
+    g_GraphSettings = settings;
+    platform::CopyField(g_szPendingBackup, platform::CutUtf8(dialog.GetBackupFileName(), 254));
+    OpenHistGraphFrame();
+}
+
+void CMainFrame::OnToolbarExport()
+{
+    OnFileExport();
+}
+
+void CMainFrame::OnToolbarErrorHistory()
+{
+    OnErrorHistory();
+}
+
+void CMainFrame::OnToolbarChannels()
+{
+    OnSelectChannels();
+}
+
+void CMainFrame::OnToolbarHistoryGraph()
+{
+    OnHistoryGraph();
+}
+
+void CMainFrame::OnToolbarRecordSetting()
+{
+    OnRecordSetting();
+}
