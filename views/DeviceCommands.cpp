@@ -53,7 +53,7 @@ const char* ReconnectText(int language, Caller caller)
     case kLangGerman:
         return "Wiederverbindung aller Gerate (J/N)?";
     case kLangFrench:
-        return "Reconnecter l'appareil enlevé (O/N)?";
+        return "Reconnecter l'appareil enlev?(O/N)?";
     case kLangSpanish:
         return caller == Caller::Tree ? "reconectar el dispositivo desmontado (S/N)?"
                                       : "reconectar el dispositivo desmontado (Y/N)?";
