@@ -16,6 +16,20 @@ bool WaitForDluRequest(CCorvantaDoc& doc, uint32_t& request, int stepMs, int max
     return done;
 }
 
+DluRecord* RequireCurrentDlu(CCorvantaDoc& doc, bool assign)
+{
+    DluRecord* dlu = nullptr;
+    int language = kLangEnglish;
+    {
+        auto lock = doc.Lock();
+        dlu = doc.currentDlu;
+        language = EffectiveLanguage(doc.language);
+    }
+    if (!dlu)
+        ShowMessage(assign ? GetLangStr_AssignDluFirst(language) : GetLangStr_SelectDluFirst(language));
+    return dlu;
+}
+
 bool SendDluSetting(CCorvantaDoc& doc, DluRecord& dlu, uint32_t DluRecord::*request, int maxWaits)
 {
     doc.SetShared(dlu.*request, kRequestPending);

@@ -44,20 +44,6 @@ const char* ClearDataQuestion(int language)
 
 } // namespace
 
-DluRecord* CMainFrame::RequireCurrentDlu(CCorvantaDoc& doc, bool assign)
-{
-    DluRecord* dlu = nullptr;
-    {
-        auto lock = doc.Lock();
-        dlu = doc.currentDlu;
-    }
-    if (!dlu) {
-        const int language = LanguageOf(doc);
-        ShowMessage(assign ? GetLangStr_AssignDluFirst(language) : GetLangStr_SelectDluFirst(language));
-    }
-    return dlu;
-}
-
 void CMainFrame::OnDisconnectDevice()
 {
     if (CCorvantaDoc* doc = GetActivePlant())

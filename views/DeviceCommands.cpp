@@ -2,6 +2,7 @@
 
 #include "dialogs/ChnSel.h"
 #include "dialogs/DataSet.h"
+#include "dialogs/InvCommands.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Shared.h"
@@ -205,10 +206,7 @@ bool CDeviceCommands::HasCurrentInverter(const CCorvantaDoc& doc)
 
 bool CDeviceCommands::RequireCurrentInverter(CCorvantaDoc& doc)
 {
-    if (HasCurrentInverter(doc))
-        return true;
-    MessageBox(QString::fromStdString(GetLangStr_SelectInverterFirst(LanguageOf(doc))), QString(), MB_OK);
-    return false;
+    return CInvCommands::RequireCurrentInverter(doc) != nullptr;
 }
 
 bool CDeviceCommands::IsOnline(const CCorvantaDoc& doc, const InvRecord* inv)
