@@ -47,7 +47,7 @@ bool CCDlgGetProgressCtrl::SetDluTime(CCorvantaDoc& doc, QWidget* parent, DluRec
         *target = dlu;
     if (!dlu)
         return false;
-    const int language = EffectiveLanguage(doc.GetShared(doc.language));
+    const int language = EffectiveLanguage(doc);
     doc.SetShared(dlu->setTimeRequest, kRequestPending);
     CCDlgGetProgressCtrl progress(parent);
     progress.Create(parent);

@@ -34,7 +34,7 @@ bool SendDluSetting(CCorvantaDoc& doc, DluRecord& dlu, uint32_t DluRecord::*requ
 {
     doc.SetShared(dlu.*request, kRequestPending);
     const bool done = WaitForDluRequest(doc, dlu.*request, 100, maxWaits);
-    const int language = EffectiveLanguage(doc.GetShared(doc.language));
+    const int language = EffectiveLanguage(doc);
     const std::string info = GetLangStr_SetDluInfo(language);
     if (done)
         ShowMessage(info + " OK,Please restart your DLU to take effect these data ");

@@ -86,7 +86,7 @@ InvRecord* CInvCommands::GatedInverter(CCorvantaDoc& doc, QWidget* parent, int& 
     InvRecord* inv = RequireCurrentInverter(doc, caption);
     if (!inv)
         return nullptr;
-    language = EffectiveLanguage(doc.GetShared(doc.language));
+    language = EffectiveLanguage(doc);
     if (!CPassWord::Gate(parent, language))
         return nullptr;
     auto lock = doc.Lock();

@@ -125,11 +125,6 @@ const char* WarningCaption(int language)
     }
 }
 
-int LanguageOf(const CCorvantaDoc& doc)
-{
-    return EffectiveLanguage(doc.GetShared(doc.language));
-}
-
 } // namespace
 
 QString CDeviceCommands::QuestionText(Question question, int language, Caller caller, const std::string& serial)
@@ -166,7 +161,7 @@ void CDeviceCommands::ShowPopup(CView* view, CCorvantaDoc* doc, const QPoint& po
 {
     if (CFrameWnd* frame = view->GetParentFrame())
         frame->SetActiveView(view, false);
-    CViewPopup popup(doc ? LanguageOf(*doc) : kLangEnglish, CViewPopup::kDevice);
+    CViewPopup popup(doc ? EffectiveLanguage(*doc) : kLangEnglish, CViewPopup::kDevice);
     popup.Localize();
     popup.Track(view, point);
 }
@@ -222,7 +217,7 @@ bool CDeviceCommands::IsRecording(const CCorvantaDoc& doc)
 
 bool CDeviceCommands::Confirm(CCorvantaDoc& doc, Question question, Caller caller, const std::string& serial)
 {
-    const int language = LanguageOf(doc);
+    const int language = EffectiveLanguage(doc);
     return MessageBox(QuestionText(question, language, caller, serial), QuestionCaption(question, language, caller),
                       MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
