@@ -75,19 +75,15 @@ std::string CDLUDataSet::RequestIntervalMessage(int language)
 
 int CDLUDataSet::Run(CCorvantaDoc& doc, QWidget* parent)
 {
+    const DluRecord* dlu = RequireCurrentDlu(doc);
+    if (!dlu)
+        return IDCANCEL;
     CDLUDataSet dialog(parent);
     int language;
     {
         auto lock = doc.Lock();
         language = EffectiveLanguage(doc.language);
-        if (doc.currentDlu)
-            dialog.SetSampling(doc.currentDlu->sampling);
-        else
-            language = -1 - language;
-    }
-    if (language < 0) {
-        ShowMessage(GetLangStr_SelectDluFirst(-1 - language));
-        return IDCANCEL;
+        dialog.SetSampling(dlu->sampling);
     }
     dialog.SetDocument(&doc);
     dialog.SetLanguage(language);

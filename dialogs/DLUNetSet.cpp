@@ -86,20 +86,15 @@ bool CDLUNetSet::IsMask(uint32_t a)
 
 int CDLUNetSet::Run(CCorvantaDoc& doc, QWidget* parent)
 {
+    const DluRecord* dlu = RequireCurrentDlu(doc);
+    if (!dlu)
+        return IDCANCEL;
     CDLUNetSet dialog(parent);
-    bool selected = false;
     int language;
     {
         auto lock = doc.Lock();
         language = EffectiveLanguage(doc.language);
-        if (doc.currentDlu) {
-            dialog.SetNetwork(doc.currentDlu->network);
-            selected = true;
-        }
-    }
-    if (!selected) {
-        ShowMessage(GetLangStr_SelectDluFirst(language));
-        return IDCANCEL;
+        dialog.SetNetwork(dlu->network);
     }
     dialog.SetDocument(&doc);
     dialog.SetLanguage(language);

@@ -1,6 +1,7 @@
 #include "dialogs/DlgAboutDLU.h"
 
 #include "dialogs/DialogInput.h"
+#include "dialogs/DluWait.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
@@ -44,18 +45,14 @@ void CDlgAboutDLU::SetDlu(std::string serial, std::string model, uint16_t firmwa
 
 int CDlgAboutDLU::Run(CCorvantaDoc& doc, QWidget* parent)
 {
+    const DluRecord* dlu = RequireCurrentDlu(doc);
+    if (!dlu)
+        return IDCANCEL;
     CDlgAboutDLU dialog(parent);
     {
         auto lock = doc.Lock();
-        if (const DluRecord* dlu = doc.currentDlu) {
-            dialog.SetDlu(std::string(platform::FieldText(dlu->serial)), std::string(platform::FieldText(dlu->model)),
-                          dlu->firmware);
-        } else {
-            const int language = EffectiveLanguage(doc.language);
-            lock.unlock();
-            ShowMessage(GetLangStr_SelectDluFirst(language));
-            return IDCANCEL;
-        }
+        dialog.SetDlu(std::string(platform::FieldText(dlu->serial)), std::string(platform::FieldText(dlu->model)),
+                      dlu->firmware);
     }
     return dialog.DoModal();
 }

@@ -42,19 +42,12 @@ void CCDlgGetProgressCtrl::StepBar()
 
 bool CCDlgGetProgressCtrl::SetDluTime(CCorvantaDoc& doc, QWidget* parent, DluRecord** target)
 {
-    DluRecord* dlu = nullptr;
-    int language = kLangEnglish;
-    {
-        auto lock = doc.Lock();
-        dlu = doc.currentDlu;
-        language = EffectiveLanguage(doc.language);
-    }
+    DluRecord* dlu = RequireCurrentDlu(doc);
     if (target)
         *target = dlu;
-    if (!dlu) {
-        ShowMessage(GetLangStr_SelectDluFirst(language));
+    if (!dlu)
         return false;
-    }
+    const int language = EffectiveLanguage(doc);
     doc.SetShared(dlu->setTimeRequest, kRequestPending);
     CCDlgGetProgressCtrl progress(parent);
     progress.Create(parent);

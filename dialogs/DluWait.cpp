@@ -16,11 +16,25 @@ bool WaitForDluRequest(CCorvantaDoc& doc, uint32_t& request, int stepMs, int max
     return done;
 }
 
+DluRecord* RequireCurrentDlu(CCorvantaDoc& doc, bool assign)
+{
+    DluRecord* dlu = nullptr;
+    int language = kLangEnglish;
+    {
+        auto lock = doc.Lock();
+        dlu = doc.currentDlu;
+        language = EffectiveLanguage(doc.language);
+    }
+    if (!dlu)
+        ShowMessage(assign ? GetLangStr_AssignDluFirst(language) : GetLangStr_SelectDluFirst(language));
+    return dlu;
+}
+
 bool SendDluSetting(CCorvantaDoc& doc, DluRecord& dlu, uint32_t DluRecord::*request, int maxWaits)
 {
     doc.SetShared(dlu.*request, kRequestPending);
     const bool done = WaitForDluRequest(doc, dlu.*request, 100, maxWaits);
-    const int language = EffectiveLanguage(doc.GetShared(doc.language));
+    const int language = EffectiveLanguage(doc);
     const std::string info = GetLangStr_SetDluInfo(language);
     if (done)
         ShowMessage(info + " OK,Please restart your DLU to take effect these data ");

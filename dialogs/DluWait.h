@@ -13,6 +13,11 @@ bool WaitForDluRequest(CCorvantaDoc& doc, uint32_t& request, int stepMs, int max
 
 struct DluRecord;
 
+// The document's current DLU; null after "Please select DLU first!" (or
+// "Please assign DLU first!" when assign) with an empty caption. Every DLU
+// command and dialog that needs the current DLU asks this way.
+DluRecord* RequireCurrentDlu(CCorvantaDoc& doc, bool assign = false);
+
 // The last step of the DLU setting dialogs: the accepted block is in the
 // DLU's record; raise its request, wait up to maxWaits steps of 100 ms for
 // the worker to send it, and tell the user how it went ("%s OK,Please

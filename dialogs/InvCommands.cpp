@@ -66,9 +66,10 @@ std::string CInvCommands::ResetCaption(int language, Origin origin)
     }
 }
 
-InvRecord* CInvCommands::CurrentInverter(CCorvantaDoc& doc, int& language, const char* caption)
+InvRecord* CInvCommands::RequireCurrentInverter(CCorvantaDoc& doc, const char* caption)
 {
     InvRecord* inv = nullptr;
+    int language = kLangEnglish;
     {
         auto lock = doc.Lock();
         inv = doc.currentInverter;
@@ -82,8 +83,11 @@ InvRecord* CInvCommands::CurrentInverter(CCorvantaDoc& doc, int& language, const
 InvRecord* CInvCommands::GatedInverter(CCorvantaDoc& doc, QWidget* parent, int& language, std::string& title,
                                        const char* caption)
 {
-    InvRecord* inv = CurrentInverter(doc, language, caption);
-    if (!inv || !CPassWord::Gate(parent, language))
+    InvRecord* inv = RequireCurrentInverter(doc, caption);
+    if (!inv)
+        return nullptr;
+    language = EffectiveLanguage(doc);
+    if (!CPassWord::Gate(parent, language))
         return nullptr;
     auto lock = doc.Lock();
     title = DialogTitle(*inv, language);

@@ -29,6 +29,10 @@ public:
     // inverter; always 0, also when the queue is full.
     static long QueueParamWrite(CCorvantaDoc& doc, uintptr_t wParam, intptr_t lParam);
 
+    // The current inverter; null after "Please select inverter first!" under
+    // caption. Every command that needs the current inverter asks this way.
+    static InvRecord* RequireCurrentInverter(CCorvantaDoc& doc, const char* caption = "");
+
     // "Parameter Setting : [model-serial]", the title of the three dialogs.
     static std::string DialogTitle(const InvRecord& inv, int language);
     static std::string ResetQuestion(int language, Origin origin = Origin::View);
@@ -39,9 +43,6 @@ public:
     static constexpr int kMainFrameResetWaitSteps = 500;
 
 private:
-    // The current inverter and the language; null after "Please select
-    // inverter first!" under caption.
-    static InvRecord* CurrentInverter(CCorvantaDoc& doc, int& language, const char* caption = "");
     // Current-inverter check, then the password gate.
     static InvRecord* GatedInverter(CCorvantaDoc& doc, QWidget* parent, int& language, std::string& title,
                                     const char* caption = "");

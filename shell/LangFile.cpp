@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "plant/CorvantaDoc.h"
 #include "platform/IniFile.h"
 #include "uikit/Dialog.h"
 
@@ -39,4 +40,9 @@ void TranslateDialog(CDialog* dlg, int idd)
     if (!dlg)
         return;
     dlg->TranslateTexts(unsigned(idd), [](const QString& key) { return ReadString(key, QString()); });
+}
+
+int EffectiveLanguage(const CCorvantaDoc& doc)
+{
+    return EffectiveLanguage(doc.GetShared(doc.language));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Text.h"
 
+class CCorvantaDoc;
 class CDialog;
 
 // Full path of the current language file; empty until a language is applied.
@@ -30,3 +31,6 @@ inline int EffectiveLanguage(int language)
 {
     return language >= 0 && language <= 5 ? language : 0;
 }
+
+// The language the user interface shows for the document's stored language.
+int EffectiveLanguage(const CCorvantaDoc& doc);

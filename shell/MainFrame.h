@@ -152,8 +152,6 @@ private:
     void OnDluClearData();
     // Timer 8: tells how the last DLU time setting went.
     void ReportDluTime();
-    // The current DLU, or null after the message of the missing one.
-    DluRecord* RequireCurrentDlu(CCorvantaDoc& doc, bool assign);
     // The DLU whose time was set last and whether its request ran out and
     // was withdrawn, until timer 8 has told the result.
     CCorvantaDoc* m_pTimeDoc = nullptr;

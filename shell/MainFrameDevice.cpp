@@ -25,11 +25,6 @@ namespace {
 using Caller = CDeviceCommands::Caller;
 using Origin = CInvCommands::Origin;
 
-int LanguageOf(const CCorvantaDoc& doc)
-{
-    return EffectiveLanguage(doc.GetShared(doc.language));
-}
-
 // The Clear Data question; where it has two fields they take "DLU" and the serial.
 const char* ClearDataQuestion(int language)
 {
@@ -43,20 +38,6 @@ const char* ClearDataQuestion(int language)
 }
 
 } // namespace
-
-DluRecord* CMainFrame::RequireCurrentDlu(CCorvantaDoc& doc, bool assign)
-{
-    DluRecord* dlu = nullptr;
-    {
-        auto lock = doc.Lock();
-        dlu = doc.currentDlu;
-    }
-    if (!dlu) {
-        const int language = LanguageOf(doc);
-        ShowMessage(assign ? GetLangStr_AssignDluFirst(language) : GetLangStr_SelectDluFirst(language));
-    }
-    return dlu;
-}
 
 void CMainFrame::OnDisconnectDevice()
 {
@@ -157,7 +138,7 @@ void CMainFrame::ReportDluTime()
     m_bTimeWithdrawn = false;
     if (!dlu)
         return;
-    const int language = LanguageOf(*doc);
+    const int language = EffectiveLanguage(*doc);
     const std::string setTime = GetLangStr_SetDluTime(language);
     // A withdrawn request reads 0 as well, yet the DLU never confirmed it.
     const bool ok = !withdrawn && doc->GetShared(dlu->setTimeRequest) == kRequestDone;
@@ -169,14 +150,14 @@ void CMainFrame::ReportDluTime()
 void CMainFrame::OnDluSampleInterval()
 {
     CCorvantaDoc* doc = GetActivePlant();
-    if (doc && RequireCurrentDlu(*doc, false) && CPassWord::Gate(this, LanguageOf(*doc)))
+    if (doc && RequireCurrentDlu(*doc, false) && CPassWord::Gate(this, EffectiveLanguage(*doc)))
         CDLUDataSet::Run(*doc, this);
 }
 
 void CMainFrame::OnDluNetSetting()
 {
     CCorvantaDoc* doc = GetActivePlant();
-    if (doc && RequireCurrentDlu(*doc, false) && CPassWord::Gate(this, LanguageOf(*doc)))
+    if (doc && RequireCurrentDlu(*doc, false) && CPassWord::Gate(this, EffectiveLanguage(*doc)))
         CDLUNetSet::Run(*doc, this);
 }
 
@@ -189,7 +170,7 @@ void CMainFrame::OnAboutDlu()
 void CMainFrame::OnPVOutputSet()
 {
     CCorvantaDoc* doc = GetActivePlant();
-    if (doc && CPassWord::Gate(this, LanguageOf(*doc)))
+    if (doc && CPassWord::Gate(this, EffectiveLanguage(*doc)))
         CPVOutputSet::Run(*doc, this);
 }
 
@@ -199,7 +180,7 @@ void CMainFrame::OnDluClearData()
     if (!doc)
         return;
     DluRecord* dlu = RequireCurrentDlu(*doc, true);
-    const int language = LanguageOf(*doc);
+    const int language = EffectiveLanguage(*doc);
     if (!dlu || !CPassWord::Gate(this, language))
         return;
     std::string serial;

@@ -25,11 +25,6 @@
 
 namespace {
 
-int LanguageOf(const CCorvantaDoc& doc)
-{
-    return EffectiveLanguage(doc.GetShared(doc.language));
-}
-
 // Whether a worker polls one of the document's DLU links.
 bool PollsAnyLink(const CCorvantaDoc& doc)
 {
@@ -44,13 +39,13 @@ bool PollsAnyLink(const CCorvantaDoc& doc)
 void CMainFrame::OnFileExport()
 {
     if (const CCorvantaDoc* doc = GetActivePlant())
-        CFileExp::Run(LanguageOf(*doc), this);
+        CFileExp::Run(EffectiveLanguage(*doc), this);
 }
 
 void CMainFrame::OnErrorHistory()
 {
     if (const CCorvantaDoc* doc = GetActivePlant())
-        CInvErrLogView::Run(LanguageOf(*doc), this);
+        CInvErrLogView::Run(EffectiveLanguage(*doc), this);
 }
 
 void CMainFrame::OnRecordSetting()
@@ -158,7 +153,7 @@ void CMainFrame::OnTestMail()
         return;
     // Non-zero is a mail sent; the text table counts 0 as success.
     const int sent = doc->SendTestMail(0, 0);
-    MessageBox(QString::fromStdString(GetSendMailResultText(sent ? 0 : 1, LanguageOf(*doc))), QString());
+    MessageBox(QString::fromStdString(GetSendMailResultText(sent ? 0 : 1, EffectiveLanguage(*doc))), QString());
 }
 
 void CMainFrame::OnTestSms()
@@ -182,7 +177,7 @@ void CMainFrame::OnDluRestore()
         assigned = doc->currentDlu != nullptr;
     }
     if (!assigned)
-        MessageBox(QString::fromStdString(GetLangStr_AssignDluFirst(LanguageOf(*doc))), QString());
+        MessageBox(QString::fromStdString(GetLangStr_AssignDluFirst(EffectiveLanguage(*doc))), QString());
 }
 
 void CMainFrame::OnUpdateDluBackup(CCmdUI*) {}
@@ -198,7 +193,7 @@ void CMainFrame::OnBackupDataGraph()
     doc->SetShared(doc->historySource, int32_t(1));
     GraphSettings settings = DefaultGraphSettings(CTime::GetCurrentTime());
     CHistSet dialog(this, true);
-    dialog.SetLanguage(LanguageOf(*doc));
+    dialog.SetLanguage(EffectiveLanguage(*doc));
     dialog.SetRootDir(doc->RootDir());
     dialog.SetSettings(&settings);
     if (dialog.DoModal() != IDOK)

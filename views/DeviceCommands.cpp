@@ -2,6 +2,7 @@
 
 #include "dialogs/ChnSel.h"
 #include "dialogs/DataSet.h"
+#include "dialogs/InvCommands.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Shared.h"
@@ -53,7 +54,7 @@ const char* ReconnectText(int language, Caller caller)
     case kLangGerman:
         return "Wiederverbindung aller Gerate (J/N)?";
     case kLangFrench:
-        return "Reconnecter l'appareil enlevé (O/N)?";
+        return "Reconnecter l'appareil enlev?(O/N)?";
     case kLangSpanish:
         return caller == Caller::Tree ? "reconectar el dispositivo desmontado (S/N)?"
                                       : "reconectar el dispositivo desmontado (Y/N)?";
@@ -124,11 +125,6 @@ const char* WarningCaption(int language)
     }
 }
 
-int LanguageOf(const CCorvantaDoc& doc)
-{
-    return EffectiveLanguage(doc.GetShared(doc.language));
-}
-
 } // namespace
 
 QString CDeviceCommands::QuestionText(Question question, int language, Caller caller, const std::string& serial)
@@ -165,7 +161,7 @@ void CDeviceCommands::ShowPopup(CView* view, CCorvantaDoc* doc, const QPoint& po
 {
     if (CFrameWnd* frame = view->GetParentFrame())
         frame->SetActiveView(view, false);
-    CViewPopup popup(doc ? LanguageOf(*doc) : kLangEnglish, CViewPopup::kDevice);
+    CViewPopup popup(doc ? EffectiveLanguage(*doc) : kLangEnglish, CViewPopup::kDevice);
     popup.Localize();
     popup.Track(view, point);
 }
@@ -205,10 +201,7 @@ bool CDeviceCommands::HasCurrentInverter(const CCorvantaDoc& doc)
 
 bool CDeviceCommands::RequireCurrentInverter(CCorvantaDoc& doc)
 {
-    if (HasCurrentInverter(doc))
-        return true;
-    MessageBox(QString::fromStdString(GetLangStr_SelectInverterFirst(LanguageOf(doc))), QString(), MB_OK);
-    return false;
+    return CInvCommands::RequireCurrentInverter(doc) != nullptr;
 }
 
 bool CDeviceCommands::IsOnline(const CCorvantaDoc& doc, const InvRecord* inv)
@@ -224,7 +217,7 @@ bool CDeviceCommands::IsRecording(const CCorvantaDoc& doc)
 
 bool CDeviceCommands::Confirm(CCorvantaDoc& doc, Question question, Caller caller, const std::string& serial)
 {
-    const int language = LanguageOf(doc);
+    const int language = EffectiveLanguage(doc);
     return MessageBox(QuestionText(question, language, caller, serial), QuestionCaption(question, language, caller),
                       MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }

@@ -293,6 +293,7 @@ TEST_F(MainDevice, QuestionsOfTheMainMenu)
         {Question::Disconnect, 9, "Remove this device -- S1 (Y/N)?", "Warnning"},
         {Question::Reconnect, 0, "Re-connect removed device (Y/N)?", "Warnning"},
         {Question::Reconnect, 1, "Wiederverbindung aller Gerate (J/N)?", "Warnung"},
+        {Question::Reconnect, 2, "Reconnecter l'appareil enlev?(O/N)?", "Alarme"},
         {Question::Reconnect, 3, "reconectar el dispositivo desmontado (S/N)?", "alarma"},
         {Question::Reconnect, 4, "Ricollegare l'inverter è stato scollegato(è/No)?", "Warning"},
         {Question::Reconnect, 5, "重新连接已断开的逆变器(是/否)?", "警告"},

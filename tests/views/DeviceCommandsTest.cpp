@@ -99,6 +99,8 @@ TEST_F(DeviceCommands, SpanishQuestionsOfTreeAndOverview)
               "reconectar el dispositivo desmontado (Y/N)?");
     EXPECT_EQ(CDeviceCommands::QuestionText(Question::Reregister, kLangGerman, Caller::Tree).toStdString(),
               "Erneute Registrierung aller Gerate (J/N)?");
+    EXPECT_EQ(CDeviceCommands::QuestionText(Question::Reconnect, kLangFrench, Caller::Overview).toStdString(),
+              "Reconnecter l'appareil enlev?(O/N)?");
     // A serial holding a format never acts as one.
     EXPECT_EQ(CDeviceCommands::QuestionText(Question::Disconnect, kLangFrench, Caller::Tree, "%s%d").toStdString(),
               "Retirer l'appareil %s%d (O/N)?");
