@@ -130,8 +130,9 @@ TEST(HistoryRecording, RecordingWindowTable)
     auto doc = std::make_unique<CCorvantaDoc>();
     CTime now = CTime::GetCurrentTime();
     doc->recordSettings.recordMode = 1;
-    doc->recordSettings.startTime = now + 3 * 3600;  // a window that never holds now
-    doc->recordSettings.stopTime = now + 2 * 3600;
+    // One minute an hour ahead never holds now, whatever the time of day.
+    doc->recordSettings.startTime = now + 3600;
+    doc->recordSettings.stopTime = now + 3660;
     InvRecord* inv = AddInverter(*doc, "S1");
     EXPECT_FALSE(doc->WriteHistory(T0(), inv));
     EXPECT_EQ(doc->insideRecordWindow, 0u);
