@@ -381,7 +381,7 @@ void CInvOverView::RepaintChangedTiles()
     }
     std::vector<Tile> tiles = CollectTiles();
     if (m_nTopRow != m_nDrawnTopRow || tiles.size() != m_drawnTiles.size()) {
-        update();
+        UpdateTilesArea();
         return;
     }
     std::vector<int> changedTiles;
@@ -392,7 +392,7 @@ void CInvOverView::RepaintChangedTiles()
         return;
     // Most of the page new: one whole paint costs less than many pieces.
     if (static_cast<int>(changedTiles.size()) > kTilesPerPage / 4) {
-        update();
+        UpdateTilesArea();
         return;
     }
     // The frames of every tile are drawn again under each changed tile, since
@@ -489,7 +489,14 @@ void CInvOverView::FollowSelection()
         m_pSelected = m_DeviceList[marked];
         m_nFollowedIndex = marked;
     }
-    update();
+    UpdateTilesArea();
+}
+
+void CInvOverView::UpdateTilesArea()
+{
+    // The scroll bar paints itself when its range or position changes; a
+    // paint of the whole view would draw it again every time.
+    update(0, 0, std::max(width() - kScrollBarWidth, 1), height());
 }
 
 void CInvOverView::OnVScroll(int code, int pos)

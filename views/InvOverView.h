@@ -133,6 +133,8 @@ private:
     // tile or only of tile textsOf.
     void DrawPage(CDC& dc, const std::vector<Tile>& tiles, int textsOf);
     QRect TileRect(int k) const;
+    // Asks for a paint of the page left of the scroll bar.
+    void UpdateTilesArea();
     void DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int x1, int y1);
     void DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y);
     // The tree carries out a rename request of the selected record.
