@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kDlus = 7;
 constexpr int kBus = 50;
+// Each cold run first spends some milliseconds evicting: a fixed count keeps the whole under a minute.
+constexpr int kColdRuns = 400;
 
 void Settle()
 {
@@ -176,7 +178,8 @@ void BM_TreeSelectionTick(benchmark::State& state)
         Settle();
     });
 }
-BENCHMARK(BM_TreeSelectionTick)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeSelectionTick)->Arg(1)->Iterations(kColdRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeSelectionTick)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Tree, every 2.5 s: link-state icons and the DLU icons, nothing changed.
 void BM_TreeRefreshTick(benchmark::State& state)
@@ -187,7 +190,8 @@ void BM_TreeRefreshTick(benchmark::State& state)
         Settle();
     });
 }
-BENCHMARK(BM_TreeRefreshTick)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeRefreshTick)->Arg(1)->Iterations(kColdRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreeRefreshTick)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Overview, every 0.2 s, while no inverter is marked.
 void BM_OverviewFollowTick(benchmark::State& state)
@@ -198,7 +202,8 @@ void BM_OverviewFollowTick(benchmark::State& state)
         Settle();
     });
 }
-BENCHMARK(BM_OverviewFollowTick)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewFollowTick)->Arg(1)->Iterations(kColdRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewFollowTick)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Overview, every 3 s: the page and its copy to the window, with none, three
 // or all twenty of its tiles showing a new value.
@@ -220,7 +225,7 @@ void BM_OverviewPaintTick(benchmark::State& state)
     plant.doc->language = kLangEnglish;
     state.SetLabel(std::to_string(changed) + " tiles changed, cold");
 }
-BENCHMARK(BM_OverviewPaintTick)->Arg(0)->Arg(3)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverviewPaintTick)->Arg(0)->Arg(3)->Arg(20)->Iterations(kColdRuns)->Unit(benchmark::kMicrosecond);
 
 // A DLU worker asks its scheduler what to do, five times a second between cycles.
 void BM_DluSchedule(benchmark::State& state)
@@ -240,7 +245,8 @@ void BM_DluSchedule(benchmark::State& state)
     });
     benchmark::DoNotOptimize(answered);
 }
-BENCHMARK(BM_DluSchedule)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DluSchedule)->Arg(1)->Iterations(kColdRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DluSchedule)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -330,7 +330,7 @@ const QImage& CInvOverView::DrawOverview()
     std::vector<Tile> tiles = CollectTiles();
     QPainter painter(&m_Canvas);
     CDC dc(painter);
-    DrawPage(dc, tiles, -1);
+    DrawPage(dc, tiles, nullptr);
     m_drawnTiles = std::move(tiles);
     m_drawnPath = path;
     m_nDrawnTopRow = m_nTopRow;
@@ -338,7 +338,7 @@ const QImage& CInvOverView::DrawOverview()
     return m_Canvas;
 }
 
-void CInvOverView::DrawPage(CDC& dc, const std::vector<Tile>& tiles, int textsOf)
+void CInvOverView::DrawPage(CDC& dc, const std::vector<Tile>& tiles, const std::vector<bool>* textsOf)
 {
     const int cx = m_Canvas.width(), cy = m_Canvas.height();
     m_background.Draw(dc, m_Canvas.size(), kBackground);
@@ -358,7 +358,7 @@ void CInvOverView::DrawPage(CDC& dc, const std::vector<Tile>& tiles, int textsOf
         tile::DrawTitleRule(dc, x0, y0, x1);
     }
     for (int k = 0; k < shown; ++k) {
-        if (textsOf >= 0 && k != textsOf)
+        if (textsOf && !(*textsOf)[k])
             continue;
         const QRect cell = TileRect(k);
         DrawTileTexts(dc, tiles[k], cell.left(), cell.top(), cell.left() + m_nTileWidth, cell.top() + m_nTileHeight);
@@ -384,28 +384,22 @@ void CInvOverView::RepaintChangedTiles()
         UpdateTilesArea();
         return;
     }
-    std::vector<int> changedTiles;
-    for (int k = 0; k < static_cast<int>(tiles.size()); ++k)
-        if (!(tiles[k] == m_drawnTiles[k]))
-            changedTiles.push_back(k);
-    if (changedTiles.empty())
-        return;
-    // Most of the page new: one whole paint costs less than many pieces.
-    if (static_cast<int>(changedTiles.size()) > kTilesPerPage / 4) {
-        UpdateTilesArea();
-        return;
-    }
-    // The frames of every tile are drawn again under each changed tile, since
-    // the borders of its neighbours reach into it; their texts stay inside
-    // their own tiles and are left out.
+    // The frames of every tile are drawn again under the changed tiles, since
+    // the borders of their neighbours reach into them; the texts only of the
+    // changed tiles, the others' stay inside their own tiles.
+    std::vector<bool> changedTiles(tiles.size());
     QRegion changed;
-    QPainter painter(&m_Canvas);
-    CDC dc(painter);
-    for (int k : changedTiles) {
-        painter.setClipRect(TileRect(k));
-        DrawPage(dc, tiles, k);
-        changed += TileRect(k);
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        changedTiles[k] = !(tiles[k] == m_drawnTiles[k]);
+        if (changedTiles[k])
+            changed += TileRect(static_cast<int>(k));
     }
+    if (changed.isEmpty())
+        return;
+    QPainter painter(&m_Canvas);
+    painter.setClipRegion(changed);
+    CDC dc(painter);
+    DrawPage(dc, tiles, &changedTiles);
     m_drawnTiles = std::move(tiles);
     m_TilesReady += changed;
     update(changed);

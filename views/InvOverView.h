@@ -130,8 +130,8 @@ private:
     std::vector<Tile> CollectTiles();
     std::string BackgroundPath() const;
     // The page over the picture: every tile's frame, and the texts of every
-    // tile or only of tile textsOf.
-    void DrawPage(CDC& dc, const std::vector<Tile>& tiles, int textsOf);
+    // tile or, with textsOf, of the tiles it marks.
+    void DrawPage(CDC& dc, const std::vector<Tile>& tiles, const std::vector<bool>* textsOf);
     QRect TileRect(int k) const;
     // Asks for a paint of the page left of the scroll bar.
     void UpdateTilesArea();

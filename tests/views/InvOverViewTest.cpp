@@ -550,6 +550,13 @@ TEST_F(InvOverViewTest, PaintTickRedrawsOnlyChangedTilesAsAWholePaintWould)
     EXPECT_TRUE(ticked == whole);
     EXPECT_EQ(Body(whole, 4), CInvOverView::kGrey);
     EXPECT_EQ(Band(whole, 13), RGB(0, 0, 0));
+
+    // Most of the page new, neighbours side by side and one above the other.
+    for (int i : {0, 1, 5, 6, 7, 8, 9, 10, 11})
+        doc->inverters[i].samples[0].Pac = static_cast<uint16_t>(100 + i);
+    view->RepaintChangedTiles();
+    const QImage ticked2 = view->Canvas().copy();
+    EXPECT_TRUE(ticked2 == view->DrawOverview());
 }
 
 } // namespace
