@@ -1,9 +1,12 @@
 #include "plant/CorvantaDoc.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "plant/InverterReport.h"
 #include "plant/store/HistoryMaint.h"
@@ -27,6 +30,23 @@ int g_smsTestFlag = 0;
 void SmsThreadProc() {}
 
 } // namespace
+
+void* CCorvantaDoc::operator new(size_t size)
+{
+    constexpr size_t kHugePage = size_t{2} << 20;
+    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p)
+        throw std::bad_alloc();
+    // Only a hint: without transparent huge pages the memory stays as it is.
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+}
+
+void CCorvantaDoc::operator delete(void* p)
+{
+    std::free(p);
+}
 
 CCorvantaDoc::CCorvantaDoc()
     : m_profile(platform::CurrentDirectory() / "Melrix.ini")

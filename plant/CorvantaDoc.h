@@ -37,6 +37,11 @@ public:
     virtual ~CCorvantaDoc();
     CCorvantaDoc(const CCorvantaDoc&) = delete;
     CCorvantaDoc& operator=(const CCorvantaDoc&) = delete;
+    // The records are laid on 2 MB pages where the system offers them: the
+    // views and schedulers read a few bytes of every record several times a
+    // second, which on small pages costs a TLB miss per record.
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
 
     // Lock for every record field that a worker and the user interface share
     // and that is more than one word. Never held during I/O or a wait.

@@ -1,6 +1,7 @@
 #include "views/InvOverView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -70,6 +71,8 @@ struct CInvOverView::Tile {
     std::array<int, 5> channels{};
     std::array<std::string, 5> labels;
     std::array<std::string, 5> values;
+
+    bool operator==(const Tile&) const = default;
 };
 
 CInvOverView::CInvOverView()
@@ -124,7 +127,7 @@ void CInvOverView::OnInitialUpdate()
 void CInvOverView::OnTimer(unsigned id)
 {
     if (id == kPaintTimer)
-        update();
+        RepaintChangedTiles();
     else
         FollowSelection();
 }
@@ -273,61 +276,79 @@ void CInvOverView::UpdateScrollBar()
     m_pScrollBar->setEnabled(true);
 }
 
+std::vector<CInvOverView::Tile> CInvOverView::CollectTiles()
+{
+    // Everything a tile shows is copied under the lock; drawing goes without it.
+    std::vector<Tile> tiles;
+    CCorvantaDoc* doc = GetDocument();
+    if (!doc) {
+        m_nDeviceCount = 0;
+        return tiles;
+    }
+    auto lock = doc->Lock();
+    const int language = doc->language;
+    BuildDeviceList();
+    UpdateScrollBar();
+    for (int k = 0; k < kTilesPerPage && m_nTopRow * kColumns + k < m_nDeviceCount; ++k) {
+        InvRecord& inv = *m_DeviceList[m_nTopRow * kColumns + k];
+        Tile& tile = tiles.emplace_back();
+        tile.color = GetStatusColor(inv);
+        tile.selected = inv.selected != 0;
+        tile.title = TileTitle(inv);
+        tile.answered = LoadShared(inv.answered) != 0;
+        if (!tile.answered)
+            continue;
+        tile.channelCount = std::clamp(inv.overviewChannelCount, 0, 5);
+        const SensorSample* sensor = GetDluSensorSample(std::string(FieldText(inv.serial)).c_str());
+        for (int n = 0; n < tile.channelCount; ++n) {
+            const int index = inv.overviewChannels[n] < kNoChannel ? inv.overviewChannels[n] : kNoChannel;
+            tile.channels[n] = index;
+            tile.labels[n] = index < kNoChannel ? GetDataNameText(index, language) : kSixteenBlanks;
+            tile.values[n] = FormatChannelValue(index, inv, sensor, language);
+        }
+    }
+    return tiles;
+}
+
+std::string CInvOverView::BackgroundPath() const
+{
+    const CCorvantaDoc* doc = GetDocument();
+    if (!doc)
+        return {};
+    auto lock = doc->Lock();
+    return doc->overviewBackground;
+}
+
 const QImage& CInvOverView::DrawOverview()
 {
-    CCorvantaDoc* doc = GetDocument();
-    std::string path;
-    if (doc) {
-        auto lock = doc->Lock();
-        path = doc->overviewBackground;
-    }
-    const int cx = std::max(width(), 1), cy = std::max(height(), 1);
-    const QSize size(cx, cy);
+    const std::string path = BackgroundPath();
+    const QSize size(std::max(width(), 1), std::max(height(), 1));
     // The picture is read without the lock.
     m_background.Update(path, size);
     if (m_Canvas.size() != size)
         m_Canvas = QImage(size, QImage::Format_RGB32);
+    std::vector<Tile> tiles = CollectTiles();
     QPainter painter(&m_Canvas);
     CDC dc(painter);
-    m_background.Draw(dc, size, kBackground);
+    DrawPage(dc, tiles, nullptr);
+    m_drawnTiles = std::move(tiles);
+    m_drawnPath = path;
+    m_nDrawnTopRow = m_nTopRow;
+    m_bCanvasDrawn = true;
+    return m_Canvas;
+}
 
-    // Everything a tile shows is copied under the lock; drawing goes without it.
-    std::array<Tile, kTilesPerPage> tiles;
-    int shown = 0;
-    int language = kLangEnglish;
-    if (doc) {
-        auto lock = doc->Lock();
-        language = doc->language;
-        BuildDeviceList();
-        UpdateScrollBar();
-        for (int k = 0; k < kTilesPerPage && m_nTopRow * kColumns + k < m_nDeviceCount; ++k, ++shown) {
-            InvRecord& inv = *m_DeviceList[m_nTopRow * kColumns + k];
-            Tile& tile = tiles[k];
-            tile.color = GetStatusColor(inv);
-            tile.selected = inv.selected != 0;
-            tile.title = TileTitle(inv);
-            tile.answered = LoadShared(inv.answered) != 0;
-            if (!tile.answered)
-                continue;
-            tile.channelCount = std::clamp(inv.overviewChannelCount, 0, 5);
-            const SensorSample* sensor = GetDluSensorSample(std::string(FieldText(inv.serial)).c_str());
-            for (int n = 0; n < tile.channelCount; ++n) {
-                const int index = inv.overviewChannels[n] < kNoChannel ? inv.overviewChannels[n] : kNoChannel;
-                tile.channels[n] = index;
-                tile.labels[n] = index < kNoChannel ? GetDataNameText(index, language) : kSixteenBlanks;
-                tile.values[n] = FormatChannelValue(index, inv, sensor, language);
-            }
-        }
-    } else {
-        m_nDeviceCount = 0;
-    }
-
+void CInvOverView::DrawPage(CDC& dc, const std::vector<Tile>& tiles, const std::vector<bool>* textsOf)
+{
+    const int cx = m_Canvas.width(), cy = m_Canvas.height();
+    m_background.Draw(dc, m_Canvas.size(), kBackground);
     m_nTileWidth = (cx - kScrollBarWidth) / kColumns;
     m_nTileHeight = cy / kRows;
     tile::DrawViewEdges(dc, 0, 0, cx - kScrollBarWidth, cy);
+    const int shown = static_cast<int>(tiles.size());
     for (int k = 0; k < shown; ++k) {
-        const int x0 = k % kColumns * m_nTileWidth, x1 = x0 + m_nTileWidth;
-        const int y0 = k / kColumns * m_nTileHeight, y1 = y0 + m_nTileHeight;
+        const QRect cell = TileRect(k);
+        const int x0 = cell.left(), x1 = x0 + m_nTileWidth, y0 = cell.top(), y1 = y0 + m_nTileHeight;
         tile::DrawBorder(dc, x0, y0, x1, y1);
         tile::FillBody(dc, x0, y0, x1, y1, tiles[k].color);
         if (tiles[k].selected) {
@@ -337,10 +358,66 @@ const QImage& CInvOverView::DrawOverview()
         tile::DrawTitleRule(dc, x0, y0, x1);
     }
     for (int k = 0; k < shown; ++k) {
-        const int x0 = k % kColumns * m_nTileWidth, y0 = k / kColumns * m_nTileHeight;
-        DrawTileTexts(dc, tiles[k], x0, y0, x0 + m_nTileWidth, y0 + m_nTileHeight);
+        if (textsOf && !(*textsOf)[k])
+            continue;
+        const QRect cell = TileRect(k);
+        DrawTileTexts(dc, tiles[k], cell.left(), cell.top(), cell.left() + m_nTileWidth, cell.top() + m_nTileHeight);
     }
-    return m_Canvas;
+}
+
+QRect CInvOverView::TileRect(int k) const
+{
+    return QRect(k % kColumns * m_nTileWidth, k / kColumns * m_nTileHeight, m_nTileWidth, m_nTileHeight);
+}
+
+void CInvOverView::RepaintChangedTiles()
+{
+    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    // Only a page drawn whole before, at this size, over this picture and
+    // from this row, can be brought up to date tile by tile.
+    if (!m_bCanvasDrawn || !isVisible() || size != m_Canvas.size() || BackgroundPath() != m_drawnPath) {
+        update();
+        return;
+    }
+    std::vector<Tile> tiles = CollectTiles();
+    if (m_nTopRow != m_nDrawnTopRow || tiles.size() != m_drawnTiles.size()) {
+        UpdateTilesArea();
+        return;
+    }
+    // The frames of every tile are drawn again under the changed tiles, since
+    // the borders of their neighbours reach into them; the texts only of the
+    // changed tiles, the others' stay inside their own tiles.
+    std::vector<bool> changedTiles(tiles.size());
+    QRegion changed;
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        changedTiles[k] = !(tiles[k] == m_drawnTiles[k]);
+        if (changedTiles[k])
+            changed += TileRect(static_cast<int>(k));
+    }
+    if (changed.isEmpty())
+        return;
+    QPainter painter(&m_Canvas);
+    painter.setClipRegion(changed);
+    CDC dc(painter);
+    DrawPage(dc, tiles, &changedTiles);
+    m_drawnTiles = std::move(tiles);
+    m_TilesReady += changed;
+    update(changed);
+}
+
+void CInvOverView::paintEvent(QPaintEvent* event)
+{
+    // Tiles that the paint timer has just drawn go to the window as they are;
+    // any other paint draws the whole page.
+    if (!m_TilesReady.isEmpty() && (event->region() - m_TilesReady).isEmpty()) {
+        QPainter painter(this);
+        for (const QRect& rect : event->region())
+            painter.drawImage(rect.topLeft(), m_Canvas, rect);
+        m_TilesReady -= event->region();
+        return;
+    }
+    m_TilesReady = QRegion();
+    CView::paintEvent(event);
 }
 
 void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int x1, int y1)
@@ -406,7 +483,14 @@ void CInvOverView::FollowSelection()
         m_pSelected = m_DeviceList[marked];
         m_nFollowedIndex = marked;
     }
-    update();
+    UpdateTilesArea();
+}
+
+void CInvOverView::UpdateTilesArea()
+{
+    // The scroll bar paints itself when its range or position changes; a
+    // paint of the whole view would draw it again every time.
+    update(0, 0, std::max(width() - kScrollBarWidth, 1), height());
 }
 
 void CInvOverView::OnVScroll(int code, int pos)

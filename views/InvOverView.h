@@ -1,7 +1,9 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <string>
+#include <vector>
 
 #include "plant/Records.h"
 #include "uikit/BackgroundPicture.h"
@@ -30,6 +32,10 @@ public:
 
     // One paint into the off-screen picture, which the window then shows.
     const QImage& DrawOverview();
+    // The paint timer's tick: draws again only the tiles whose contents
+    // changed since the page was drawn, and shows just those; a page that
+    // cannot be brought up to date that way is painted whole.
+    void RepaintChangedTiles();
     // Scrolls to the marked inverter when the mark has moved to another tile.
     void FollowSelection();
 
@@ -84,6 +90,8 @@ public:
     int DeviceCount() const { return m_nDeviceCount; }
     InvRecord* SelectedRecord() const { return m_pSelected; }
     QScrollBar* ScrollBar() const { return m_pScrollBar; }
+    // The off-screen picture as the last paint or tick left it.
+    const QImage& Canvas() const { return m_Canvas; }
 
     enum : unsigned { kPaintTimer = 1, kFollowTimer = 2 };
     static constexpr int kPaintPeriod = 3000;
@@ -111,12 +119,22 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Tile;
     // Index of the device under a point of the tiles; -1 when none is.
     int TileIndexAt(QPoint point) const;
     void UpdateScrollBar();
+    // What the visible tiles show, copied under the lock.
+    std::vector<Tile> CollectTiles();
+    std::string BackgroundPath() const;
+    // The page over the picture: every tile's frame, and the texts of every
+    // tile or, with textsOf, of the tiles it marks.
+    void DrawPage(CDC& dc, const std::vector<Tile>& tiles, const std::vector<bool>* textsOf);
+    QRect TileRect(int k) const;
+    // Asks for a paint of the page left of the scroll bar.
+    void UpdateTilesArea();
     void DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int x1, int y1);
     void DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y);
     // The tree carries out a rename request of the selected record.
@@ -142,5 +160,12 @@ private:
     int m_nClickedIndex = -1;
     int m_nDeviceCount = -1;
     int m_nFollowedIndex = -1;
+    // The page in the canvas: what its tiles show, its picture and its first row.
+    bool m_bCanvasDrawn = false;
+    std::vector<Tile> m_drawnTiles;
+    std::string m_drawnPath;
+    int m_nDrawnTopRow = 0;
+    // Parts of the canvas drawn by the paint timer and not yet shown.
+    QRegion m_TilesReady;
     InvRecord* m_DeviceList[kMaxInverters] = {};
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Event.h"
@@ -67,7 +68,9 @@ void CTcpWorker::Run()
 bool CTcpWorker::Pass()
 {
     const platform::Event& stop = m_doc.TcpStopEvent();
-    if (stop.Wait(m_doc.timing.tcpStopWait))
+    // The last pass's sleep and this pass's wait follow each other with
+    // nothing between them: one wait serves both, one wake instead of two.
+    if (stop.Wait(std::exchange(m_sleepOwed, 0) + m_doc.timing.tcpStopWait))
         return false;
     if (++m_passCounter >= 10) {
         m_passCounter = 0;
@@ -80,7 +83,7 @@ bool CTcpWorker::Pass()
     Step();
     if (m_ended)
         return false;
-    stop.Wait(m_doc.timing.workerSleep + (m_connectFailed ? m_doc.timing.tcpRetryPause : 0));
+    m_sleepOwed = m_doc.timing.workerSleep + (m_connectFailed ? m_doc.timing.tcpRetryPause : 0);
     return true;
 }
 

@@ -17,7 +17,8 @@ public:
 
     // Passes until the stop event is set or the link is no longer configured.
     void Run();
-    // One pass; false when the worker ends.
+    // One pass; false when the worker ends. Its closing sleep is waited at the
+    // start of the next pass, together with the wait on the stop event.
     bool Pass();
 
     CDSProto::Action Action() const { return m_action; }
@@ -53,6 +54,8 @@ private:
     uint32_t m_address;
     CDSProto::Action m_action = CDSProto::kConnect;
     int m_passCounter = 0;
+    // ms of the last pass's sleep, waited at the start of the next pass.
+    int m_sleepOwed = 0;
     int m_dluIndex = -1;
     int m_inverterIndex = 0;
     bool m_newDlu = false;

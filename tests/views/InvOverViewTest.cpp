@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -481,6 +482,81 @@ TEST_F(InvOverViewTest, BackgroundPictureIsStretchedToTheClientAndAgainAfterARes
     doc->overviewBackground = "missing.png";
     image = view->DrawOverview();
     EXPECT_EQ(Pixel(image, 1370, 790), CInvOverView::kBackground);
+}
+
+} // namespace
+
+namespace {
+
+// Counts the paints that reach a widget and the region of the last.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            region = static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+TEST_F(InvOverViewTest, PaintTickRedrawsOnlyChangedTilesAsAWholePaintWould)
+{
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(QColor(0x20, 0x40, 0xC0));
+    ASSERT_TRUE(picture.save("sky.png"));
+    doc->overviewBackground = "sky.png";
+    AddInverters(14);
+    for (int i = 0; i < 14; ++i) {
+        doc->inverters[i].overviewChannelCount = 3;
+        for (int c = 0; c < 3; ++c)
+            doc->inverters[i].overviewChannels[c] = static_cast<uint8_t>(4 + c);
+    }
+    doc->inverters[2].selected = 1;
+    view->show();
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    view->DrawOverview();
+    QApplication::processEvents();
+    const int paintsBefore = counter.paints;
+
+    // Nothing new: the tick neither draws nor asks for a paint.
+    view->RepaintChangedTiles();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, paintsBefore);
+
+    // A new value, a link lost (a tile on the right edge), the mark moved.
+    doc->inverters[6].samples[0].Pac = 4321;
+    doc->inverters[4].linkState = kLinkOffline;
+    doc->inverters[2].selected = 0;
+    doc->inverters[13].selected = 1;
+    view->RepaintChangedTiles();
+    const QImage ticked = view->Canvas().copy();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, paintsBefore + 1);
+    QRegion tiles;
+    for (int k : {2, 4, 6, 13})
+        tiles += QRect(k % 5 * kTileW, k / 5 * kTileH, kTileW, kTileH);
+    EXPECT_EQ(counter.region, tiles);
+
+    // The same picture as a whole paint of the page.
+    const QImage whole = view->DrawOverview();
+    ASSERT_EQ(ticked.size(), whole.size());
+    EXPECT_TRUE(ticked == whole);
+    EXPECT_EQ(Body(whole, 4), CInvOverView::kGrey);
+    EXPECT_EQ(Band(whole, 13), RGB(0, 0, 0));
+
+    // Most of the page new, neighbours side by side and one above the other.
+    for (int i : {0, 1, 5, 6, 7, 8, 9, 10, 11})
+        doc->inverters[i].samples[0].Pac = static_cast<uint16_t>(100 + i);
+    view->RepaintChangedTiles();
+    const QImage ticked2 = view->Canvas().copy();
+    EXPECT_TRUE(ticked2 == view->DrawOverview());
 }
 
 } // namespace
