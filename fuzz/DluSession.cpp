@@ -126,7 +126,7 @@ uintmax_t Session(const uint8_t* data, size_t size)
     struct Close {
         void operator()(CCorvantaDoc* d) const { d->~CCorvantaDoc(); }
     };
-    std::unique_ptr<CCorvantaDoc, Close> doc(new (storage) CCorvantaDoc());
+    std::unique_ptr<CCorvantaDoc, Close> doc(::new (storage) CCorvantaDoc());
     Timing& t = doc->timing;
     t.workerStartPause = t.tcpStopWait = t.workerSleep = t.tcpRetryPause = t.tcpConnectSettle = 0;
     t.dluRequestBackoff = 0;

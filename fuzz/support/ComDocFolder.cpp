@@ -51,7 +51,7 @@ CCorvantaDoc& CComDocFolder::NewDocument(const std::string& melrix)
     std::ofstream(m_path / "Melrix.ini", std::ios::binary) << melrix;
     const auto back = std::filesystem::current_path();
     std::filesystem::current_path(m_path);
-    m_doc = new (m_storage.get()) CCorvantaDoc();
+    m_doc = ::new (m_storage.get()) CCorvantaDoc();
     std::filesystem::current_path(back);
     return *m_doc;
 }
