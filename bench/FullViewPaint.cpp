@@ -15,6 +15,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "views/InvFullView.h"
+#include "bench/support/UiBenchMain.h"
 
 namespace {
 
@@ -95,10 +96,5 @@ BENCHMARK(BM_FullViewRefresh)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunUiBenchmarks(argc, argv);
 }

@@ -21,6 +21,7 @@
 #include "shell/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
+#include "bench/support/UiBenchMain.h"
 
 namespace {
 
@@ -151,10 +152,5 @@ BENCHMARK(BM_GroupOf12Month)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunUiBenchmarks(argc, argv);
 }

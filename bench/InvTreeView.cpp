@@ -18,6 +18,7 @@
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
 #include "views/InvTreeView.h"
+#include "bench/support/UiBenchMain.h"
 
 namespace {
 
@@ -133,24 +134,7 @@ BENCHMARK(TickWithChanges)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// The offscreen platform warns of every frame it shows; the rest gets through.
-QtMessageHandler g_defaultHandler = nullptr;
-
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!message.contains(QLatin1String("propagateSizeHints")))
-        g_defaultHandler(type, context, message);
-}
-
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    g_defaultHandler = qInstallMessageHandler(QuietHandler);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunUiBenchmarks(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "shell/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "views/InvOverView.h"
+#include "bench/support/UiBenchMain.h"
 
 namespace {
 
@@ -177,12 +178,5 @@ BENCHMARK(BM_PaintOverviewWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_plant.reset();
-    return 0;
+    return RunUiBenchmarks(argc, argv, [] { g_plant.reset(); });
 }

@@ -24,6 +24,7 @@
 #include "uikit/MDIChildWnd.h"
 #include "views/InvOverView.h"
 #include "views/InvTreeView.h"
+#include "bench/support/UiBenchMain.h"
 
 namespace {
 
@@ -250,25 +251,7 @@ BENCHMARK(BM_DluSchedule)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// The offscreen platform warns of every frame it shows; the rest gets through.
-QtMessageHandler g_defaultHandler = nullptr;
-
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (!message.contains(QLatin1String("propagateSizeHints")))
-        g_defaultHandler(type, context, message);
-}
-
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    g_defaultHandler = qInstallMessageHandler(QuietHandler);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_plant.reset();
-    return 0;
+    return RunUiBenchmarks(argc, argv, [] { g_plant.reset(); });
 }
