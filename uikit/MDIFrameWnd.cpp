@@ -1,5 +1,6 @@
 #include "uikit/MDIFrameWnd.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -14,6 +15,7 @@
 namespace {
 // Toolbar buttons follow their handlers this often while the program is idle.
 constexpr int kIdleUpdateMs = 250;
+constexpr int kIdleBackstopMs = 1000;
 
 void ToggleBar(QWidget* bar)
 {
@@ -33,10 +35,25 @@ CMDIFrameWnd::CMDIFrameWnd() : CFrameWnd(this), m_mdiArea(new QMdiArea(this))
 {
     setCentralWidget(m_mdiArea);
     connect(menuBar(), &QMenuBar::triggered, this, &CMDIFrameWnd::RouteAction);
-    connect(&m_idleUpdate, &QTimer::timeout, this, [this] {
-        if (m_toolBar && m_toolBar->isVisible())
-            UpdateCommandUI(m_toolBar->actions());
-    });
+    // The buttons are brought up to date when the event loop has done its
+    // work and is about to wait, at most every kIdleUpdateMs, so they ride
+    // on wakes that happen anyway; the timer only stands in when nothing
+    // else wakes the loop for a while.
+    m_idleUpdate.setSingleShot(true);
+    connect(&m_idleUpdate, &QTimer::timeout, this, &CMDIFrameWnd::IdleUpdate);
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_toolBar && (!m_idleClock.isValid() || m_idleClock.hasExpired(kIdleUpdateMs)))
+                IdleUpdate();
+        });
+}
+
+void CMDIFrameWnd::IdleUpdate()
+{
+    m_idleClock.start();
+    m_idleUpdate.start(kIdleBackstopMs);
+    if (m_toolBar && m_toolBar->isVisible())
+        UpdateCommandUI(m_toolBar->actions());
 }
 
 CMDIFrameWnd::~CMDIFrameWnd() = default;
@@ -58,7 +75,7 @@ void CMDIFrameWnd::SetToolBar(QToolBar* bar)
 {
     m_toolBar = bar;
     connect(bar, &QToolBar::actionTriggered, this, &CMDIFrameWnd::RouteAction);
-    m_idleUpdate.start(kIdleUpdateMs);
+    IdleUpdate();
 }
 
 void CMDIFrameWnd::SetStatusBar(QStatusBar* bar)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -47,6 +48,7 @@ protected:
 
 private:
     void RouteAction(QAction* action);
+    void IdleUpdate();
     void OnViewToolBar();
     void OnUpdateViewToolBar(CCmdUI* ui);
     void OnViewStatusBar();
@@ -56,4 +58,5 @@ private:
     QPointer<QToolBar> m_toolBar;
     QPointer<QStatusBar> m_statusBar;
     QTimer m_idleUpdate;
+    QElapsedTimer m_idleClock;
 };

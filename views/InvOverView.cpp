@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "dialogs/InvCommands.h"
 #include "lang/LangText.h"
@@ -33,6 +34,7 @@ namespace {
 const std::string kSixteenBlanks(16, ' ');
 constexpr int kNoChannel = 30;
 constexpr int kErrorChannel = 10;
+constexpr int kFirstSensorChannel = 26; // 26-29: the DLU's sensor values
 constexpr int16_t kNoSensorValue = -9999;
 constexpr int kValueOffset = 80;
 constexpr int kLabelGap = 6;
@@ -299,9 +301,13 @@ std::vector<CInvOverView::Tile> CInvOverView::CollectTiles()
         if (!tile.answered)
             continue;
         tile.channelCount = std::clamp(inv.overviewChannelCount, 0, 5);
-        const SensorSample* sensor = GetDluSensorSample(std::string(FieldText(inv.serial)).c_str());
+        // The look-up walks every DLU's list: done only for a tile that shows a sensor value.
+        const SensorSample* sensor = nullptr;
+        bool sensorLooked = false;
         for (int n = 0; n < tile.channelCount; ++n) {
             const int index = inv.overviewChannels[n] < kNoChannel ? inv.overviewChannels[n] : kNoChannel;
+            if (index >= kFirstSensorChannel && !std::exchange(sensorLooked, true))
+                sensor = GetDluSensorSample(std::string(FieldText(inv.serial)).c_str());
             tile.channels[n] = index;
             tile.labels[n] = index < kNoChannel ? GetDataNameText(index, language) : kSixteenBlanks;
             tile.values[n] = FormatChannelValue(index, inv, sensor, language);

@@ -1,7 +1,11 @@
 #include "plant/store/HistoryFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "plant/DataItems.h"
@@ -54,7 +58,19 @@ std::filesystem::path CHistoryFile::IndexPath(const std::filesystem::path& dataP
 
 CHistoryFile::TimeRange CHistoryFile::RecordTimes()
 {
-    return {CTime(2000, 1, 1, 0, 0, 0), CTime(2100, 1, 1, 0, 0, 0)};
+    // Asked for with every sample; mktime reads the zone file each time, so
+    // the range is worked out again only when TZ changes.
+    static std::mutex lock;
+    static std::string zone;
+    static std::optional<TimeRange> range;
+    const char* tz = std::getenv("TZ");
+    const std::string now = tz ? std::string(1, '=') + tz : std::string();
+    std::lock_guard guard(lock);
+    if (!range || now != zone) {
+        range = TimeRange{CTime(2000, 1, 1, 0, 0, 0), CTime(2100, 1, 1, 0, 0, 0)};
+        zone = now;
+    }
+    return *range;
 }
 
 std::string CHistoryFile::Header(bool threePhase)

@@ -4,6 +4,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QEventLoop>
+#include <QTimer>
+#include <QToolBar>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,11 @@ enum : unsigned {
     kMainUpdate = 105,   // view handles it, the main frame's update handler greys it
     kViewUpdate = 106,   // the view's update handler greys it before the main frame's can enable it
     kCheckOnly = 107,    // an update handler that only checks: no command handler, so grey
+    kSwitched = 108,     // the main frame's; enabled while g_switchedOn
 };
 
 std::vector<std::string> g_log;
+bool g_switchedOn = false;
 
 class TestView : public CView {
     Q_OBJECT
@@ -76,6 +81,8 @@ protected:
             ON_UPDATE_COMMAND_UI(kMainUpdate, &TestMainFrame::OnUpdateGrey),
             ON_UPDATE_COMMAND_UI(kViewUpdate, &TestMainFrame::OnUpdateEnable),
             ON_UPDATE_COMMAND_UI(kCheckOnly, &TestMainFrame::OnUpdateCheck),
+            ON_COMMAND(kSwitched, &TestMainFrame::OnCmd),
+            ON_UPDATE_COMMAND_UI(kSwitched, &TestMainFrame::OnUpdateSwitched),
         });
         return &map;
     }
@@ -85,6 +92,7 @@ private:
     void OnUpdateGrey(CCmdUI* ui) { ui->Enable(false); }
     void OnUpdateEnable(CCmdUI* ui) { ui->Enable(true); }
     void OnUpdateCheck(CCmdUI* ui) { ui->SetCheck(1); }
+    void OnUpdateSwitched(CCmdUI* ui) { ui->Enable(g_switchedOn); }
 };
 
 class TestApp : public CWinApp {
@@ -191,6 +199,39 @@ TEST_F(CommandRouting, MenuItemsCarryTheirIdsAndFollowTheRoute)
     g_log.clear();
     emit main.menuBar()->triggered(all);
     EXPECT_EQ(g_log, std::vector<std::string>{"view"});
+}
+
+// Runs the event loop for a while, as the program does between its timers.
+void RunLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(CommandRouting, ToolbarButtonsFollowTheRouteOnTheLoopsWakesAndWhenNothingWakesIt)
+{
+    auto* bar = new QToolBar(&main);
+    main.addToolBar(bar);
+    QAction* switched = bar->addAction("Switched");
+    SetCommandId(switched, kSwitched);
+    main.show();
+    g_switchedOn = false;
+    main.SetToolBar(bar);
+    EXPECT_FALSE(switched->isEnabled());  // set at once
+
+    // Other timers wake the loop, as the views' do: the buttons follow on those wakes.
+    QTimer other;
+    other.start(100);
+    g_switchedOn = true;
+    RunLoopFor(450);
+    EXPECT_TRUE(switched->isEnabled());
+
+    // Nothing else wakes the loop: the buttons still follow within a second.
+    other.stop();
+    g_switchedOn = false;
+    RunLoopFor(1300);
+    EXPECT_FALSE(switched->isEnabled());
 }
 
 } // namespace
