@@ -24,6 +24,7 @@
 #include "uikit/MDIChildWnd.h"
 #include "views/InvOverView.h"
 #include "views/InvTreeView.h"
+#include "bench/support/CacheEvict.h"
 #include "bench/support/UiBenchMain.h"
 
 namespace {
@@ -37,15 +38,6 @@ void Settle()
 {
     QApplication::sendPostedEvents();
     QApplication::processEvents();
-}
-
-// Runs over 64 MB so that the next tick finds no record in a cache or the TLB.
-void Evict()
-{
-    static std::vector<char> junk(64 << 20, 1);
-    for (size_t i = 0; i < junk.size(); i += 64)
-        junk[i] = static_cast<char>(junk[i] + 1);
-    benchmark::DoNotOptimize(junk.data());
 }
 
 // The timers' handlers, reachable from here.
@@ -155,21 +147,6 @@ Plant& ThePlant()
     return *g_plant;
 }
 
-template <class F>
-void Ticks(benchmark::State& state, F tick)
-{
-    const bool cold = state.range(0) != 0;
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            Evict();
-            state.ResumeTiming();
-        }
-        tick();
-    }
-    state.SetLabel(cold ? "cold" : "warm");
-}
-
 // Tree, every 0.3 s: follow the marked inverter, carry out rename requests, language.
 void BM_TreeSelectionTick(benchmark::State& state)
 {
@@ -218,7 +195,7 @@ void BM_OverviewPaintTick(benchmark::State& state)
         plant.NewSamples(changed == 20 ? 7 : changed, ++n);
         if (changed == 20)
             plant.doc->language = n % 2 ? kLangEnglish : kLangGerman;
-        Evict();
+        EvictCaches();
         state.ResumeTiming();
         plant.overview->OnTimer(CInvOverView::kPaintTimer);
         Settle();

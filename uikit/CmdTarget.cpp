@@ -9,7 +9,9 @@ void CCmdTarget::GetRoute(std::vector<CCmdTarget*>& route)
 
 const CommandMap::Entry* CCmdTarget::FindOnRoute(unsigned id, int code, CCmdTarget** target)
 {
-    std::vector<CCmdTarget*> route;
+    // Asked for every button several times a second: the route's storage is kept.
+    thread_local std::vector<CCmdTarget*> route;
+    route.clear();
     GetRoute(route);
     for (CCmdTarget* t : route) {
         const CommandMap* map = t->GetCommandMap();

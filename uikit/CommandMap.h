@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 class CCmdTarget;
@@ -51,21 +53,34 @@ public:
     CommandMap(const CommandMap* base, std::initializer_list<Entry> entries)
         : m_base(base), m_entries(entries)
     {
+        // Every button and menu item asks for its handler several times a
+        // second; a table of a hundred entries is not walked for each.
+        m_index.reserve(m_entries.size());
+        for (const Entry& e : m_entries)
+            m_index.emplace(Key(e.id, e.code), &e);  // the first entry of a pair wins
     }
+    CommandMap(const CommandMap&) = delete;
+    CommandMap& operator=(const CommandMap&) = delete;
 
     // The handler for (id, code): this class's first, then its bases'.
     const Entry* Find(unsigned id, int code) const
     {
+        const uint64_t key = Key(id, code);
         for (const CommandMap* map = this; map; map = map->m_base)
-            for (const Entry& e : map->m_entries)
-                if (e.id == id && e.code == code)
-                    return &e;
+            if (auto it = map->m_index.find(key); it != map->m_index.end())
+                return it->second;
         return nullptr;
     }
 
 private:
+    static uint64_t Key(unsigned id, int code)
+    {
+        return uint64_t{id} << 32 | static_cast<uint32_t>(code);
+    }
+
     const CommandMap* m_base;
     std::vector<Entry> m_entries;
+    std::unordered_map<uint64_t, const Entry*> m_index;
 };
 
 template <class T>

@@ -95,10 +95,15 @@ void InverterBus::Send(const std::vector<uint8_t>& frame, Clock::time_point star
         m_pty.Write(frame);
         return;
     }
-    // A byte arrives once its ten bits have crossed the line.
-    for (size_t k = 0; k < frame.size(); ++k) {
-        std::this_thread::sleep_until(start + kByteTime * (k + 1));
-        m_pty.Write({frame[k]});
+    // A byte arrives once its ten bits have crossed the line; a group of
+    // bytes once its last one has, a short last group after the time-out.
+    const size_t fifo = static_cast<size_t>(m_fifo.load());
+    for (size_t from = 0; from < frame.size();) {
+        const size_t to = std::min(frame.size(), from + fifo);
+        const size_t wait = to - from == fifo || fifo == 1 ? to : to + 4;
+        std::this_thread::sleep_until(start + kByteTime * wait);
+        m_pty.Write(std::vector<uint8_t>(frame.begin() + static_cast<long>(from), frame.begin() + static_cast<long>(to)));
+        from = to;
     }
 }
 

@@ -41,6 +41,11 @@ public:
     InverterBus& operator=(const InverterBus&) = delete;
 
     void SetPaced(bool paced) { m_paced = paced; }
+    // Paced bytes reach the port in groups of up to this many, as a UART's
+    // receive FIFO hands them over at its trigger level, the rest four byte
+    // times after the last (its character time-out). 1, the default, hands
+    // over every byte as it arrives: the harshest case for the reader.
+    void SetReceiveFifo(int bytes) { m_fifo = bytes < 1 ? 1 : bytes; }
 
     const std::string& DevicePath() const { return m_pty.SlavePath(); }
     void ExportAs(int portNo) const { m_pty.ExportAs(portNo); }
@@ -125,6 +130,7 @@ private:
 
     PtyPort m_pty;
     std::atomic<bool> m_paced;
+    std::atomic<int> m_fifo{1};
     mutable std::mutex m_lock;
     std::vector<Inverter> m_inverters;
     std::vector<BusRequest> m_log;

@@ -485,6 +485,20 @@ TEST(ComWorkerThreads, ANoisyBusEndsWithEveryInverterRegisteredAndRead)
     EXPECT_NE(ReadFile("corvanta.log").find(": bad checksum\n"), std::string::npos);
 }
 
+// Bytes reach the port in groups, as a UART's receive FIFO hands them over:
+// frames split anywhere, a group holding the end of one frame only.
+TEST(ComWorkerThreads, BytesHandedOverInGroupsAreReadAsOneByOne)
+{
+    sim::InverterBus bus({{"A1"}, {"B2", "SIM10K", true}, {"C3"}});
+    bus.SetReceiveFifo(8);
+    auto doc = DocOnBus(bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return AllSampled(channel, 3, 2); }));
+    doc->OnCloseDocument();
+    EXPECT_EQ(channel.deviceCount, 3);
+}
+
 // Inverters still addressed by an earlier run of the program are found again
 // after a restart.
 TEST(ComWorkerThreads, InvertersAddressedByAnEarlierRunAreFoundAgain)

@@ -8,6 +8,8 @@
 // With --plant D M B it simulates a plant of D DLUs with M inverters each
 // and a bus of B inverters instead, and prints "polled" once the program has
 // read every inverter, so that a load run knows registration is over.
+// --fifo N hands the bus's bytes over N at a time, as a UART's receive FIFO
+// does (default 1: each byte as it arrives).
 #include <signal.h>
 #include <sys/prctl.h>
 
@@ -104,10 +106,18 @@ bool AllPolled(const Plant& plant, int busInverters)
 
 int main(int argc, char** argv)
 {
-    const bool sized = argc == 7 && std::strcmp(argv[3], "--plant") == 0;
-    if ((argc != 3 && !sized) || std::strcmp(argv[1], "--ini") != 0) {
-        std::fprintf(stderr, "usage: %s --ini <Melrix.ini> [--plant <DLUs> <inverters a DLU> <bus inverters>]\n",
+    const bool sized = (argc == 7 || argc == 9) && std::strcmp(argv[3], "--plant") == 0;
+    const bool fifo = argc == 9 && std::strcmp(argv[7], "--fifo") == 0;
+    if ((argc != 3 && !sized) || (argc == 9 && !fifo) || std::strcmp(argv[1], "--ini") != 0) {
+        std::fprintf(stderr,
+                     "usage: %s --ini <Melrix.ini> [--plant <DLUs> <inverters a DLU> <bus inverters> "
+                     "[--fifo <bytes>]]\n",
                      argv[0]);
+        return 2;
+    }
+    const int fifoBytes = fifo ? std::atoi(argv[8]) : 1;
+    if (fifoBytes < 1 || fifoBytes > 64) {
+        std::fprintf(stderr, "a receive FIFO holds 1 to 64 bytes\n");
         return 2;
     }
     const int dluCount = sized ? std::atoi(argv[4]) : 1;
@@ -128,6 +138,7 @@ int main(int argc, char** argv)
 
     try {
         Plant plant = sized ? SizedPlant(dluCount, std::atoi(argv[5]), busCount) : DemoPlant();
+        plant.bus->SetReceiveFifo(fifoBytes);
 
         platform::IniFile ini{std::filesystem::path(argv[2])};
         if (HasOwnLinks(ini)) {
