@@ -76,6 +76,7 @@ int CDLMemSts::Run(CCorvantaDoc& doc, QWidget* parent)
         for (int d = 0; d < count; ++d)
             platform::StoreShared(doc.dlus[d].memoryStatusRequest, kRequestPending);
     }
+    doc.WakeDluWorkers();
     // One wait for all: each DLU's worker answers its own request.
     const bool done = Waiter::WaitUntil(
         [&] {

@@ -48,7 +48,7 @@ bool CCDlgGetProgressCtrl::SetDluTime(CCorvantaDoc& doc, QWidget* parent, DluRec
     if (!dlu)
         return false;
     const int language = EffectiveLanguage(doc);
-    doc.SetShared(dlu->setTimeRequest, kRequestPending);
+    doc.RaiseRequest(dlu->setTimeRequest, kRequestPending);
     CCDlgGetProgressCtrl progress(parent);
     progress.Create(parent);
     progress.CenterWindow();

@@ -32,7 +32,7 @@ DluRecord* RequireCurrentDlu(CCorvantaDoc& doc, bool assign)
 
 bool SendDluSetting(CCorvantaDoc& doc, DluRecord& dlu, uint32_t DluRecord::*request, int maxWaits)
 {
-    doc.SetShared(dlu.*request, kRequestPending);
+    doc.RaiseRequest(dlu.*request, kRequestPending);
     const bool done = WaitForDluRequest(doc, dlu.*request, 100, maxWaits);
     const int language = EffectiveLanguage(doc);
     const std::string info = GetLangStr_SetDluInfo(language);

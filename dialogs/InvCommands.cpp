@@ -134,7 +134,7 @@ void CInvCommands::ResetTotals(CCorvantaDoc& doc, QWidget* parent, Origin origin
     if (MessageBox(question, QString::fromStdString(ResetCaption(language, origin)), MB_YESNO | MB_ICONEXCLAMATION) !=
         IDYES)
         return;
-    doc.SetShared(inv->resetRequest, kRequestPending);
+    doc.RaiseRequest(inv->resetRequest, kRequestPending);
     Waiter::WaitUntil([&] { return doc.GetShared(inv->resetRequest) != kRequestPending; }, kResetWaitStep,
                       origin == Origin::MainFrame ? kMainFrameResetWaitSteps : kResetWaitSteps);
     if (doc.GetShared(inv->resetRequest) == kRequestDone) {

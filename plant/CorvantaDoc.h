@@ -141,6 +141,10 @@ public:
     const std::filesystem::path& RootDir() const { return m_rootDir; }
     platform::IniFile& Profile() { return m_profile; }
     platform::Event& TcpStopEvent() const { return *m_tcpStopEvent; }
+    // Set when a request is raised for the DLU workers; a worker with nothing
+    // due waits on its own one beside the stop event.
+    platform::Event& TcpWakeEvent(int linkIndex) { return m_tcpWake[linkIndex]; }
+    void WakeDluWorkers();
     platform::Event& ComStopEvent() const { return *m_comStopEvent; }
     platform::Event& PVOutputEvent() const { return *m_pvOutputEvent; }
 
@@ -209,6 +213,14 @@ public:
         auto lock = Lock();
         platform::StoreShared(field, value);
     }
+    // Raises a request that a worker carries out: a DLU worker that sleeps
+    // while nothing is due takes it up at once.
+    template <class T, class V>
+    void RaiseRequest(T& field, V value)
+    {
+        SetShared(field, value);
+        WakeDluWorkers();
+    }
     template <class T>
     T GetShared(const T& field) const
     {
@@ -254,6 +266,7 @@ private:
     std::filesystem::path m_rootDir;
     platform::IniFile m_profile;
     platform::Event* m_tcpStopEvent;
+    platform::Event m_tcpWake[kMaxTcpLinks];
     platform::Event* m_comStopEvent;
     platform::Event* m_pvOutputEvent;
 

@@ -119,6 +119,7 @@ uint32_t CCorvantaDoc::QueueParamWrite(InvRecord* inv, uint16_t code, uint16_t v
     q.entries[q.putIndex] = {code, value};
     q.putIndex = (q.putIndex + 1) % 10;
     platform::StoreShared(q.count, q.count + 1);
+    WakeDluWorkers();
     return 1;
 }
 

@@ -88,14 +88,26 @@ int CCorvantaDoc::FindDluBySerial(const char* serial) const
 
 void CCorvantaDoc::ReconnectAllDevices()
 {
-    auto lock = Lock();
-    for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
-        StoreShared(dlus[d].reconnectRequest, kRequestPending);
+    {
+        auto lock = Lock();
+        for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
+            StoreShared(dlus[d].reconnectRequest, kRequestPending);
+    }
+    WakeDluWorkers();
 }
 
 void CCorvantaDoc::ReregisterAllDevices()
 {
-    auto lock = Lock();
-    for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
-        StoreShared(dlus[d].reregisterRequest, kRequestPending);
+    {
+        auto lock = Lock();
+        for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
+            StoreShared(dlus[d].reregisterRequest, kRequestPending);
+    }
+    WakeDluWorkers();
+}
+
+void CCorvantaDoc::WakeDluWorkers()
+{
+    for (platform::Event& wake : m_tcpWake)
+        wake.Set();
 }

@@ -16,6 +16,7 @@ struct Timing {
     int tcpReceiveLimit = 5000;       // no whole reply within this: the connection counts as lost
     int tcpConnectSettle = 500;       // pause after a connection stands
     int tcpRetryPause = 1000;         // extra pause after a failed connection
+    int dluIdleWaitMax = 1000;        // longest wait of a DLU worker with nothing due; a raised request ends it
     int dluEnumeratePeriod = 25000;   // look for inverters added to a DLU
     int dluParamPeriod = 250000;      // read every inverter's parameter words
     int dluRequestBackoff = 30000;    // a request that failed waits this long before it is offered again

@@ -197,7 +197,7 @@ void CMainFrame::OnDluClearData()
                    QString::fromStdString(CInvCommands::ResetCaption(language, Origin::MainFrame)),
                    MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
-    doc->SetShared(dlu->clearDataRequest, kRequestPending);
+    doc->RaiseRequest(dlu->clearDataRequest, kRequestPending);
     // Bounded like the DLU time setting.
     WaitForDluRequest(*doc, dlu->clearDataRequest, CCDlgGetProgressCtrl::kStepMs, CCDlgGetProgressCtrl::kMaxWaits);
     // No DLU command clears its memory: a cleared request was dropped, not

@@ -236,8 +236,7 @@ void CDeviceCommands::Disconnect(CCorvantaDoc& doc, Caller caller)
     // Asked without the lock, so the workers go on meanwhile.
     if (!Confirm(doc, Question::Disconnect, caller, serial))
         return;
-    auto lock = doc.Lock();
-    platform::StoreShared(inv->linkState, uint8_t(kLinkRemoveRequested));
+    doc.RaiseRequest(inv->linkState, uint8_t(kLinkRemoveRequested));
 }
 
 void CDeviceCommands::Reconnect(CCorvantaDoc& doc, Caller caller)

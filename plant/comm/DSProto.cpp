@@ -358,6 +358,24 @@ void CDSProto::ApplyParamWrites(InvRecord& inv, int count)
     }
 }
 
+CDSProto::Clock::duration CDSProto::UntilDue(int intervalSeconds, Clock::time_point now) const
+{
+    using std::chrono::milliseconds;
+    Clock::time_point next = std::min({m_paramClock + milliseconds(m_timing.dluParamPeriod),
+                                       m_enumerateClock + milliseconds(m_timing.dluEnumeratePeriod),
+                                       m_realtimeClock + milliseconds(int64_t{intervalSeconds} * 1000)});
+    auto earlier = [&](Clock::time_point retry) {
+        if (retry > now && retry < next)
+            next = retry;
+    };
+    for (const auto& retries : m_inverterRetryAt)
+        for (Clock::time_point retry : retries)
+            earlier(retry);
+    for (Clock::time_point retry : m_dluRetryAt)
+        earlier(retry);
+    return next > now ? next - now : Clock::duration::zero();
+}
+
 bool CDSProto::Due(Clock::time_point clock, Clock::time_point now, int64_t periodMs)
 {
     return now - clock >= std::chrono::milliseconds(periodMs);

@@ -70,6 +70,9 @@ public:
     // neither holds up nor hurries a cycle.
     Action NextAction(int intervalSeconds, DluRecord* dlu, Clock::time_point now);
     Action NextAction(int intervalSeconds, DluRecord* dlu) { return NextAction(intervalSeconds, dlu, Clock::now()); }
+    // Time until a cycle of the scheduler's own falls due or a backed-off
+    // request may be offered again; zero when one is due now.
+    Clock::duration UntilDue(int intervalSeconds, Clock::time_point now) const;
     InvRecord* CurrentInverter() const { return m_current; }
     // A request of the last answer that failed is not offered again before the back-off.
     void BackOff(Action action, Clock::time_point now);

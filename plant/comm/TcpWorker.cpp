@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Event.h"
+#include "platform/FdWait.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 
@@ -47,7 +50,8 @@ std::string AddressText(uint32_t address)
 } // namespace
 
 CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address, CDluTransport* transport)
-    : m_doc(doc), m_linkIndex(linkIndex), m_address(address), m_enumRecord(std::make_unique<InvRecord>()),
+    : m_doc(doc), m_linkIndex(linkIndex), m_address(address), m_wakeIndex(std::clamp(linkIndex, 0, kMaxTcpLinks - 1)),
+      m_enumRecord(std::make_unique<InvRecord>()),
       m_proto(doc.TcpStopEvent(), doc.timing, transport)
 {
     m_proto.SetTrace([this](const std::string& line) { m_doc.TraceLog(line); }, AddressText(address));
@@ -67,10 +71,7 @@ void CTcpWorker::Run()
 
 bool CTcpWorker::Pass()
 {
-    const platform::Event& stop = m_doc.TcpStopEvent();
-    // The last pass's sleep and this pass's wait follow each other with
-    // nothing between them: one wait serves both, one wake instead of two.
-    if (stop.Wait(std::exchange(m_sleepOwed, 0) + m_doc.timing.tcpStopWait))
+    if (WaitForPass())
         return false;
     if (++m_passCounter >= 10) {
         m_passCounter = 0;
@@ -85,6 +86,23 @@ bool CTcpWorker::Pass()
         return false;
     m_sleepOwed = m_doc.timing.workerSleep + (m_connectFailed ? m_doc.timing.tcpRetryPause : 0);
     return true;
+}
+
+bool CTcpWorker::WaitForPass()
+{
+    const platform::Event& stop = m_doc.TcpStopEvent();
+    // The last pass's sleep and this pass's wait follow each other with
+    // nothing between them: one wait serves both, one wake instead of two.
+    const int pass = std::exchange(m_sleepOwed, 0) + m_doc.timing.tcpStopWait;
+    const int idle = std::min(std::exchange(m_idleFor, 0), m_doc.timing.dluIdleWaitMax);
+    platform::Event& wake = m_doc.TcpWakeEvent(m_wakeIndex);
+    if (idle <= pass || wake.WakeFd() < 0)
+        return stop.Wait(pass);
+    // Nothing falls due for a while: no pass until it does, or until the user
+    // raises a request. The request is looked at after the reset, so none is missed.
+    const bool stopped = platform::WaitFd(wake.WakeFd(), POLLIN, &stop, idle) == platform::WaitResult::Stopped;
+    wake.Reset();
+    return stopped;
 }
 
 void CTcpWorker::Step()
@@ -490,10 +508,14 @@ void CTcpWorker::Schedule()
     DluRecord* dlu = Dlu();
     int interval = static_cast<int>(LoadShared(m_doc.recordSettings.requestInterval));
     CDSProto::Action action;
+    const CDSProto::Clock::time_point now = CDSProto::Clock::now();
     {
         auto lock = m_doc.Lock();
-        action = m_proto.NextAction(interval, dlu);
+        action = m_proto.NextAction(interval, dlu, now);
     }
+    if (action == CDSProto::kSchedule && m_proto.IsConnected())
+        m_idleFor = static_cast<int>(std::min<int64_t>(
+            std::chrono::ceil<std::chrono::milliseconds>(m_proto.UntilDue(interval, now)).count(), INT32_MAX));
     if (action == CDSProto::kRealtime || action == CDSProto::kParamWords)
         m_inverterIndex = 0;
     else if (action == CDSProto::kEnumerate)

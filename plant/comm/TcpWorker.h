@@ -39,6 +39,8 @@ private:
     void DluRequest(CDSProto::Action action);
     void Schedule();
     void End();
+    // Waits what the last pass owes; true when the stop event ends the wait.
+    bool WaitForPass();
 
     // The link with this worker's address; null when it is gone. Caller holds the lock.
     TcpLink* Link();
@@ -56,6 +58,11 @@ private:
     int m_passCounter = 0;
     // ms of the last pass's sleep, waited at the start of the next pass.
     int m_sleepOwed = 0;
+    // ms until the scheduler has something due, when its last answer was
+    // that nothing is; the wait may last that long unless a request is raised.
+    int m_idleFor = 0;
+    // The wake event this worker waits on (its link's index at its start).
+    int m_wakeIndex;
     int m_dluIndex = -1;
     int m_inverterIndex = 0;
     bool m_newDlu = false;

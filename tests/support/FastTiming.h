@@ -12,6 +12,7 @@ inline void NoPauses(Timing& t)
     t.workerSleep = 0;
     t.tcpRetryPause = 0;
     t.tcpConnectSettle = 0;
+    t.dluIdleWaitMax = 0;
 }
 
 } // namespace testing_support

@@ -509,6 +509,29 @@ TEST_F(TcpWorkerThreads, OnANoisyLinePollingGoesOnAndNoDeliveredSampleOrRequestI
     }
 }
 
+// Between cycles the worker sleeps until the next falls due, however long it
+// may sleep at most; a request raised meanwhile ends the sleep.
+TEST_F(TcpWorkerThreads, AnIdleWorkerSleepsUntilTheNextCycleAndWakesForARaisedRequest)
+{
+    doc->timing.workerSleep = 100;
+    doc->timing.tcpStopWait = 100;
+    doc->timing.dluIdleWaitMax = 20000;
+    doc->recordSettings.requestInterval = 1;
+    doc->StartPollingThreads();
+    // Cycles a second apart: each idle sleep ends when the next is due.
+    ASSERT_TRUE(WaitUntil([&] { return AllSampled(4); }, 10));
+
+    doc->recordSettings.requestInterval = 8;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the cycle done, well into the sleep
+    DluRecord& d = doc->dlus[0];
+    const auto raised = std::chrono::steady_clock::now();
+    doc->RaiseRequest(d.setTimeRequest, kRequestPending);
+    ASSERT_TRUE(WaitUntil([&] { return LoadShared(d.setTimeRequest) == kRequestDone; }, 10));
+    EXPECT_LT(std::chrono::steady_clock::now() - raised, std::chrono::seconds(3));  // next cycle: 6 s away
+    EXPECT_EQ(dlu.Count(0x51), 1);
+    doc.reset();
+}
+
 TEST_F(TcpWorkerThreads, EndToEndOnTheDocumentsWorker)
 {
     doc->StartPollingThreads();
