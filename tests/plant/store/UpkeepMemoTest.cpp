@@ -199,7 +199,13 @@ TEST(UpkeepMemo, AChangedOrFailedFileIsVisitedAsWithoutTheMemo)
         std::filesystem::copy(withMemo, without, std::filesystem::copy_options::recursive);
         Pass(withMemo, &memo);
         Pass(without, nullptr);
-        EXPECT_EQ(HistoryFiles(withMemo), HistoryFiles(without));
+        const auto expected = HistoryFiles(without);
+        const auto got = HistoryFiles(withMemo);
+        for (const auto& [name, bytes] : expected) {
+            auto it = got.find(name);
+            EXPECT_TRUE(it != got.end() && it->second == bytes) << name << " differs";
+        }
+        EXPECT_EQ(got.size(), expected.size());
     }
 }
 
