@@ -169,8 +169,8 @@ TEST(UpkeepMemo, AChangedOrFailedFileIsVisitedAsWithoutTheMemo)
          }},
         {"data replaced by another of the same size", nothing,
          [&](const std::filesystem::path& root) {
-             platform::ReplaceFile(w1(root), CHistoryFile::Header(false)
-                                                 + Records({CTime(2024, 6, 3, 10, 0, 0), CTime(2024, 6, 4, 10, 0, 0)}));
+             platform::ReplaceFile(Data(root, kPeriodDaily, "D3"),
+                                   CHistoryFile::Header(true) + Records({may2 + 86400, may2 + 86580}, true));
          }},
         {"an index that could not be written",
          [&](const std::filesystem::path& root) {
