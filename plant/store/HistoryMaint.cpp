@@ -26,8 +26,8 @@ void RemoveLeftTemporaries(const std::filesystem::path& folder)
     }
 }
 
-// settled: a second call on the files as this one leaves them would change
-// nothing, and neither would the repair.
+// settled (when asked for): a second call on the files as this one leaves
+// them would change nothing, and neither would the repair.
 IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
                          std::string* why, bool* settled);
 
@@ -74,7 +74,8 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root, CUpkee
         bool repairFailed = repair.failed;
         std::string why;
         bool settled = false;
-        IndexResult result = RebuildIndex(period, data, times, &why, &settled);
+        bool* const askSettled = memo ? &settled : nullptr;
+        IndexResult result = RebuildIndex(period, data, times, &why, askSettled);
         if (result == IndexResult::kDamaged) {
             // A record dated outside any calendar we keep: the repair takes
             // it out, then the index is built over what is left.
@@ -82,7 +83,7 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root, CUpkee
             TraceRepair(root, data, repair);
             repairFailed = repairFailed || repair.failed;
             if (repair.Changed())
-                result = RebuildIndex(period, data, times, &why, &settled);
+                result = RebuildIndex(period, data, times, &why, askSettled);
         }
         TraceIndexResult(root, CHistoryFile::IndexPath(data), result, why);
         if (!memo)
@@ -141,8 +142,7 @@ CRecordFile::Repair RepairHistoryFile(const std::filesystem::path& dataPath, boo
 
 IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPath, std::string* why)
 {
-    bool settled = false;
-    return RebuildIndex(period, dataPath, CHistoryFile::RecordTimes(), why, &settled);
+    return RebuildIndex(period, dataPath, CHistoryFile::RecordTimes(), why, nullptr);
 }
 
 namespace {
@@ -165,7 +165,11 @@ bool IndexSettled(int period, const std::vector<HistIndexEntry>& entries, int32_
 IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
                          std::string* why, bool* settled)
 {
-    *settled = false;
+    auto settle = [settled](bool value) {
+        if (settled)
+            *settled = value;
+    };
+    settle(false);
     auto notWritten = [why](const char* reason) {
         if (why)
             *why = reason;
@@ -178,7 +182,7 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     if (!data.IsOpen() || size < 0)
         return IndexResult::kDone;
     if (size <= CHistoryFile::kHeaderSize) {
-        *settled = true;  // no record, nothing to cut
+        settle(true);  // no record, nothing to cut
         return IndexResult::kDone;
     }
     char version[4];
@@ -192,7 +196,7 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     const bool repaired = repairSize == 0 || (size - CHistoryFile::kHeaderSize) % repairSize == 0;
     const int64_t whole = CRecordFile::WholeRecords(size, CHistoryFile::kHeaderSize, recordSize);
     if (whole == 0 || whole > INT32_MAX) {
-        *settled = repaired;
+        settle(repaired);
         return IndexResult::kDone;
     }
     const auto n = static_cast<int32_t>(whole);
@@ -216,7 +220,8 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
         if (IsSamePeriod(period, CTime(last.start), newest)) {
             // Fast path: one entry and one record read, one entry written.
             HistIndexEntry updated{CHistoryIndex::Midnight(newest).GetTime(), last.first, n - last.first};
-            if (updated.start != last.start || updated.count != last.count) {
+            const bool changed = updated.start != last.start || updated.count != last.count;
+            if (changed) {
                 uint8_t bytes[CHistoryIndex::kEntrySize];
                 CHistoryIndex::EncodeEntry(updated, bytes);
                 platform::BinaryFile index(indexPath, platform::BinaryFile::kReadWrite);
@@ -225,7 +230,9 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
                     return notWritten("cannot be written");
                 last = updated;
             }
-            *settled = repaired && IndexSettled(period, entries, n, newest, times);
+            // Unchanged, the next call finds the same again.
+            if (settled)
+                *settled = repaired && (!changed || IndexSettled(period, entries, n, newest, times));
             return IndexResult::kDone;
         }
         // A new period began: the last entry is counted again up to it, so no
@@ -250,9 +257,11 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     std::erase_if(entries, [](const HistIndexEntry& e) { return e.count == 0; });
     if (!CHistoryIndex::Write(indexPath, entries))
         return notWritten("cannot be written");
-    CTime newest;
-    *settled = repaired && CHistoryIndex::RecordTime(data, CHistoryFile::kHeaderSize, recordSize, n - 1, &newest)
-               && IndexSettled(period, entries, n, newest, times);
+    if (settled) {
+        CTime newest;
+        *settled = repaired && CHistoryIndex::RecordTime(data, CHistoryFile::kHeaderSize, recordSize, n - 1, &newest)
+                   && IndexSettled(period, entries, n, newest, times);
+    }
     return IndexResult::kDone;
 }
 
