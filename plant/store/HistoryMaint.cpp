@@ -7,6 +7,7 @@
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryLock.h"
 #include "plant/store/TraceLog.h"
+#include "plant/store/UpkeepMemo.h"
 #include "platform/BinaryFile.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -25,8 +26,10 @@ void RemoveLeftTemporaries(const std::filesystem::path& folder)
     }
 }
 
+// settled (when asked for): a second call on the files as this one leaves
+// them would change nothing, and neither would the repair.
 IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
-                         std::string* why);
+                         std::string* why, bool* settled);
 
 } // namespace
 
@@ -41,13 +44,15 @@ void DeleteHistoryIndexes(const std::filesystem::path& root)
 
 void HistMaintThreadProc(const std::filesystem::path& root, const platform::Event& stop, int periodMs)
 {
+    // Most files are not touched between two passes; a pass leaves them out.
+    CUpkeepMemo memo;
     do {
         for (int p = kPeriodDaily; p <= kPeriodYearly && !stop.IsSet(); ++p)
-            MaintainHistoryPeriod(p, root);
+            MaintainHistoryPeriod(p, root, &memo);
     } while (!stop.Wait(periodMs));
 }
 
-void MaintainHistoryPeriod(int period, const std::filesystem::path& root)
+void MaintainHistoryPeriod(int period, const std::filesystem::path& root, CUpkeepMemo* memo)
 {
     const std::filesystem::path folder = CHistoryFile::Folder(root, period);
     {
@@ -56,22 +61,42 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root)
     }
     // Worked out once per pass: the local calendar is asked for it.
     const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const std::vector<std::filesystem::path> files = platform::FindFiles(folder, "dat");
     // The lock is taken per file, so that recorders wait for one file at most.
-    for (const auto& data : platform::FindFiles(folder, "dat")) {
+    // The memo is looked at and written under it too: no append falls
+    // between a file's visit and what is remembered of it.
+    for (const auto& data : files) {
         CHistoryLock lock(root);
-        TraceRepair(root, data, RepairHistoryFile(data));
+        if (memo && memo->Unchanged(data))
+            continue;
+        CRecordFile::Repair repair = RepairHistoryFile(data);
+        TraceRepair(root, data, repair);
+        bool repairFailed = repair.failed;
         std::string why;
-        IndexResult result = RebuildIndex(period, data, times, &why);
+        bool settled = false;
+        bool* const askSettled = memo ? &settled : nullptr;
+        IndexResult result = RebuildIndex(period, data, times, &why, askSettled);
         if (result == IndexResult::kDamaged) {
             // A record dated outside any calendar we keep: the repair takes
             // it out, then the index is built over what is left.
-            CRecordFile::Repair repair = RepairHistoryFile(data, true);
+            repair = RepairHistoryFile(data, true);
             TraceRepair(root, data, repair);
+            repairFailed = repairFailed || repair.failed;
             if (repair.Changed())
-                result = RebuildIndex(period, data, times, &why);
+                result = RebuildIndex(period, data, times, &why, askSettled);
         }
         TraceIndexResult(root, CHistoryFile::IndexPath(data), result, why);
+        if (!memo)
+            continue;
+        // Whatever failed or is not yet as a next visit would leave it is
+        // visited again, as without the memo.
+        if (settled && !repairFailed && result == IndexResult::kDone)
+            memo->Remember(data);
+        else
+            memo->Forget(data);
     }
+    if (memo)
+        memo->KeepOnly(folder, files);
 }
 
 void TraceRepair(const std::filesystem::path& root, const std::filesystem::path& data, const CRecordFile::Repair& r)
@@ -117,14 +142,34 @@ CRecordFile::Repair RepairHistoryFile(const std::filesystem::path& dataPath, boo
 
 IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPath, std::string* why)
 {
-    return RebuildIndex(period, dataPath, CHistoryFile::RecordTimes(), why);
+    return RebuildIndex(period, dataPath, CHistoryFile::RecordTimes(), why, nullptr);
 }
 
 namespace {
 
-IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
-                         std::string* why)
+// True when the index fast path would find these entries as it leaves them:
+// they fit the data, and the last one ends at the newest record, in its
+// period and dated at its midnight. A scan dates an entry at its first
+// record's midnight, so a week, month or year begun on an earlier date has
+// its last entry redated by the next visit.
+bool IndexSettled(int period, const std::vector<HistIndexEntry>& entries, int32_t n, CTime newest,
+                  const CHistoryFile::TimeRange& times)
 {
+    if (entries.empty())
+        return false;
+    const HistIndexEntry& last = entries.back();
+    return CHistoryIndex::Fits(entries, n, times) && last.first + last.count == n
+           && last.start == CHistoryIndex::Midnight(newest).GetTime() && IsSamePeriod(period, CTime(last.start), newest);
+}
+
+IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
+                         std::string* why, bool* settled)
+{
+    auto settle = [settled](bool value) {
+        if (settled)
+            *settled = value;
+    };
+    settle(false);
     auto notWritten = [why](const char* reason) {
         if (why)
             *why = reason;
@@ -133,16 +178,27 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     const std::filesystem::path indexPath = CHistoryFile::IndexPath(dataPath);
     platform::BinaryFile data(dataPath, platform::BinaryFile::kRead);
     int64_t size = data.Size();
+    // A file that cannot be read now is tried again on the next visit.
+    if (!data.IsOpen() || size < 0)
+        return IndexResult::kDone;
+    if (size <= CHistoryFile::kHeaderSize) {
+        settle(true);  // no record, nothing to cut
+        return IndexResult::kDone;
+    }
     char version[4];
-    if (!data.IsOpen() || size <= CHistoryFile::kHeaderSize || !data.ReadAt(16, version, sizeof version))
+    if (!data.ReadAt(16, version, sizeof version))
         return IndexResult::kDone;
+    const int repairSize = CHistoryFile::RecordSizeOf(std::string_view(version, 4));
     // A version other than "2.00" is read as 48-byte records.
-    const int recordSize = CHistoryFile::RecordSizeOf(std::string_view(version, 4)) == CHistoryFile::kRecordSize3P
-                               ? CHistoryFile::kRecordSize3P
-                               : CHistoryFile::kRecordSize;
+    const int recordSize = repairSize == CHistoryFile::kRecordSize3P ? CHistoryFile::kRecordSize3P
+                                                                       : CHistoryFile::kRecordSize;
+    // The repair leaves a version it does not know alone.
+    const bool repaired = repairSize == 0 || (size - CHistoryFile::kHeaderSize) % repairSize == 0;
     const int64_t whole = CRecordFile::WholeRecords(size, CHistoryFile::kHeaderSize, recordSize);
-    if (whole == 0 || whole > INT32_MAX)
+    if (whole == 0 || whole > INT32_MAX) {
+        settle(repaired);
         return IndexResult::kDone;
+    }
     const auto n = static_cast<int32_t>(whole);
 
     std::vector<HistIndexEntry> entries;
@@ -164,14 +220,19 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
         if (IsSamePeriod(period, CTime(last.start), newest)) {
             // Fast path: one entry and one record read, one entry written.
             HistIndexEntry updated{CHistoryIndex::Midnight(newest).GetTime(), last.first, n - last.first};
-            if (updated.start == last.start && updated.count == last.count)
-                return IndexResult::kDone;
-            uint8_t bytes[CHistoryIndex::kEntrySize];
-            CHistoryIndex::EncodeEntry(updated, bytes);
-            platform::BinaryFile index(indexPath, platform::BinaryFile::kReadWrite);
-            if (!index.WriteAt(static_cast<int64_t>(entries.size() - 1) * CHistoryIndex::kEntrySize, bytes,
-                               sizeof bytes))
-                return notWritten("cannot be written");
+            const bool changed = updated.start != last.start || updated.count != last.count;
+            if (changed) {
+                uint8_t bytes[CHistoryIndex::kEntrySize];
+                CHistoryIndex::EncodeEntry(updated, bytes);
+                platform::BinaryFile index(indexPath, platform::BinaryFile::kReadWrite);
+                if (!index.WriteAt(static_cast<int64_t>(entries.size() - 1) * CHistoryIndex::kEntrySize, bytes,
+                                   sizeof bytes))
+                    return notWritten("cannot be written");
+                last = updated;
+            }
+            // Unchanged, the next call finds the same again.
+            if (settled)
+                *settled = repaired && (!changed || IndexSettled(period, entries, n, newest, times));
             return IndexResult::kDone;
         }
         // A new period began: the last entry is counted again up to it, so no
@@ -196,6 +257,11 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     std::erase_if(entries, [](const HistIndexEntry& e) { return e.count == 0; });
     if (!CHistoryIndex::Write(indexPath, entries))
         return notWritten("cannot be written");
+    if (settled) {
+        CTime newest;
+        *settled = repaired && CHistoryIndex::RecordTime(data, CHistoryFile::kHeaderSize, recordSize, n - 1, &newest)
+                   && IndexSettled(period, entries, n, newest, times);
+    }
     return IndexResult::kDone;
 }
 

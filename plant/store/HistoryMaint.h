@@ -11,15 +11,20 @@
 #include "platform/Event.h"
 
 class CCorvantaDoc;
+class CUpkeepMemo;
 
 // Deletes every history index file (*.idx) of the four period folders under
 // root; the sensor indexes stay. The next upkeep pass builds them anew.
 void DeleteHistoryIndexes(const std::filesystem::path& root);
-// One pass at once, then one every periodMs, until stop is set.
+// One pass at once, then one every periodMs, until stop is set. The passes
+// after the first leave out the files that the one before left unchanged.
 void HistMaintThreadProc(const std::filesystem::path& root, const platform::Event& stop, int periodMs);
 // Repairs and re-indexes every *.dat file of one period folder, each under
 // the history lock; what it changes or cannot do goes to the trace log.
-void MaintainHistoryPeriod(int period, const std::filesystem::path& root);
+// With a memo, a file (and its index) exactly as an earlier pass with that
+// memo left it is not opened; a file that ends its visit settled (a second
+// visit would change nothing) is remembered, any other is forgotten.
+void MaintainHistoryPeriod(int period, const std::filesystem::path& root, CUpkeepMemo* memo = nullptr);
 // Cuts a partial record from a data file's end through a temporary file;
 // with dropBadTimes also every record dated outside the record range. A
 // file of a version we do not know is left alone. The caller holds the
