@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Text.h"
 
@@ -30,7 +31,8 @@ bool FileExists(const std::filesystem::path& path)
 
 std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& dir, std::string_view ext)
 {
-    std::vector<std::filesystem::path> out;
+    // Sorted by name, each name taken once: folders hold hundreds of files.
+    std::vector<std::pair<std::string, std::filesystem::path>> found;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec))
@@ -38,10 +40,13 @@ std::vector<std::filesystem::path> FindFiles(const std::filesystem::path& dir, s
         std::string e = it->path().extension().string();
         if (!ext.empty() && !(e.size() == ext.size() + 1 && EqualsNoCase(std::string_view(e).substr(1), ext)))
             continue;
-        out.push_back(it->path());
+        found.emplace_back(it->path().filename().string(), it->path());
     }
-    std::sort(out.begin(), out.end(),
-              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::filesystem::path> out;
+    out.reserve(found.size());
+    for (auto& f : found)
+        out.push_back(std::move(f.second));
     return out;
 }
 
