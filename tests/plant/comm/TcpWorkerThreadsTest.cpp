@@ -521,7 +521,7 @@ TEST_F(TcpWorkerThreads, AnIdleWorkerSleepsUntilTheNextCycleAndWakesForARaisedRe
     // Cycles a second apart: each idle sleep ends when the next is due.
     ASSERT_TRUE(WaitUntil([&] { return AllSampled(4); }, 10));
 
-    doc->recordSettings.requestInterval = 8;
+    doc->SetShared(doc->recordSettings.requestInterval, 8);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the cycle done, well into the sleep
     DluRecord& d = doc->dlus[0];
     const auto raised = std::chrono::steady_clock::now();
