@@ -130,6 +130,7 @@ uintmax_t Session(const uint8_t* data, size_t size)
     Timing& t = doc->timing;
     t.workerStartPause = t.tcpStopWait = t.workerSleep = t.tcpRetryPause = t.tcpConnectSettle = 0;
     t.dluRequestBackoff = 0;
+    t.dluIdleWaitMax = 0;
     // Which scheduled cycle keeps coming: real-time data, enumeration or parameter words.
     t.dluEnumeratePeriod = mode % 3 == 1 ? 0 : 1 << 30;
     t.dluParamPeriod = mode % 3 == 2 ? 0 : 1 << 30;
