@@ -1,5 +1,7 @@
 #include "plant/WorkerThreads.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -98,6 +100,8 @@ void CWorkerThreads::JoinClaimed(std::unique_lock<std::mutex>& guard, Entries::i
 
 void CWorkerThreads::Run(const std::string& name, const std::function<void()>& body) const
 {
+    // Named for top, ps and the load script's split by thread (15 bytes at most).
+    pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
     try {
         body();
     } catch (const std::exception& e) {

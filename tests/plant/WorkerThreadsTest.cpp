@@ -1,6 +1,7 @@
 #include "plant/WorkerThreads.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <mutex>
@@ -63,6 +64,23 @@ TEST(WorkerThreads, AnEscapingExceptionEndsItsThreadWithOneTraceLine)
         else
             EXPECT_TRUE(trace.Take().empty()) << c.name;
     }
+}
+
+TEST(WorkerThreads, EachThreadCarriesItsNameCutToFifteenBytes)
+{
+    TraceLines trace;
+    CWorkerThreads workers(trace.Sink());
+    std::string names[2];
+    for (int k = 0; k < 2; ++k) {
+        workers.Start(k == 0 ? "TCP worker 3" : "PVOutput uploader", [&names, k] {
+            char name[16] = {};
+            pthread_getname_np(pthread_self(), name, sizeof name);
+            names[k] = name;
+        });
+    }
+    workers.JoinAll();
+    EXPECT_EQ(names[0], "TCP worker 3");
+    EXPECT_EQ(names[1], "PVOutput upload");
 }
 
 TEST(WorkerThreads, JoinWaitsForOneThreadAndEndedThreadsDoNotPileUp)
