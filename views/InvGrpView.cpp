@@ -251,7 +251,9 @@ void CInvGrpView::OnRButtonDown(const QPoint& point)
 
 void CInvGrpView::OnUpdateGroupGraph(CCmdUI* ui)
 {
-    ui->Enable(true);
+    // The main-menu command stays live so that it can ask for a group; the
+    // popup's item needs one.
+    ui->Enable(ui->m_nID != ID_GROUP_GRAPH || m_nSelGroup >= 0);
 }
 
 void CInvGrpView::OnGroupGraph()
