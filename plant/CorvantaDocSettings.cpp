@@ -169,9 +169,9 @@ void CCorvantaDoc::LoadComSettings()
         ch.portNo = static_cast<uint32_t>(m_profile.GetInt(section, "port no", 0));
         if (ch.portNo == 0)
             continue;
-        int baud = m_profile.GetInt(section, "Baud Rate", 9600);
+        int baud = m_profile.GetInt(section, "Baud Rate", kDefaultBaudRate);
         ch.baudRate = static_cast<uint32_t>(baud);
-        if (baud != 9600)
+        if (baud != int(kDefaultBaudRate))
             Put(*this, section, "Baud Rate", baud);
         // Each of these is written back when non-zero, so defaults of 8 data
         // bits and direct connection appear in the file.
@@ -189,7 +189,7 @@ void CCorvantaDoc::LoadComSettings()
         };
         readByte("Parity", 0, ch.parity);
         readByte("StopBits", 0, ch.stopBits);
-        readByte("ByteSize", 8, ch.dataBits);
+        readByte("ByteSize", kDefaultDataBits, ch.dataBits);
         readWord("Direct", 1, ch.direct);
         readWord("Enable", 0, ch.enabled);
     }
