@@ -15,7 +15,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/HelpView.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "shell/PlaceholderView.h"
 #include "lang/LangText.h"
 #include "uikit/MultiDocTemplate.h"
