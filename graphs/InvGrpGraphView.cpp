@@ -119,8 +119,12 @@ bool CInvGrpGraphView::IsInPeriod(CTime entryStart) const
         return p <= entryStart && entryStart < next;
     }
     case kPeriodWeekly: {
-        CTime start, end;
-        return CHistoryIndex::PeriodBounds(kPeriodWeekly, p, &start, &end) && start <= entryStart && entryStart < end;
+        // Sunday to Sunday at the period start's time of day, both ends in.
+        const CTime from(p.GetYear(), p.GetMonth(), p.GetDay() - p.GetDayOfWeek() + 1, p.GetHour(), p.GetMinute(),
+                         p.GetSecond());
+        const CTime to(from.GetYear(), from.GetMonth(), from.GetDay() + 7, from.GetHour(), from.GetMinute(),
+                       from.GetSecond());
+        return from <= entryStart && entryStart <= to;
     }
     case kPeriodMonthly:
         return entryStart.GetYear() * 100 + entryStart.GetMonth() == p.GetYear() * 100 + p.GetMonth();

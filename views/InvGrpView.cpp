@@ -9,7 +9,7 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/MainFrame.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
@@ -246,7 +246,9 @@ void CInvGrpView::OnRButtonDown(const QPoint& point)
 
 void CInvGrpView::OnUpdateGroupGraph(CCmdUI* ui)
 {
-    ui->Enable(true);
+    // The main-menu command stays live so that it can ask for a group; the
+    // popup's item needs one.
+    ui->Enable(ui->m_nID != ID_GROUP_GRAPH || m_nSelGroup >= 0);
 }
 
 void CInvGrpView::OnGroupGraph()
