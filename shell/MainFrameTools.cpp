@@ -105,7 +105,12 @@ void CMainFrame::OnGroupsView()
 void CMainFrame::OnRealTimeGraph()
 {
     if (GetActivePlant())
-        ShowTab(g_pTabRtGraph);
+        ShowRealTimeGraph();
+}
+
+void CMainFrame::ShowRealTimeGraph()
+{
+    ShowTab(g_pTabRtGraph);
 }
 
 void CMainFrame::OnCommConfigure()
