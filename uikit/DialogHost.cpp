@@ -428,7 +428,14 @@ void DialogHost::Push(int index)
     w->setEnabled(item.enabled);
     w->setVisible(item.visible);
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(item.text);
+        if (label->text() != item.text) {
+            label->setText(item.text);
+            // A translation longer than the template's box wraps; the box
+            // grows down to show every line instead of hiding the last.
+            const int need = label->wordWrap() ? label->heightForWidth(label->width()) : 0;
+            if (need > label->height())
+                label->resize(label->width(), need);
+        }
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->text() != item.text)
             edit->setText(item.text);

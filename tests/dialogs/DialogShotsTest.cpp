@@ -40,7 +40,7 @@ void Shoot(CDialog& dlg, const QString& folder, const QString& name)
     dlg.DestroyWindow();
 }
 
-TEST(DialogShots, EnglishAndChinese)
+TEST(DialogShots, EnglishGermanAndChinese)
 {
     const char* folder = std::getenv("TARX_DIALOG_SHOTS");
     if (!folder)
@@ -66,10 +66,11 @@ TEST(DialogShots, EnglishAndChinese)
         picture.fill(QColor(40, 120, 200));
         picture.save(wide, "BMP");
     }
-    for (const auto& [language, file] : {std::pair{kLangEnglish, "lang_eng.ini"}, {kLangChinese, "lang_chn.ini"}}) {
+    for (const auto& [language, file] : {std::pair{kLangEnglish, "lang_eng.ini"}, {kLangGerman, "lang_ger.ini"},
+                                         {kLangChinese, "lang_chn.ini"}}) {
         g_strLangFile = std::string(TARX_SOURCE_DIR) + "/res/Language/" + file;
         doc->language = language;
-        const QString suffix = language == kLangChinese ? "_chn" : "_eng";
+        const QString suffix = QStringLiteral("_") + QString::fromLatin1(file).mid(5, 3);
 
         CComSet com;
         com.SetDocument(doc.get());
