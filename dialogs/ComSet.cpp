@@ -5,11 +5,12 @@
 
 #include "dialogs/DialogInput.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "plant/comm/Series.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 using platform::FieldText;
 

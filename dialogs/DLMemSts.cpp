@@ -4,9 +4,10 @@
 
 #include "dialogs/DluWait.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/Waiter.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include "dialogs/DluWait.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/MessageBox.h"
 
 namespace {

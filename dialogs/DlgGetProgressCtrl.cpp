@@ -5,7 +5,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 
 CCDlgGetProgressCtrl::CCDlgGetProgressCtrl(QWidget* parent) : CDialog(Template(), parent) {}
 

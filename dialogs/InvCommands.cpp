@@ -6,7 +6,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "uikit/AfxRes.h"
 #include "uikit/MessageBox.h"
 #include "uikit/Waiter.h"

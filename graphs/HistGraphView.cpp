@@ -7,7 +7,7 @@
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/PlantDocument.h"
 #include "uikit/PrintJob.h"
 

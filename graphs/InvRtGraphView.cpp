@@ -10,7 +10,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/PlantDocument.h"
 
 using platform::FieldText;

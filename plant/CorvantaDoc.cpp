@@ -49,7 +49,7 @@ void CCorvantaDoc::operator delete(void* p)
 }
 
 CCorvantaDoc::CCorvantaDoc()
-    : m_profile(platform::CurrentDirectory() / "Melrix.ini")
+    : m_settings(*this, platform::CurrentDirectory() / "Melrix.ini")
     , m_workers([this](const std::string& line) { TraceLog(line); })
 {
     // Events exist process-wide; the document only takes them.

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "plant/DataItems.h"
+#include "plant/DocSettings.h"
 #include "plant/Records.h"
 #include "plant/Timing.h"
 #include "plant/WorkerThreads.h"
 #include "plant/comm/CommProto.h"
 #include "plant/store/PVOutputUploader.h"
 #include "platform/Event.h"
-#include "platform/IniFile.h"
 #include "platform/Shared.h"
 
 // Names of the three process-wide stop events.
@@ -139,7 +139,7 @@ public:
     void TraceLog(const std::string& text) const;
 
     const std::filesystem::path& RootDir() const { return m_rootDir; }
-    platform::IniFile& Profile() { return m_profile; }
+    platform::IniFile& Profile() { return m_settings.Profile(); }
     platform::Event& TcpStopEvent() const { return *m_tcpStopEvent; }
     // Set when a request is raised for the DLU workers; a worker with nothing
     // due waits on its own one beside the stop event.
@@ -258,13 +258,10 @@ private:
     void LoadReportSettings();
     void LoadInverterGroups();
     void LoadPVOutputSettings();
-    // Reads an int with the 9999 "missing" sentinel; a missing key gets the
-    // default, written back when writeBack is set.
-    int ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack);
 
     mutable std::recursive_mutex m_lock;
     std::filesystem::path m_rootDir;
-    platform::IniFile m_profile;
+    CDocSettings m_settings;
     platform::Event* m_tcpStopEvent;
     platform::Event m_tcpWake[kMaxTcpLinks];
     platform::Event* m_comStopEvent;

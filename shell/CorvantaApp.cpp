@@ -16,7 +16,7 @@
 #include "shell/ComplexFrameA.h"
 #include "shell/CorvantaView.h"
 #include "shell/HelpView.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "shell/MainFrame.h"
 #include "shell/PlantDocument.h"
 #include "uikit/MessageBox.h"

@@ -20,7 +20,7 @@
 #include "res/Menus.h"
 #include "res/ResourceIds.h"
 #include "shell/CorvantaApp.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/PlantDocument.h"
 #include "shell/layout/VisualFramework.h"
 #include "lang/LangText.h"

@@ -13,7 +13,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/MainFrame.h"
 #include "uikit/AfxRes.h"
 #include "uikit/CmdUI.h"

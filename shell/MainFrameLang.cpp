@@ -5,10 +5,11 @@
 #include <span>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/CorvantaApp.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "shell/MainFrame.h"
 #include "shell/layout/VisualFramework.h"
 #include "uikit/CmdUI.h"

@@ -18,7 +18,7 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "shell/ComplexFrameA.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "views/DeviceCommands.h"

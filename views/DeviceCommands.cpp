@@ -7,7 +7,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/MainFrame.h"
 #include "uikit/AfxRes.h"
 #include "uikit/CmdUI.h"

@@ -9,7 +9,7 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/MainFrame.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"

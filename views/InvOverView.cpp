@@ -16,7 +16,7 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/PlantDocument.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"

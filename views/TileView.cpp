@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plant/CorvantaDoc.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/PlantDocument.h"
 #include "uikit/TileDrawing.h"
 #include "views/ViewPopup.h"

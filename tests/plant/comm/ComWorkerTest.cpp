@@ -20,6 +20,7 @@
 #include "tests/sim/InverterBus.h"
 #include "tests/plant/store/StoreTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -81,18 +82,13 @@ struct WorkerOnBus {
     }
 };
 
-// Polls done() under the document's lock, for up to 30 s.
+// Waits until done() holds under the document's lock.
 bool WaitFor(CCorvantaDoc& doc, const std::function<bool()>& done)
 {
-    for (int k = 0; k < 600; ++k) {
-        {
-            auto lock = doc.Lock();
-            if (done())
-                return true;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return testing_support::WaitFor([&] {
+        auto lock = doc.Lock();
+        return done();
+    });
 }
 
 TEST(ComWorkerThreads, RegistersAndDescribesAnInverter)
@@ -543,10 +539,9 @@ TEST(ComWorker, ALineThatTakesNoBytesTakesItsInvertersOffline)
     ASSERT_TRUE(w.RegisterAll(2));
     DeadLine dead;
     w.doc->comProtos[0].UsePort(&dead);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline
-           && (w.Device(0).linkState != kLinkOffline || w.Device(1).linkState != kLinkOffline))
-        w.worker->Pass();
+    testing_support::WaitFor(
+        [&] { return w.Device(0).linkState == kLinkOffline && w.Device(1).linkState == kLinkOffline; },
+        [&] { w.worker->Pass(); });
     w.doc->comProtos[0].UsePort(nullptr);
     EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
     EXPECT_EQ(w.Device(1).linkState, kLinkOffline);
