@@ -1,9 +1,11 @@
 // The main menu's commands for views, settings and data tools: which items
 // are enabled in which state, which view takes an item before the main
 // frame, and what the commands leave in the document and in Melrix.ini.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <chrono>
 
 #include "lang/LangText.h"
 #include "platform/Shared.h"
@@ -14,6 +16,7 @@
 #include "shell/layout/VisualFramework.h"
 #include "shell/layout/VisualObject.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/sim/InverterBus.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialog.h"
 #include "uikit/CmdUI.h"
@@ -332,7 +335,7 @@ void Type(QWidget* modal, unsigned id, const QString& text)
     emit edit->textEdited(text);
 }
 
-TEST_F(MainMenu, ConfigureAddingALinkSavesItAndStartsNoWorker)
+TEST_F(MainMenu, ConfigureAddingALinkSavesItAndStartsItsWorker)
 {
     for (unsigned id : {unsigned(ID_COMM_CONFIGURE), unsigned(ID_COMMUNICATION)}) {
         SCOPED_TRACE(id);
@@ -343,7 +346,7 @@ TEST_F(MainMenu, ConfigureAddingALinkSavesItAndStartsNoWorker)
             Type(modal, IDC_CS_IP2, "0");
             Type(modal, IDC_CS_IP3, "0");
             Type(modal, IDC_CS_IP4, last);
-            Type(modal, IDC_CS_PORTNO, "8080");
+            Type(modal, IDC_CS_PORTNO, "1");
             ClickButton(modal, IDC_CS_ADD);
             ClickButton(modal, IDC_CS_OK);
         });
@@ -352,9 +355,38 @@ TEST_F(MainMenu, ConfigureAddingALinkSavesItAndStartsNoWorker)
         const std::string section = "TCPIP" + std::to_string(before + 1);
         platform::IniFile ini("Melrix.ini");
         EXPECT_EQ(ini.GetString(section, "Address", "?"), "127.0.0." + last.toStdString());
-        EXPECT_EQ(ini.GetInt(section, "Port", 0), 8080);
-        EXPECT_EQ(platform::LoadShared(doc->tcpLinks[before].workerRunning), 0u);
+        EXPECT_EQ(ini.GetInt(section, "Port", 0), 1);
+        EXPECT_EQ(platform::LoadShared(doc->tcpLinks[before].workerRunning), 1u);
     }
+}
+
+// With a fresh Melrix.ini no entry has a port number: ticking Enable for COM1
+// in Configure saves [Com1] and the bus on it is polled without a restart.
+TEST_F(MainMenu, ConfigureEnablingComOneSavesItAndPollsItsBus)
+{
+    sim::InverterBus bus(std::vector<sim::InverterSpec>{{"SN-A1001", "SIM3K6"}});
+    bus.ExportAs(1);
+    ASSERT_EQ(doc->comChannels[0].portNo, 0u);
+    WhenModal([](QWidget* modal) {
+        auto* enable = testing_support::Control<QCheckBox>(modal, IDC_CS_ENABLE);
+        ASSERT_NE(enable, nullptr);
+        enable->click();
+        ClickButton(modal, IDC_CS_OK);
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(ID_COMM_CONFIGURE));
+    platform::IniFile ini("Melrix.ini");
+    EXPECT_EQ(ini.GetInt("Com1", "port no", 0), 1);
+    EXPECT_EQ(ini.GetInt("Com1", "Enable", 0), 1);
+    EXPECT_EQ(ini.GetInt("Com2", "port no", -1), -1);
+
+    const auto registered = [&] {
+        auto lock = doc->Lock();
+        return doc->FindDeviceBySerial("SN-A1001") != nullptr;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!registered() && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(registered());
 }
 
 TEST_F(MainMenu, ConfigureRemovingALinkKeepsTheOthersPolled)
