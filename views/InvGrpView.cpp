@@ -30,11 +30,6 @@ constexpr COLORREF kSelectedTitle = 0xBCBCBC;
 constexpr int kLastChannelIndex = 29;
 constexpr int kLineX = 10, kValueX = 100, kLabelGap = 6;
 
-const char* const kSelectGroupFirst[] = {
-    "Please select group first !!", "Bitte erst Gruppen eingeben !!", "Sélect groupe en premier !!",
-    "Please select group first !!", "Please select group first !!", "请先选择逆变器组!!",
-};
-
 bool IsFaultMode(uint16_t mode)
 {
     return mode == kModeFault || mode == kModePermanentFault;
@@ -261,7 +256,7 @@ void CInvGrpView::OnGroupGraph()
     if (m_nSelGroup < 0) {
         const CCorvantaDoc* doc = GetDocument();
         const int language = doc ? EffectiveLanguage(doc->GetShared(doc->language)) : kLangEnglish;
-        MessageBox(QString::fromUtf8(kSelectGroupFirst[language]), QString(), MB_OK);
+        MessageBox(QString::fromStdString(GetLangStr_SelectGroupFirst(language)), QString(), MB_OK);
         return;
     }
     // The graph reads the document's current group, set with the selection.
