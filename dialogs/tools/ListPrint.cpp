@@ -39,16 +39,17 @@ int CListPrint::PageCount(int rows)
     return std::max(1, (rows + RowsPerPage() - 1) / RowsPerPage());
 }
 
-void CListPrint::DrawCells(CDC& dc, int x, int y, const Layout& layout, const QStringList& cells)
+void CListPrint::DrawCells(CDC& dc, int x, int y, const Layout& layout, int count,
+                           const std::function<QString(int column)>& text)
 {
     double at = x;
-    for (int c = 0; c < cells.size() && c < int(layout.advances.size()); ++c) {
-        dc.TextOut(int(at), y, cells[c]);
+    for (int c = 0; c < count && c < int(layout.advances.size()); ++c) {
+        dc.TextOut(int(at), y, text(c));
         at += layout.advances[size_t(c)];
     }
 }
 
-bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, const std::vector<QStringList>& rows)
+bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, int rowCount, const Cell& cell)
 {
     dc.SetBkMode(TRANSPARENT);
     dc.SetPen(kRuleColour, kRuleWidth);
@@ -59,18 +60,19 @@ bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, const std::ve
     }
     dc.SetFont(layout.tableFont);
     int y = kTitleY;
-    DrawCells(dc, page == 0 ? layout.firstTitleX : layout.titleX, y, layout, layout.titles);
+    DrawCells(dc, page == 0 ? layout.firstTitleX : layout.titleX, y, layout, int(layout.titles.size()),
+              [&](int c) { return layout.titles[c]; });
     dc.TextOut(kPageLabelX, kPageLabelY, layout.pageLabel.arg(page + 1));
     y += kRowStep;
     Rule(dc, y);
     y += kRuleGap;
-    const size_t first = size_t(page) * size_t(RowsPerPage());
-    const size_t last = std::min(rows.size(), first + size_t(RowsPerPage()));
-    for (size_t r = first; r < last; ++r) {
-        DrawCells(dc, layout.rowX, y, layout, rows[r]);
+    const int64_t first = int64_t(page) * RowsPerPage();
+    const int64_t last = std::min<int64_t>(rowCount, first + RowsPerPage());
+    for (int64_t r = first; r < last; ++r) {
+        DrawCells(dc, layout.rowX, y, layout, int(layout.advances.size()), [&](int c) { return cell(int(r), c); });
         y += kRowStep;
         Rule(dc, y);
         y += kRuleGap;
     }
-    return last < rows.size();
+    return last < rowCount;
 }

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -33,9 +34,13 @@ public:
     // Rows that fit one page.
     static int RowsPerPage();
     static int PageCount(int rows);
-    // Draws page (from 0) of the rows; true when another page follows.
-    static bool DrawPage(CDC& dc, int page, const Layout& layout, const std::vector<QStringList>& rows);
+    // A cell of the rows, by row and column.
+    using Cell = std::function<QString(int row, int column)>;
+
+    // Draws page (from 0) of rowCount rows; true when another page follows.
+    static bool DrawPage(CDC& dc, int page, const Layout& layout, int rowCount, const Cell& cell);
 
 private:
-    static void DrawCells(CDC& dc, int x, int y, const Layout& layout, const QStringList& cells);
+    static void DrawCells(CDC& dc, int x, int y, const Layout& layout, int count,
+                          const std::function<QString(int column)>& text);
 };
