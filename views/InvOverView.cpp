@@ -17,7 +17,7 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "plant/DocLanguage.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
@@ -45,13 +45,13 @@ std::string Tenths(int64_t value)
     return DecimalText(value, 1);
 }
 
-std::string WithUnit(const std::string& value, const char* unit)
+std::string WithUnit(const std::string& value, const std::string& unit)
 {
     return value + " " + unit;
 }
 
 // "NA <unit>" when na, else the value with its unit.
-std::string Measured(bool na, const std::string& value, const char* unit)
+std::string Measured(bool na, const std::string& value, const std::string& unit)
 {
     return na ? WithUnit("NA", unit) : WithUnit(value, unit);
 }
@@ -217,7 +217,7 @@ std::string CInvOverView::FormatChannelValue(int index, const InvRecord& inv, co
     const uint16_t vpv[3] = {s.Vpv1, s.Vpv2, s.Vpv3};
     const uint16_t ipv[3] = {s.Ipv1, s.Ipv2, s.Ipv3};
     switch (index) {
-    case 0: return Measured(offline, Tenths(s.temperature), "°C");
+    case 0: return Measured(offline, Tenths(s.temperature), GetDegreeCelsius());
     case 1: return Measured(offline, Tenths(three ? block.Iac[0] : s.Iac), "A");
     case 2: return Measured(offline, Tenths(three ? block.Vac[0] : s.Vac), "V");
     case 3: return Measured(offline, DecimalText(s.Fac, 2), "Hz");
@@ -250,7 +250,7 @@ std::string CInvOverView::FormatChannelValue(int index, const InvRecord& inv, co
     }
     case 26: case 27: {
         const int16_t t = !sensor ? kNoSensorValue : index == 26 ? sensor->temperature1 : sensor->temperature2;
-        return Measured(t == kNoSensorValue, Tenths(t), "℃");
+        return Measured(t == kNoSensorValue, Tenths(t), GetCelsiusSign());
     }
     case 28: case 29: {
         const int16_t r = !sensor ? kNoSensorValue : index == 28 ? sensor->irradiance1 : sensor->irradiance2;
@@ -699,13 +699,11 @@ void CInvOverView::OnHistoryGraph()
     if (!doc)
         return;
     if (m_pSelected) {
-        CDeviceCommands::OpenHistoryGraph(*doc);
+        CDeviceCommands::OpenHistoryGraph(*doc, CPlantDocument::MainWindowOf(this));
         return;
     }
     const int language = EffectiveLanguage(doc->GetShared(doc->language));
-    const QString text = language == kLangChinese ? QStringLiteral("请先选择逆变器!")
-                                                  : QString::fromStdString(GetLangStr_SelectInverterFirst(language));
-    MessageBox(text, QStringLiteral("TARX"), MB_OK);
+    MessageBox(QString::fromStdString(GetLangStr_SelectInverterFirst(language)), QStringLiteral("TARX"), MB_OK);
 }
 
 void CInvOverView::RequestRename(uint32_t request)
