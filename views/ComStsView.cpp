@@ -126,10 +126,13 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
     dc.SetFont(m_titleFont);
     dc.TextOut(x0 + 8, y0 + 5, QString::fromStdString(cell.title));
     dc.SetFont(wide ? m_lineFont : m_smallLineFont);
-    for (int n = 0; n < 3; ++n) {
-        dc.TextOut(x0 + 6, y0 + kLineY[n], QString::fromStdString(cell.labels[n]));
-        if (!cell.values[n].empty())
-            dc.TextOut(x0 + cell.valueX, y0 + kLineY[n], QString::fromStdString(cell.values[n]));
+    // The lines stand 15 to 17 px apart, less than the font's height: one
+    // goes lower where it would cover the descenders of the one above.
+    const int lineHeight = dc.GetTextExtent(" ").height();
+    for (int n = 0, y = y0 + kLineY[0]; n < 3; ++n) {
+        y = std::max(y0 + kLineY[n], n ? y + lineHeight : y);
+        tile::DrawLine(dc, x0 + 6, y, QString::fromStdString(cell.labels[n]), x0 + cell.valueX, x1 - 5,
+                       QString::fromStdString(cell.values[n]));
     }
     painter.restore();
 }

@@ -37,7 +37,6 @@ constexpr int kErrorChannel = 10;
 constexpr int kFirstSensorChannel = 26; // 26-29: the DLU's sensor values
 constexpr int16_t kNoSensorValue = -9999;
 constexpr int kValueOffset = 80;
-constexpr int kLabelGap = 6;
 
 // A value in tenths: -25 reads "-2.5", -5 reads "-0.5".
 std::string Tenths(int64_t value)
@@ -288,7 +287,7 @@ std::vector<CInvOverView::Tile> CInvOverView::CollectTiles()
         return tiles;
     }
     auto lock = doc->Lock();
-    const int language = doc->language;
+    const int language = EffectiveLanguage(*doc);
     BuildDeviceList();
     UpdateScrollBar();
     for (int k = 0; k < kTilesPerPage && m_nTopRow * kColumns + k < m_nDeviceCount; ++k) {
@@ -443,25 +442,17 @@ void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int 
         dc.SetTextColor(RGB(0, 0, 0));
         dc.SetBkColor(tile.color);
         for (int n = 0; n < tile.channelCount; ++n)
-            DrawChannelLine(dc, tile, n, x0 + 10, y0 + 32 + 17 * n);
+            DrawChannelLine(dc, tile, n, x0 + 10, y0 + 32 + 17 * n, x1 - 5);
     }
     painter.restore();
 }
 
-void CInvOverView::DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y)
+void CInvOverView::DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y, int right)
 {
     dc.SetFont(width() > tile::kWideClient ? m_ChannelFont : m_ChannelFontSmall);
-    const QString label = QString::fromStdString(tile.labels[n]);
-    dc.TextOut(x, y, label);
-    // A label wider than its column (five Chinese characters are) pushes the value right.
-    const int valueX = std::max(x + kValueOffset, x + dc.GetTextExtent(label).width() + kLabelGap);
-    const QString value = QString::fromStdString(tile.values[n]);
-    if (tile.channels[n] == kErrorChannel) {
-        dc.SetFont(m_ErrorFont);
-        dc.TextOut(valueX, y + 2, value);
-    } else {
-        dc.TextOut(valueX, y, value);
-    }
+    const bool error = tile.channels[n] == kErrorChannel;
+    tile::DrawLine(dc, x, y, QString::fromStdString(tile.labels[n]), x + kValueOffset, right,
+                   QString::fromStdString(tile.values[n]), error ? &m_ErrorFont : nullptr, error ? 2 : 0);
 }
 
 void CInvOverView::FollowSelection()
@@ -702,7 +693,7 @@ void CInvOverView::OnHistoryGraph()
         CDeviceCommands::OpenHistoryGraph(*doc, CPlantDocument::MainWindowOf(this));
         return;
     }
-    const int language = EffectiveLanguage(doc->GetShared(doc->language));
+    const int language = EffectiveLanguage(*doc);
     MessageBox(QString::fromStdString(GetLangStr_SelectInverterFirst(language)), QStringLiteral("TARX"), MB_OK);
 }
 

@@ -34,13 +34,23 @@ public:
     // Rows that fit one page.
     static int RowsPerPage();
     static int PageCount(int rows);
+    // Draws page (from 0) of the rows; true when another page follows.
     // A cell of the rows, by row and column.
     using Cell = std::function<QString(int row, int column)>;
-
-    // Draws page (from 0) of rowCount rows; true when another page follows.
+    // Draws page (from 0) of rowCount rows, asking only for the cells it
+    // prints; true when another page follows.
     static bool DrawPage(CDC& dc, int page, const Layout& layout, int rowCount, const Cell& cell);
 
+    // Logical units kept clear between a column's text and the next column.
+    static constexpr int kCellGap = 27;
+    // The rule's end: the right edge of the table.
+    static constexpr int kRuleRight = 4770;
+    // The layout's advances, each column but the last widened to its widest
+    // text on the page (from the first row to before the last) as far as
+    // the room right of the table allows.
+    static std::vector<double> FitAdvances(CDC& dc, int x, const Layout& layout, const std::vector<QStringList>& rows,
+                                           size_t first, size_t last);
+
 private:
-    static void DrawCells(CDC& dc, int x, int y, const Layout& layout, int count,
-                          const std::function<QString(int column)>& text);
+    static void DrawCells(CDC& dc, int x, int y, const std::vector<double>& advances, const QStringList& cells);
 };
