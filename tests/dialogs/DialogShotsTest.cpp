@@ -14,7 +14,10 @@
 #include <memory>
 
 #include "dialogs/BmpDialog.h"
+#include "dialogs/ChnSel.h"
 #include "dialogs/ComSet.h"
+#include "dialogs/DataSet.h"
+#include "dialogs/PassWord.h"
 #include "dialogs/DLMemSts.h"
 #include "dialogs/DLUDataSet.h"
 #include "dialogs/DLUNetSet.h"
@@ -107,6 +110,21 @@ TEST(DialogShots, EnglishGermanAndChinese)
         sms.SetLanguage(language);
         sms.SetStatus(&status, "");
         Shoot(sms, folder, "SFTestRslt" + suffix);
+        RecordSettings record = doc->recordSettings;
+        CDataSet dataSet;
+        dataSet.SetSettings(record, &record, language);
+        Shoot(dataSet, folder, "DataSet" + suffix);
+        char password[16] = {};
+        CPassWord pass;
+        pass.SetBuffer(password);
+        pass.SetLanguage(language);
+        Shoot(pass, folder, "PassWord" + suffix);
+        CChnSel channels;
+        channels.SetDocument(doc.get());
+        channels.SetInverter(&doc->inverters[0]);
+        channels.SetInverters(doc->inverters, 1);
+        channels.SetLanguage(language);
+        Shoot(channels, folder, "ChnSel" + suffix);
 
         // The picture chooser: the file dialog with its panel, a bitmap selected.
         CBmpDialog bmp(true, "jpg", "*.jpg", CBmpDialog::OFN_FILEMUSTEXIST, {{"BMP Files (*.bmp)", "*.bmp"}});

@@ -349,4 +349,26 @@ TEST(Dialog, ALabelGrowsDownToShowATranslationThatWraps)
     dlg.DestroyWindow();
 }
 
+// One long word cannot wrap: its label takes the free room up to the next
+// control on its right, and no more.
+TEST(Dialog, ALabelWidensIntoTheRoomOnItsRight)
+{
+    DialogTemplate t;
+    t.idd = 208;
+    t.cx = 160;
+    t.cy = 40;
+    t.controls = {{1380, ControlKind::Static, "Weekly", 10, 10, 20, 8}, {1381, ControlKind::Edit, "", 60, 8, 30, 12}};
+    CDialog dlg(t);
+    ASSERT_TRUE(dlg.Create());
+    QLabel* label = dlg.GetWindow()->findChild<QLabel*>();
+    QLineEdit* edit = dlg.GetWindow()->findChild<QLineEdit*>();
+    ASSERT_TRUE(label && edit);
+    dlg.SetDlgItemText(1380, QStringLiteral("Wöchentlich"));
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_LT(label->geometry().right(), edit->geometry().left());
+    dlg.SetDlgItemText(1380, QStringLiteral("Wöchentlich Wöchentlich Wöchentlich Wöchentlich"));
+    EXPECT_LT(label->geometry().right(), edit->geometry().left());
+    dlg.DestroyWindow();
+}
+
 } // namespace
