@@ -223,11 +223,41 @@ void CComSet::OnPortSelChange()
     ShowPort();
 }
 
+int CComSet::FreePortNumber(const ComChannel (&channels)[kMaxComChannels], int index)
+{
+    const auto used = [&](int portNo) {
+        return std::any_of(std::begin(channels), std::end(channels),
+                           [portNo](const ComChannel& ch) { return ch.portNo == uint32_t(portNo); });
+    };
+    if (!used(index + 1))
+        return index + 1;
+    int portNo = 1;
+    while (used(portNo))
+        ++portNo;
+    return portNo;
+}
+
 void CComSet::OnEnable()
 {
     const bool on = IsDlgButtonChecked(IDC_CS_ENABLE) != 0;
-    m_ComChannels[m_nCurPort].enabled = on ? 1 : 0;
-    EnableMedia(on);
+    ComChannel& ch = m_ComChannels[m_nCurPort];
+    ch.enabled = on ? 1 : 0;
+    // An entry without a port number is saved nowhere: the one shown as
+    // COM n takes port n, with the line settings a section without them
+    // loads as. Unticked again before OK, it gives the number back.
+    if (on && ch.portNo == 0) {
+        ch.portNo = uint32_t(FreePortNumber(m_ComChannels, m_nCurPort));
+        ch.baudRate = kDefaultBaudRate;
+        ch.dataBits = kDefaultDataBits;
+        ch.parity = 0;
+        ch.stopBits = 0;
+        ch.direct = 1;
+        m_bNumbered[m_nCurPort] = true;
+    } else if (!on && m_bNumbered[m_nCurPort]) {
+        ch.portNo = 0;
+        m_bNumbered[m_nCurPort] = false;
+    }
+    ShowPort();
 }
 
 void CComSet::OnDirect()
@@ -321,6 +351,15 @@ void CComSet::OnOK()
         // Only what the dialog edits goes back; the workers' fields stay theirs.
         for (int i = 0; i < kMaxComChannels; ++i) {
             ComChannel& ch = doc.comChannels[i];
+            const ComChannel& edited = m_ComChannels[i];
+            if (m_bNumbered[i]) {
+                ch.portNo = edited.portNo;
+                ch.baudRate = edited.baudRate;
+                ch.dataBits = edited.dataBits;
+                ch.parity = edited.parity;
+                ch.stopBits = edited.stopBits;
+                platform::StoreShared(ch.workerRunning, 0);
+            }
             platform::StoreShared(ch.enabled, m_ComChannels[i].enabled);
             ch.direct = m_ComChannels[i].direct;
             std::memcpy(ch.dialNo, m_ComChannels[i].dialNo, sizeof ch.dialNo);

@@ -12,11 +12,10 @@
 #include "plant/store/HistoryIndex.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/ComplexFrameA.h"
-#include "shell/MainFrame.h"
 #include "uikit/FrameWnd.h"
 #include "uikit/PrintJob.h"
-#include "uikit/WinApp.h"
+#include "views/MainWindowRequests.h"
+#include "views/PlantDocument.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -479,9 +478,8 @@ void CInvGraphView::OnRecordSetting()
 
 void CInvGraphView::OnRealTimeGraph()
 {
-    CWinApp* app = AfxGetApp();
-    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
-        main->ShowTab(g_pTabRtGraph);
+    if (CMainWindowRequests* mainWindow = CPlantDocument::MainWindowOf(this))
+        mainWindow->ShowRealTimeGraph();
 }
 
 const CommandMap* CInvGraphView::GetCommandMap() const

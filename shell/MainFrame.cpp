@@ -21,7 +21,7 @@
 #include "res/ResourceIds.h"
 #include "shell/CorvantaApp.h"
 #include "plant/DocLanguage.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "shell/layout/VisualFramework.h"
 #include "lang/LangText.h"
 #include "uikit/CmdUI.h"
@@ -209,7 +209,7 @@ void CMainFrame::OnHistoryGraph()
 {
     CCorvantaDoc* doc = GetActivePlant();
     if (doc && CDeviceCommands::RequireCurrentInverter(*doc))
-        CDeviceCommands::OpenHistoryGraph(*doc);
+        CDeviceCommands::OpenHistoryGraph(*doc, this);
 }
 
 void CMainFrame::OnUpdateHistoryGraph(CCmdUI* ui)

@@ -8,13 +8,12 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "plant/DocLanguage.h"
-#include "shell/MainFrame.h"
 #include "uikit/AfxRes.h"
 #include "uikit/CmdUI.h"
 #include "uikit/FrameWnd.h"
 #include "uikit/MessageBox.h"
 #include "uikit/View.h"
-#include "uikit/WinApp.h"
+#include "views/MainWindowRequests.h"
 #include "views/ViewPopup.h"
 
 namespace {
@@ -256,12 +255,11 @@ void CDeviceCommands::SetRecording(CCorvantaDoc& doc, bool on)
     doc.SetShared(doc.recordingOn, uint32_t(on ? 1 : 0));
 }
 
-void CDeviceCommands::OpenHistoryGraph(CCorvantaDoc& doc)
+void CDeviceCommands::OpenHistoryGraph(CCorvantaDoc& doc, CMainWindowRequests* mainWindow)
 {
     doc.SetShared(doc.historySource, int32_t(0));
-    CWinApp* app = AfxGetApp();
-    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
-        main->OpenHistGraphFrame();
+    if (mainWindow)
+        mainWindow->OpenHistGraphFrame();
 }
 
 void CDeviceCommands::SelectChannels(CCorvantaDoc& doc, QWidget* parent)

@@ -10,11 +10,11 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "plant/DocLanguage.h"
-#include "shell/MainFrame.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
-#include "uikit/WinApp.h"
+#include "views/MainWindowRequests.h"
+#include "views/PlantDocument.h"
 #include "views/ViewPopup.h"
 
 using platform::FieldText;
@@ -265,9 +265,8 @@ void CInvGrpView::OnGroupGraph()
         return;
     }
     // The graph reads the document's current group, set with the selection.
-    CWinApp* app = AfxGetApp();
-    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
-        main->OpenGrpGraphFrame();
+    if (CMainWindowRequests* mainWindow = CPlantDocument::MainWindowOf(this))
+        mainWindow->OpenGrpGraphFrame();
 }
 
 void CInvGrpView::OnGroupSetting()

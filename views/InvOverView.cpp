@@ -17,7 +17,7 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "plant/DocLanguage.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
@@ -699,7 +699,7 @@ void CInvOverView::OnHistoryGraph()
     if (!doc)
         return;
     if (m_pSelected) {
-        CDeviceCommands::OpenHistoryGraph(*doc);
+        CDeviceCommands::OpenHistoryGraph(*doc, CPlantDocument::MainWindowOf(this));
         return;
     }
     const int language = EffectiveLanguage(doc->GetShared(doc->language));
