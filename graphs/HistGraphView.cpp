@@ -8,7 +8,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "plant/DocLanguage.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/PrintJob.h"
 
 using platform::Format;

@@ -11,7 +11,7 @@
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "plant/DocLanguage.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 
 using platform::FieldText;
 using platform::Format;

@@ -173,9 +173,9 @@ void CDocSettings::LoadComSettings()
         ch.portNo = static_cast<uint32_t>(m_profile.GetInt(section, "port no", 0));
         if (ch.portNo == 0)
             continue;
-        int baud = m_profile.GetInt(section, "Baud Rate", 9600);
+        int baud = m_profile.GetInt(section, "Baud Rate", kDefaultBaudRate);
         ch.baudRate = static_cast<uint32_t>(baud);
-        if (baud != 9600)
+        if (baud != int(kDefaultBaudRate))
             Put(section, "Baud Rate", baud);
         // Each of these is written back when non-zero, so defaults of 8 data
         // bits and direct connection appear in the file.
@@ -193,7 +193,7 @@ void CDocSettings::LoadComSettings()
         };
         readByte("Parity", 0, ch.parity);
         readByte("StopBits", 0, ch.stopBits);
-        readByte("ByteSize", 8, ch.dataBits);
+        readByte("ByteSize", kDefaultDataBits, ch.dataBits);
         readWord("Direct", 1, ch.direct);
         readWord("Enable", 0, ch.enabled);
     }

@@ -6,7 +6,7 @@
 
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/TileDrawing.h"
 #include "views/ViewPopup.h"
 

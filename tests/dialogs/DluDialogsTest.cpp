@@ -249,8 +249,11 @@ TEST_F(DluEndToEnd, MemoryReportShowsWhatTheDluAnswered)
     QStringList headings;
     std::vector<QStringList> rows;
     int columnsWidth = 0, viewWidth = 0;
-    QTimer::singleShot(0, [&] {
+    // The waits for the DLU run timers too, so look until the report is up.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll.stop();
             if (auto* list = modal->findChild<QTreeView*>()) {
                 const QAbstractItemModel* m = list->model();
                 for (int c = 0; c < m->columnCount(); ++c) {
@@ -267,6 +270,7 @@ TEST_F(DluEndToEnd, MemoryReportShowsWhatTheDluAnswered)
             modal->close();
         }
     });
+    poll.start(10);
     CDLMemSts::Run(*doc, nullptr);
     EXPECT_EQ(sim.Count(0x41), 1);
     EXPECT_EQ(headings, (QStringList{"DLU", "Total", "Used", "Free", "Free (%)"}));

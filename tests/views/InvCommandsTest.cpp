@@ -24,7 +24,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "tests/sim/InverterBus.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialog.h"

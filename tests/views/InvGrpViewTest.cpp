@@ -12,7 +12,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "tests/support/MakeInvGroup.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"

@@ -25,7 +25,7 @@
 #include "platform/IniFile.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "lang/LangText.h"
 #include "tests/sim/DluSim.h"
 #include "tests/support/FastTiming.h"
