@@ -278,6 +278,40 @@ TEST(ComWorkerThreads, CommandsReachTheInverter)
     EXPECT_NE(ReadFile("corvanta.log").find("param write to A1 not acknowledged"), std::string::npos);
 }
 
+TEST(ComWorkerThreads, ASettingWithdrawnOnceScheduledIsNotSent)
+{
+    // The dialog gives up between the pass that schedules the setting and
+    // the pass that would send it.
+    struct Case {
+        ComState scheduled;
+        uint8_t function;
+        std::function<uint32_t&(InvRecord&)> request;
+    };
+    const Case cases[] = {
+        {kComPowerFactor, 0x18, [](InvRecord& inv) -> uint32_t& { return inv.powerFactor.request; }},
+        {kComPowerLimit, 0x19, [](InvRecord& inv) -> uint32_t& { return inv.powerLimit.request; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheduled);
+        WorkerOnBus w({{"A1"}});
+        ASSERT_TRUE(w.RegisterAll(1));
+        w.Quiet();
+        InvRecord& inv = w.Device(0);
+        inv.powerFactor.mode = 1;
+        inv.powerFactor.values[0] = -0.95;
+        inv.powerLimit.percent = 70;
+        c.request(inv) = kRequestPending;
+        ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == c.scheduled; }));
+        w.doc->SetShared(c.request(inv), kRequestDone);
+        w.worker->Pass();
+        // Back to scheduling; a frame that went out had its reply awaited first.
+        ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == kComSchedule; }));
+        EXPECT_EQ(w.Requests(1, 0x13, c.function), 0);
+        EXPECT_EQ(w.bus.PowerLimit(0), -1);
+        EXPECT_TRUE(w.bus.PowerFactorData(0).empty());
+    }
+}
+
 TEST(ComWorkerThreads, FailuresAreCountedPerInverter)
 {
     WorkerOnBus w({{"A1"}, {"B2"}});
