@@ -338,7 +338,7 @@ void CDocSettings::LoadInverterGroups()
         if (name.empty())
             continue;
         InvGroup& g = m_doc.groups[m_doc.groupCount];
-        CopyField(g.name, name);
+        platform::CopyLegacyField(g.name, name);
         g.memberCount = 0;
         g.channelCount = 0;
         for (int c = 1; c <= 5; ++c) {
@@ -349,7 +349,7 @@ void CDocSettings::LoadInverterGroups()
         for (int m = 1; m <= 12; ++m) {
             std::string member = m_profile.GetString(kGroup, Format("Group %d inv%d", n, m));
             if (!member.empty())
-                CopyField(g.members[g.memberCount++], member);
+                platform::CopyLegacyField(g.members[g.memberCount++], member);
         }
         ++m_doc.groupCount;
     }
@@ -527,7 +527,7 @@ void CDocSettings::LoadDeviceSettings(InvRecord* inv)
     }
     std::string alias = m_profile.GetString(section, "Alias Name");
     if (!alias.empty())
-        CopyField(inv->alias, alias);
+        platform::CopyLegacyField(inv->alias, alias);
 }
 
 void CDocSettings::SaveDeviceSettings(const InvRecord* inv)
@@ -566,7 +566,7 @@ void CDocSettings::LoadDluAlias(DluRecord* dlu)
         return;
     std::string alias = m_profile.GetString(DeviceSection(dlu->model, dlu->serial), "Alias Name");
     if (!alias.empty())
-        CopyField(dlu->alias, alias);
+        platform::CopyLegacyField(dlu->alias, alias);
 }
 
 void CDocSettings::SaveDluAlias(const DluRecord* dlu)

@@ -33,8 +33,6 @@ constexpr unsigned kTreeWindowStyle = 0x5081003F;
 constexpr size_t kEditTextLimit = 79;
 constexpr size_t kTextBeforeEditLimit = 59;
 static_assert(sizeof(InvRecord::alias) == sizeof(DluRecord::alias));
-// A longer alias would be cut when stored, and then match no group member.
-constexpr size_t kAliasLimit = sizeof(InvRecord::alias) - 1;
 const char* const kNameTooLong = "Name too long, try a shorter one!";
 
 QString Q(const std::string& text)
@@ -109,7 +107,7 @@ void StoreAlias(CInvTreeView& view, CCorvantaDoc& doc, InvRecord* inv, DluRecord
 {
     {
         auto lock = doc.Lock();
-        platform::CopyField(inv ? inv->alias : dlu->alias, text);
+        platform::CopyLegacyField(inv ? inv->alias : dlu->alias, text);
         view.RebuildTree();
     }
     if (inv)
@@ -422,7 +420,7 @@ void CInvTreeView::OnBeginLabelEdit(HTREEITEM item)
     // Every edit, the control's own too, is matched against its own node and text.
     m_hEditNode = item;
     m_szTextBeforeEdit =
-        std::string(platform::CutUtf8(GetTreeCtrl().GetItemText(item).toStdString(), kTextBeforeEditLimit));
+        std::string(platform::CutLegacy(GetTreeCtrl().GetItemText(item).toStdString(), kTextBeforeEditLimit));
 }
 
 InvRecord* CInvTreeView::FindInverterByNode(HTREEITEM node) const
@@ -465,7 +463,7 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
     CCorvantaDoc* doc = GetDocument();
     if (!doc)
         return false;
-    std::string text(platform::CutUtf8(edited.toStdString(), kEditTextLimit));
+    std::string text(platform::CutLegacy(edited.toStdString(), kEditTextLimit));
     // "name (Free...)": the name and the blanks before the '(' stay.
     const std::string freeText = GetLangStr_Free(doc->language);
     const size_t at = freeText.empty() ? std::string::npos : text.find(freeText);
@@ -494,7 +492,8 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
     // for a model-and-serial label longer than an alias may be.
     if (item == m_hEditNode && text == m_szTextBeforeEdit)
         return false;
-    if (text.size() > kAliasLimit) {
+    // A longer alias would be cut when stored, and then match no group member.
+    if (platform::LegacySize(text) > kAliasBytes) {
         MessageBox(kNameTooLong, QString());
         return false;
     }
