@@ -17,22 +17,6 @@ namespace {
 
 constexpr int kDefaultChannels[] = {2, 4, 6, 9, 11};  // Vac, Pac, E-Total, Mode, Vpv1
 
-const char* SameModelCaption(int language)
-{
-    switch (language) {
-    case kLangGerman:
-        return "alle Gerate des selben Modells";
-    case kLangFrench:
-        return "Tous les appareils";
-    case kLangSpanish:
-        return "todos los dispositivos";
-    case kLangChinese:
-        return "同一型号所有设置";
-    default:
-        return "All devices of same model";
-    }
-}
-
 } // namespace
 
 CChnSel::CChnSel(QWidget* parent)
@@ -83,7 +67,7 @@ int CChnSel::Run(CCorvantaDoc& doc, QWidget* parent)
             return IDCANCEL;
         dialog.SetInverter(doc.currentInverter);
         dialog.SetInverters(doc.inverters, std::clamp(platform::LoadShared(doc.inverterCount), 0, kMaxInverters));
-        dialog.SetLanguage(doc.language);
+        dialog.SetLanguage(EffectiveLanguage(doc));
         dialog.SetDocument(&doc);
     }
     // Records are never removed, so the pointers stay valid while the dialog is open.
@@ -104,7 +88,7 @@ bool CChnSel::OnInitDialog()
                 m_Marks[channel] = 1;
     }
     CheckDlgButton(IDC_CH_THIS_DEVICE, 1);
-    SetDlgItemText(IDC_CH_SAME_MODEL, QString::fromUtf8(SameModelCaption(m_nLanguage)));
+    SetDlgItemText(IDC_CH_SAME_MODEL, QString::fromStdString(GetLangStr_AllDevicesOfModel(m_nLanguage)));
     CheckDlgButton(IDC_CH_SAME_MODEL, 0);
     FillAvailableList();
     FillSelectedList();

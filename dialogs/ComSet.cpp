@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/DialogInput.h"
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
 #include "plant/comm/Series.h"
@@ -15,14 +16,6 @@
 using platform::FieldText;
 
 namespace {
-
-const char* const kOnline[6] = {"Online", "Online", "Connect?", "Online", "Online", "在线"};
-const char* const kOffline[6] = {"Offline", "Offline", "Non connect?", "Offline", "Offline", "离线"};
-const char* const kOctet[6] = {"IP value must between 0-255!", "IP value muss zwischen 0 - 255 liegen!",
-                               "IP value must between 0-255!", "IP value must between 0-255!", "",
-                               "IP地址必须在0-255之间!"};
-const char* const kSelect[6] = {"Please select IP first!", "Zuerst IP auswählen!", "Sélect IP en premier!",
-                                "Please select IP first!", "Selezionare prima l'IP!", "请先选择IP地址"};
 
 const unsigned kOctetEdits[4] = {IDC_CS_IP1, IDC_CS_IP2, IDC_CS_IP3, IDC_CS_IP4};
 
@@ -101,7 +94,7 @@ void CComSet::SetDocument(CCorvantaDoc* doc)
     std::copy(std::begin(doc->tcpLinks), std::end(doc->tcpLinks), m_TcpLinks);
     m_nComCountAtOpen = m_nComCount = std::clamp(doc->comChannelCount, 0, kMaxComChannels);
     m_nTcpCountAtOpen = m_nTcpCount = std::clamp(doc->tcpLinkCount, 0, kMaxTcpLinks);
-    m_nLanguage = EffectiveLanguage(doc->language);
+    m_nLanguage = EffectiveLanguage(*doc);
 }
 
 int CComSet::Run(CCorvantaDoc& doc, QWidget* parent)
@@ -120,17 +113,17 @@ int CComSet::Run(CCorvantaDoc& doc, QWidget* parent)
 std::string CComSet::StatusText(bool online, int language)
 {
     const int l = EffectiveLanguage(language);
-    return online ? kOnline[l] : kOffline[l];
+    return online ? GetLangStr_Online(l) : GetLangStr_Offline(l);
 }
 
 std::string CComSet::OctetMessage(int language)
 {
-    return kOctet[EffectiveLanguage(language)];
+    return GetLangStr_IpOctetRange(EffectiveLanguage(language));
 }
 
 std::string CComSet::SelectionMessage(int language)
 {
-    return kSelect[EffectiveLanguage(language)];
+    return GetLangStr_SelectIpFirst(EffectiveLanguage(language));
 }
 
 std::string CComSet::LinkText(const TcpLink& link)

@@ -27,8 +27,7 @@ DialogTemplate CCDlgGetProgressCtrl::Template()
 
 std::string CCDlgGetProgressCtrl::TimeOverText(int language)
 {
-    return EffectiveLanguage(language) == kLangChinese ? "连接时间超时，请检查网络!"
-                                                       : "Connection time over, please check your network!";
+    return GetLangStr_ConnectTimeOver(EffectiveLanguage(language));
 }
 
 void CCDlgGetProgressCtrl::StepBar()

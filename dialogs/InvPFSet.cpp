@@ -104,7 +104,7 @@ void CInvPFSet::Run(CCorvantaDoc& doc, InvRecord& inv, const std::string& title,
 {
     CInvPFSet dialog(parent);
     dialog.SetTitle(title);
-    dialog.SetLanguage(EffectiveLanguage(doc.GetShared(doc.language)));
+    dialog.SetLanguage(EffectiveLanguage(doc));
     dialog.SetInverter(&doc, &inv);
     dialog.DoModal();
 }
@@ -117,7 +117,7 @@ int CInvPFSet::ListHundredths(int index)
 double CInvPFSet::ExactValue(int64_t scaled, int factor)
 {
     double v = static_cast<double>(scaled) / factor;
-    // The encoder truncates value × factor; a quotient a hair short of the
+    // The encoder truncates value x factor; a quotient a hair short of the
     // decimal would lose one step.
     const double away = scaled < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     while (static_cast<int64_t>(std::trunc(v * factor)) != scaled)

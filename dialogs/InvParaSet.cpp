@@ -146,7 +146,7 @@ void CInvParaSet::Run(CCorvantaDoc& doc, InvRecord& inv, const std::string& titl
         // A model without an entry gets limits of 0, so nothing can be sent.
         if (const ModelPara* para = doc.FindModelPara(inv.model))
             dialog.SetModelPara(*para);
-        dialog.SetLanguage(EffectiveLanguage(doc.language));
+        dialog.SetLanguage(EffectiveLanguage(doc));
     }
     dialog.SetDevice(&doc, &inv);
     dialog.SetTitle(title);
@@ -242,14 +242,7 @@ void CInvParaSet::OnDefault()
 
 std::string CInvParaSet::MinMaxFailureText(int language)
 {
-    switch (language) {
-    case kLangGerman: return "Fehler: fehlerhafte Werte (Maximun<Mininum)";
-    case kLangFrench: return "Echec : Valeurs incorrectes (Maximum <= Minimum !)";
-    case kLangSpanish: return "Falta : valores inccorrectos (Máximum <= Mínimum)";
-    case kLangItalian: return "";
-    case kLangChinese: return "失败：值不正确(最大值<=最小值)";
-    default: return "Failure : incorrect values (Maximum <= Minimum)";
-    }
+    return GetLangStr_MinMaxFailure(language);
 }
 
 void CInvParaSet::OnSetting()

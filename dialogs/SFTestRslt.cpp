@@ -9,13 +9,6 @@
 #include "uikit/LangFile.h"
 #include "uikit/Waiter.h"
 
-namespace {
-
-const char* const kStart[6] = {"SMS Test Begin!!\r\n", "SMS Test beginnt!!\r\n", "Démarrage test SMS!!\r\n",
-                               "Empezar SMS ensayo!!\r\n", "", "SMS测试开始!!\r\n"};
-
-} // namespace
-
 CSFTestRslt::CSFTestRslt(QWidget* parent) : CDialog(Template(), parent) {}
 
 DialogTemplate CSFTestRslt::Template()
@@ -40,7 +33,7 @@ DialogTemplate CSFTestRslt::Template()
 
 std::string CSFTestRslt::StartText(int language)
 {
-    return kStart[EffectiveLanguage(language)];
+    return GetLangStr_SmsTestBegin(EffectiveLanguage(language));
 }
 
 int CSFTestRslt::Run(CCorvantaDoc& doc, QWidget* parent)
@@ -50,7 +43,7 @@ int CSFTestRslt::Run(CCorvantaDoc& doc, QWidget* parent)
     {
         auto lock = doc.Lock();
         doc.smsTestStatus = 0;
-        dialog.SetLanguage(EffectiveLanguage(doc.language));
+        dialog.SetLanguage(EffectiveLanguage(doc));
     }
     dialog.SetStatus(&doc.smsTestStatus, doc.smsTestText);
     return dialog.DoModal();

@@ -83,7 +83,7 @@ std::string CInvGrpGraphView::GetItemLabel(int code) const
     const bool english = Language() == 0;
     auto pick = [english](const char* en, const char* de) { return std::string(english ? en : de); };
     switch (code) {
-    case 0: return "Temp (℃)";
+    case 0: return "Temp (" + GetCelsiusSign() + ")";
     case 1: return pick("Vpv1 (V)", "Upv1 (V)");
     case 2: return pick("Vpv2 (V)", "Upv2 (V)");
     case 3: return pick("Vpv3 (V)", "Upv3 (V)");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "plant/DocLanguage.h"
 #include "plant/InverterReport.h"
 #include "plant/store/HistoryMaint.h"
 #include "plant/store/TraceLog.h"
@@ -252,7 +253,7 @@ void CCorvantaDoc::TraceLog(const std::string& text) const
 
 void CCorvantaDoc::BuildInverterReport(int32_t kind)
 {
-    const int lang = GetShared(language);
+    const int lang = EffectiveLanguage(*this);
     const std::vector<CInverterReport::Entry> entries = CInverterReport::Collect(*this, kind);
     reportBuffer = CInverterReport(kind, lang).Page(CTime::GetCurrentTime(), entries);
 }

@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <span>
 
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
@@ -107,17 +108,6 @@ const MenuText kMenuTexts[] = {
 // Name of each language in [Setting] of its file.
 const char* const kLanguageNames[6] = {"English", "German", "French", "Spanish", "Italian", "Chinese"};
 
-// The tab titles by language, in the order overview, real-time graph, group
-// view, communication status; Italian keeps the titles it has.
-const char* const kTabTitles[6][4] = {
-    {"OverView", "RealTime Graph", "InverterGroup View", "Communication Status"},
-    {"ubersicht", "Echtzeit Graph", "Gruppenansicht", "Com. Status"},
-    {"Vue Générale", "Graphique-Temps Réel", "Vue du Groupe", "Etat Communication"},
-    {"Vista general", "gráfico en tiempo real", "Vista de grupo", "situación comunicación"},
-    {nullptr, nullptr, nullptr, nullptr},
-    {" 概 览 ", " 实时图 ", " 组 图 ", "通信状态"},
-};
-
 } // namespace
 
 void CMainFrame::TranslateMenu(CMenu menu, int first)
@@ -168,18 +158,19 @@ void CMainFrame::InitLanguage()
     const CCorvantaDoc* doc = GetActivePlant();
     if (!doc)
         return;
-    ApplyLanguageMenu(doc->language);
-    SetTabTitles(doc->language);
+    ApplyLanguageMenu(EffectiveLanguage(*doc));
+    SetTabTitles(EffectiveLanguage(*doc));
 }
 
 void CMainFrame::SetTabTitles(int language)
 {
-    const char* const* titles = kTabTitles[EffectiveLanguage(language)];
-    if (!titles[0])
+    // Italian keeps the titles the tabs have.
+    language = EffectiveLanguage(language);
+    if (GetTabTitleText(0, language).empty())
         return;
     TVisualObject* const tabs[4] = {g_pTabOverView, g_pTabRtGraph, g_pTabGrpView, g_pTabComSts};
     for (int i = 0; i < 4; ++i)
-        g_Framework.SetTabLabel(tabs[i], QString::fromUtf8(titles[i]));
+        g_Framework.SetTabLabel(tabs[i], QString::fromStdString(GetTabTitleText(i, language)));
 }
 
 void CMainFrame::ChangeLanguage(int language)
@@ -195,14 +186,14 @@ void CMainFrame::ChangeLanguage(int language)
 void CMainFrame::UpdateLanguageItem(CCmdUI* ui, int language)
 {
     if (const CCorvantaDoc* doc = GetActivePlant())
-        ui->Enable(EffectiveLanguage(doc->language) != language);
+        ui->Enable(EffectiveLanguage(*doc) != language);
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
 {
     CMDIFrameWnd::showEvent(event);
     if (const CCorvantaDoc* doc = GetActivePlant())
-        SetTabTitles(doc->language);
+        SetTabTitles(EffectiveLanguage(*doc));
 }
 
 void CMainFrame::OnLanguageEnglish() { ChangeLanguage(kLangEnglish); }

@@ -15,7 +15,8 @@ struct InvRecord;
 class CDeviceCommands {
 public:
     // Who asks: the Spanish questions of the overview differ from the tree's,
-    // and the main menu's questions have texts of their own.
+    // and the main menu's questions have texts of their own. Both enums are in
+    // the order of the language tables' device questions.
     enum class Caller { Tree, Overview, MainFrame };
     enum class Question { Disconnect, Reconnect, Reregister };
 

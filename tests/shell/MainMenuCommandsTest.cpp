@@ -21,6 +21,8 @@
 #include "tests/support/ModalDialog.h"
 #include "uikit/CmdUI.h"
 #include "uikit/View.h"
+#include "views/InvGrpView.h"
+#include "views/PlantDocument.h"
 
 namespace shell_tests {
 namespace {
@@ -238,6 +240,31 @@ TEST_F(MainMenu, GroupsGraphsViewOpensTheGroupGraphOnlyFromTheGroupView)
     EXPECT_TRUE(frame->OnCmdMsg(ID_GROUPS_VIEW));
     ASSERT_EQ(inView.calls.size(), 1u);
     EXPECT_EQ(inView.calls[0].text, "Please select group first !!");
+}
+
+TEST_F(MainMenu, ViewsReachTheMainFrameThroughTheirDocument)
+{
+    for (Active a : {Active::Tree, Active::Overview, Active::GroupView, Active::RtGraph, Active::ComSts,
+                     Active::HistGraph})
+        EXPECT_EQ(CPlantDocument::MainWindowOf(Activate(a)), static_cast<CMainWindowRequests*>(frame)) << Name(a);
+
+    // The group view's own command with a picked group opens the group graph.
+    {
+        auto lock = doc->Lock();
+        doc->groups[0] = {};
+        platform::CopyField(doc->groups[0].name, "Roof");
+        doc->groupCount = 1;
+    }
+    auto* groups = qobject_cast<CInvGrpView*>(Activate(Active::GroupView));
+    ASSERT_NE(groups, nullptr);
+    groups->Render(QSize(1020, 400));
+    groups->OnLButtonDown(QPoint(10, 10));
+    ASSERT_EQ(groups->GetSelectedGroup(), 0);
+    MessageBoxScript boxes;
+    EXPECT_TRUE(frame->OnCmdMsg(ID_GROUPS_VIEW));
+    EXPECT_TRUE(boxes.calls.empty());
+    EXPECT_EQ(doc->extraFrames[1].open, 1);
+    EXPECT_NE(frame->MDIGetActive(), main);
 }
 
 TEST_F(MainMenu, TabCommandsBringTheMainChildFrameForward)
