@@ -34,7 +34,6 @@ constexpr unsigned kTreeWindowStyle = 0x5081003F;
 constexpr size_t kEditTextLimit = 79;
 constexpr size_t kTextBeforeEditLimit = 59;
 static_assert(sizeof(InvRecord::alias) == sizeof(DluRecord::alias));
-const char* const kNameTooLong = "Name too long, try a shorter one!";
 
 QString Q(const std::string& text)
 {
@@ -498,7 +497,7 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
         return false;
     // A longer alias would be cut when stored, and then match no group member.
     if (platform::LegacySize(text) > kAliasBytes) {
-        MessageBox(kNameTooLong, QString());
+        MessageBox(Q(GetLangStr_NameTooLong(EffectiveLanguage(*doc))), QString());
         return false;
     }
     if (duplicate) {
