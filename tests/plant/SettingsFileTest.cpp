@@ -201,7 +201,7 @@ TEST(SettingsFile, AFileThatCannotBeUsedIsTracedWithTheSystemsReason)
         const char* folderInPlace;
         std::string expected;
     };
-    for (const Case& c : {Case{"Melrix.ini", "Melrix.ini not read: cannot read the file: " + isDirectory},
+    for (const Case& c : {Case{"Melrix.ini", "Melrix.ini not read: cannot read the file (" + isDirectory + ")"},
                           Case{"ModelParameter.txt", "ModelParameter.txt not read"}}) {
         std::filesystem::create_directory(c.folderInPlace);
         auto doc = std::make_unique<CCorvantaDoc>();
