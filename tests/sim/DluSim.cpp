@@ -211,6 +211,12 @@ int DluSimulator::Connections() const
     return m_connections;
 }
 
+int DluSimulator::Ended() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_ended;
+}
+
 int DluSimulator::BadFrames() const
 {
     std::lock_guard lock(m_mutex);
@@ -250,6 +256,8 @@ void DluSimulator::Serve()
         }
         ServeClient(fd);
         ::close(fd);
+        std::lock_guard lock(m_mutex);
+        ++m_ended;
     }
 }
 

@@ -75,6 +75,8 @@ public:
     // Data of the last request with that command; empty when none came.
     std::vector<uint8_t> LastData(uint8_t command) const;
     int Connections() const;
+    // Connections that the client closed, every request of theirs taken.
+    int Ended() const;
     int BadFrames() const;
     std::vector<uint16_t> Params(const std::string& serial) const;
     bool Removed(const std::string& serial) const;
@@ -121,6 +123,7 @@ private:
     std::minstd_rand m_random{20240601};
     std::map<std::string, std::vector<int64_t>> m_delivered;
     int m_connections = 0;
+    int m_ended = 0;
     int m_badFrames = 0;
     int m_samples = 0;
 
