@@ -1,5 +1,6 @@
 #include "tests/sim/InverterBus.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,8 +49,10 @@ void InverterBus::Run()
     std::vector<uint8_t> in;
     Clock::time_point first = Clock::now();
     for (;;) {
+        m_handling = false;
         if (platform::WaitFd(m_pty.MasterFd(), POLLIN, &m_stop, -1) != platform::WaitResult::Ready)
             return;
+        m_handling = true; // before the read, so Idle() never sees the bytes nowhere
         uint8_t chunk[512];
         ssize_t n = ::read(m_pty.MasterFd(), chunk, sizeof chunk);
         if (n <= 0)
@@ -84,6 +87,15 @@ void InverterBus::Run()
             first = Clock::now();
         }
     }
+}
+
+bool InverterBus::Idle() const
+{
+    // Unread bytes first: once they are read, m_handling already holds.
+    int unread = 0;
+    if (::ioctl(m_pty.MasterFd(), FIONREAD, &unread) != 0 || unread > 0)
+        return false;
+    return !m_handling;
 }
 
 void InverterBus::Send(const std::vector<uint8_t>& frame, Clock::time_point start)

@@ -80,6 +80,9 @@ public:
     int CyclicReads(int i) const;
 
     std::vector<BusRequest> Requests() const;
+    // True when every byte written to the bus so far has been read and
+    // answered (or not) as the inverters stood at that moment.
+    bool Idle() const;
     // Bytes that crossed the line both ways, and how long they take at 9600 baud.
     uint64_t WireBytes() const { return m_wireBytes.load(); }
     static double WireSeconds(uint64_t bytes) { return static_cast<double>(bytes) * 10.0 / 9600.0; }
@@ -144,6 +147,7 @@ private:
     std::mt19937 m_random;
     int m_corrupted = 0;
     std::atomic<uint64_t> m_wireBytes{0};
+    std::atomic<bool> m_handling{false};
     platform::Event m_stop;
     std::thread m_thread;
 };
