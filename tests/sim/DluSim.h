@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sim/LiveValues.h"
+
 namespace sim {
 
 struct SimRequest {
@@ -42,6 +44,9 @@ public:
     void AddInverter(const std::string& model, const std::string& serial, bool threePhase);
     // The DLU refuses every further read of this inverter's data.
     void Forget(const std::string& serial);
+    // For the demo: samples stamped with the present time and power by the
+    // time of day; parameter words the shipped model table takes.
+    void SetLive();
     // Link state the DLU reports for an inverter (0 offline, anything else online).
     void SetLinkState(const std::string& serial, uint8_t state);
 
@@ -95,6 +100,7 @@ private:
         uint8_t linkState = 1;
         bool removed = false;
         uint16_t params[10];
+        DayEnergy today{threePhase ? 10000u : 3000u};
     };
 
     void Serve();
@@ -126,6 +132,7 @@ private:
     int m_ended = 0;
     int m_badFrames = 0;
     int m_samples = 0;
+    bool m_live = false;
 
     int m_listen = -1;
     uint16_t m_port = 0;
