@@ -105,9 +105,11 @@ CRecordFile::Repair CRecordFile::RepairFile(const platform::BinaryFile& file, co
         const int64_t rest = (size - headerSize) % recordSize;
         if (rest == 0 && !dropBadTimes)
             return result;
+        errno = 0;
         bytes = file.ReadFrom(0, static_cast<std::size_t>(size - rest));
         if (static_cast<int64_t>(bytes.size()) != size - rest) {
             result.failed = true;
+            result.why = CTraceLog::SystemReason("cannot be read");
             return result;
         }
         result.cutBytes = rest;
@@ -130,6 +132,9 @@ CRecordFile::Repair CRecordFile::RepairFile(const platform::BinaryFile& file, co
     if (result.cutBytes == 0 && result.dropped == 0)
         return result;
     // The rename replaces the damaged file in one step; on failure it stays as it was.
+    errno = 0;
     result.failed = !platform::ReplaceFile(path, bytes, ".tmp", true);
+    if (result.failed)
+        result.why = CTraceLog::SystemReason("cannot be rewritten");
     return result;
 }
