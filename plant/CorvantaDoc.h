@@ -81,6 +81,9 @@ public:
     void SaveInverterGroups();
     void SavePVOutputSettings();
     void LoadDeviceSettings(InvRecord* inv);
+    // LoadDeviceSettings for a device a worker has just registered: the
+    // registrations of a burst write Melrix.ini once.
+    void LoadRegisteredDevice(InvRecord* inv);
     void SaveDeviceSettings(const InvRecord* inv);
     void SaveAllDeviceSettings();
     void LoadDluAlias(DluRecord* dlu);

@@ -367,7 +367,7 @@ InvRecord* CComWorker::PublishScratch()
     fresh.threePhase = scratch.threePhase;
     fresh.answered = 1;
     CCorvantaDoc::PrepareNewDevice(fresh);
-    m_doc.LoadDeviceSettings(&fresh);
+    m_doc.LoadRegisteredDevice(&fresh);
 
     auto lock = m_doc.Lock();
     if (InvRecord* known = m_doc.FindDeviceBySerial(serial.c_str()))

@@ -292,7 +292,7 @@ void CTcpWorker::Enumerate()
         InvRecord& fresh = *m_enumRecord;
         CCorvantaDoc::PrepareNewDevice(fresh);
         fresh.answered = 1;
-        m_doc.LoadDeviceSettings(&fresh);
+        m_doc.LoadRegisteredDevice(&fresh);
         auto lock = m_doc.Lock();
         if (!m_doc.FindDevice(serial.c_str()))
             inv = m_doc.FindOrAddDevice(serial.c_str());

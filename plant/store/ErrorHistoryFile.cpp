@@ -6,6 +6,7 @@
 
 #include "plant/store/HistoryLock.h"
 #include "plant/store/TraceLog.h"
+#include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
 
@@ -92,7 +93,7 @@ int32_t CErrorHistoryFile::Append(const InvErrRecord& record, std::string* why)
     platform::BinaryFile file(m_path, platform::BinaryFile::kCreate);
     if (!file.IsOpen()) {
         if (why)
-            *why = CTraceLog::SystemReason("cannot be opened");
+            *why = platform::SystemReason("cannot be opened");
         return -1;
     }
     int64_t partial = 0;
@@ -117,7 +118,7 @@ int32_t CErrorHistoryFile::Append(const InvErrRecord& record, std::string* why)
     int64_t offset = count == 0 ? 0 : kHeaderSize + count * kRecordSize;
     errno = 0;
     if (!file.WriteAt(offset, bytes.data(), bytes.size())) {
-        const std::string reason = CTraceLog::SystemReason("cannot be written");
+        const std::string reason = platform::SystemReason("cannot be written");
         file.Truncate(offset);
         if (why)
             *why = reason;
@@ -145,7 +146,7 @@ int32_t CErrorHistoryFile::Rewrite(int32_t n, const InvErrRecord& record, std::s
     platform::BinaryFile file(m_path, platform::BinaryFile::kReadWrite);
     if (!file.IsOpen()) {
         if (why)
-            *why = CTraceLog::SystemReason("cannot be opened");
+            *why = platform::SystemReason("cannot be opened");
         return -1;
     }
     int64_t count = CountRecords(file, why);
@@ -161,7 +162,7 @@ int32_t CErrorHistoryFile::Rewrite(int32_t n, const InvErrRecord& record, std::s
     errno = 0;
     if (!file.WriteAt(kHeaderSize + int64_t{n} * kRecordSize, bytes, sizeof bytes)) {
         if (why)
-            *why = CTraceLog::SystemReason("cannot be written");
+            *why = platform::SystemReason("cannot be written");
         return -1;
     }
     return 0;

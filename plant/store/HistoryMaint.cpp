@@ -202,7 +202,7 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     // With the system's reason for the call that failed just before.
     auto notWritten = [why](const char* what) {
         if (why)
-            *why = CTraceLog::SystemReason(what);
+            *why = platform::SystemReason(what);
         return IndexResult::kNotWritten;
     };
     const std::filesystem::path indexPath = CHistoryFile::IndexPath(dataPath);
