@@ -151,7 +151,7 @@ void CCorvantaDoc::StartPollingThreads()
 
 bool CCorvantaDoc::CanCloseFrame(std::string_view frameTitle)
 {
-    std::string_view title = platform::CutUtf8(frameTitle, 23);
+    std::string_view title = platform::CutLegacy(frameTitle, kFrameTitleBytes);
     for (auto& f : extraFrames) {
         if (platform::FieldText(f.title) == title) {
             f = {};
