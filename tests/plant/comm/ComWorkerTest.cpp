@@ -795,15 +795,19 @@ TEST(ComWorkerThreads, FailuresOfANoisyBusAreCountedPerPeriod)
 // A serial in Windows-1252 is registered and read as UTF-8; a serial holding a control byte is refused like a malformed reply.
 TEST(ComWorkerThreads, SerialsAreTextOrRefused)
 {
-    WorkerOnBus w({{"A1"}, {"Z\xE4" "2"}, {"B\x07" "3"}});
-    w.doc->recordSettings.requestInterval = 1;
-    ASSERT_TRUE(w.RunUntil([&] {
-        return AllSampled(w.Channel(), 2, 1)
+    sim::InverterBus bus({{"A1"}, {"Z\xE4" "2"}, {"B\x07" "3"}});
+    auto doc = DocOnBus(bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] {
+        return AllSampled(channel, 2, 1)
                && ReadFile("corvanta.log").find("from broadcast: wrong reply\n") != std::string::npos;
-    }, 20000));
-    EXPECT_EQ(w.Channel().deviceCount, 2);
-    const InvRecord* legacy = w.doc->FindDeviceBySerial("Z\xC3\xA4" "2");
-    ASSERT_NE(legacy, nullptr);
-    EXPECT_GE(legacy->sampleCount, 1);
+    }));
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(channel.deviceCount, 2);
+        EXPECT_NE(doc->FindDeviceBySerial("Z\xC3\xA4" "2"), nullptr);
+    }
+    doc->OnCloseDocument();
     EXPECT_EQ(ReadFile("corvanta.log").find("\x07"), std::string::npos);
 }
