@@ -99,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCorvantaDoc* doc = &folder.NewDocument(settled);
     doc->timing.workerSleep = 0;
     doc->timing.comStopWait = 0;
+    // Registrations write Melrix.ini at once, so that the size check below
+    // sees every section the session wrote.
+    doc->timing.settingsBurst = 0;
     CComScriptPort line(data, size);
     doc->comProtos[0].UsePort(&line);
     {

@@ -27,14 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0: {
         DluHelloInfo info{};
         D r = CDluReplies::DecodeHello(d, n, info);
-        Check(r == D::Ok || r == D::TooShort);
+        // A name with a control byte makes the reply malformed.
+        Check(r == D::Ok || r == D::TooShort || r == D::WrongReply);
         Check(r != D::Ok || (info.inverterCount >= 0 && info.inverterCount <= 255));
         break;
     }
     case 1: {
         auto inv = std::make_unique<InvRecord>();
         D r = CDluReplies::DecodeInverterInfo(d, n, which & 0x80 ? nullptr : inv.get());
-        Check(r == D::Ok || r == D::TooShort);
+        Check(r == D::Ok || r == D::TooShort || r == D::WrongReply);
         if (r == D::Ok && !(which & 0x80)) {
             Check(inv->dataDescCount == (inv->threePhase ? 48 : 32));
             Check(inv->paramDescCount == 32);

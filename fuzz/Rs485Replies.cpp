@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 
 #include "fuzz/support/ComDocFolder.h"
+#include "platform/Text.h"
 #include "plant/CorvantaDoc.h"
 
 namespace {
@@ -47,13 +49,27 @@ Rs485Frame Frame(const uint8_t* bytes, std::size_t n)
 void CheckSerial(const uint8_t* bytes, std::size_t n)
 {
     char serial[16];
-    NormalizeSerial(serial, bytes, n);
+    const bool taken = NormalizeSerial(serial, bytes, n);
     const std::size_t len = strnlen(serial, 16);
-    Check(len <= std::min<std::size_t>(n, 16));
-    Check(len == 0 || serial[len - 1] != ' ');
-    Check(std::memcmp(serial, bytes, len) == 0);
     for (std::size_t k = len; k < 16; ++k)
         Check(serial[k] == 0);
+    if (!taken) {
+        Check(len == 0);  // a text with a control byte is refused whole
+        return;
+    }
+    const std::string_view text(serial, len);
+    Check(platform::IsValidUtf8(text));
+    Check(len == 0 || serial[len - 1] != ' ');
+    for (char c : text)
+        Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    // Text that came as UTF-8 is kept byte for byte.
+    std::size_t in = strnlen(reinterpret_cast<const char*>(bytes), std::min<std::size_t>(n, 16));
+    while (in > 0 && bytes[in - 1] == ' ')
+        --in;
+    if (platform::IsValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes), in))) {
+        Check(len == in);
+        Check(std::memcmp(serial, bytes, len) == 0);
+    }
 }
 
 } // namespace
