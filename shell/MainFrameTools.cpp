@@ -124,7 +124,7 @@ void CMainFrame::OnCommConfigure()
     // program. But a changed or removed link has ended every DLU worker, and
     // the links that stay would go unpolled and unrecorded until then.
     if (polling && !PollsAnyLink(*doc))
-        doc->StartTcpWorkers();
+        doc->Runtime().StartTcpWorkers();
 }
 
 void CMainFrame::OnSelectChannels()

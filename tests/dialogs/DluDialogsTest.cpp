@@ -200,7 +200,7 @@ protected:
         doc->tcpLinks[0].ip = 0x0100007F;  // 127.0.0.1
         doc->tcpLinks[0].port = sim.Port();
         doc->tcpLinkCount = 1;
-        doc->StartTcpWorkers();
+        doc->Runtime().StartTcpWorkers();
         for (int n = 0; n < 500 && doc->GetShared(doc->dluCount) == 0; ++n)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         auto lock = doc->Lock();
@@ -282,7 +282,7 @@ TEST_F(DluEndToEnd, MemoryReportShowsWhatTheDluAnswered)
 // and withdraws its request.
 TEST_F(DluEndToEnd, ADluThatDoesNotAnswerGetsTheFailureAfterTheBoundedWait)
 {
-    doc->StopTcpWorkers();
+    doc->Runtime().StopTcpWorkers();
     int sleeps = 0;
     auto previous = Waiter::SetSleepFunction([&](int) { ++sleeps; });
     MessageBoxScript boxes;
@@ -326,7 +326,7 @@ TEST_F(DluEndToEnd, ChangingTheLinkEndsItsWorkerBeforeTheListChanges)
         EXPECT_EQ(doc->tcpLinks[0].port, other.Port());
         EXPECT_EQ(doc->tcpLinks[0].workerRunning, 0u);  // the old worker is gone
     }
-    doc->StartTcpWorkers();
+    doc->Runtime().StartTcpWorkers();
     for (int n = 0; n < 500 && other.Count(0x01) == 0; ++n)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(other.Count(0x01), 1);

@@ -35,7 +35,7 @@ struct WorkerOnBus {
         doc->timing.comStopWait = 0;
         doc->timing.comReadTimeout = 100;
         doc->timing.broadcastInterval = 150;
-        worker = std::make_unique<CComWorker>(*doc, 0);
+        worker = std::make_unique<CComWorker>(doc->Runtime().ComSite(0), 0);
         EXPECT_TRUE(worker->Start());
     }
 
@@ -62,8 +62,8 @@ struct WorkerOnBus {
     // Only cyclic reads from now on.
     void Quiet()
     {
-        doc->comProtos[0].broadcastInterval = std::chrono::hours(1);
-        doc->comProtos[0].lastBroadcast = CCommProto::Clock::now();
+        doc->Runtime().comProtos[0].broadcastInterval = std::chrono::hours(1);
+        doc->Runtime().comProtos[0].lastBroadcast = CCommProto::Clock::now();
     }
     int Requests(uint8_t address, uint8_t control, uint8_t function)
     {
@@ -352,7 +352,7 @@ TEST(ComWorkerThreads, AFullPassWaitsForTheRequestInterval)
         w.worker->Pass();
     EXPECT_EQ(w.Requests(1, 0x11, 0x02) + w.Requests(2, 0x11, 0x02), before);
 
-    w.doc->comProtos[0].lastCyclicRead -= std::chrono::seconds(30);
+    w.doc->Runtime().comProtos[0].lastCyclicRead -= std::chrono::seconds(30);
     for (int k = 0; k < 50; ++k)
         w.worker->Pass();
     EXPECT_EQ(w.Requests(1, 0x11, 0x02) + w.Requests(2, 0x11, 0x02), before + 2);
@@ -382,7 +382,7 @@ TEST(ComWorkerThreads, DisabledChannelEndsWithinTenPasses)
     EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
     EXPECT_EQ(w.Channel().linkStatus, 0);
     EXPECT_EQ(w.Channel().workerRunning, 0u);
-    EXPECT_FALSE(w.doc->comProtos[0].Port().IsOpen());
+    EXPECT_FALSE(w.doc->Runtime().comProtos[0].Port().IsOpen());
 }
 
 TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
@@ -411,7 +411,7 @@ TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
     ASSERT_TRUE(waitFor([&] { return doc->GetShared(doc->inverters[0].linkState) == kLinkOnline; }));
     EXPECT_EQ(doc->GetShared(channel.deviceCount), 1);
     doc->OnCloseDocument();
-    EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+    EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
 }
 
 TEST(ComWorkerThreads, EndToEndThroughTheDocument)
@@ -453,7 +453,7 @@ TEST(ComWorkerThreads, EndToEndThroughTheDocument)
     EXPECT_EQ(tp->linkState, kLinkOnline);
 
     doc->OnCloseDocument(); // stops and joins the worker
-    EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+    EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
 }
 
 // One reply in four arrives with a wrong checksum: acknowledgements,
@@ -530,12 +530,12 @@ TEST(ComWorker, ALineThatTakesNoBytesTakesItsInvertersOffline)
     w.doc->recordSettings.requestInterval = 1;
     ASSERT_TRUE(w.RegisterAll(2));
     DeadLine dead;
-    w.doc->comProtos[0].UsePort(&dead);
+    w.doc->Runtime().comProtos[0].UsePort(&dead);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < deadline
            && (w.Device(0).linkState != kLinkOffline || w.Device(1).linkState != kLinkOffline))
         w.worker->Pass();
-    w.doc->comProtos[0].UsePort(nullptr);
+    w.doc->Runtime().comProtos[0].UsePort(nullptr);
     EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
     EXPECT_EQ(w.Device(1).linkState, kLinkOffline);
 }

@@ -139,7 +139,7 @@ protected:
 
 TEST_F(TcpWorkerThreads, FirstLoginEnumeratesEachInverterThenReadsThemAll)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= 3; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"01", "11/0", "15", "11/1", "15", "11/2", "15", "11/3", "13", "13", "13"}));
 
@@ -193,7 +193,7 @@ TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereOrWithoutSerialLeavesItsEntryEm
         platform::CopyField(known->serial, "INV-B");
         known->busAddress = 7;
     }
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return Samples("INV-A") >= 2 && Samples("INV-C") >= 2; }));
     auto lock = doc->Lock();
     ASSERT_EQ(doc->inverterCount, 3);
@@ -209,7 +209,7 @@ TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereOrWithoutSerialLeavesItsEntryEm
 
 TEST_F(TcpWorkerThreads, FindsLateInvertersAndSurvivesLostConnectionsAndCorruptReplies)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     {
         auto lock = doc->Lock();
@@ -261,7 +261,7 @@ size_t Occurrences(const std::string& text, const std::string& what)
 
 TEST_F(TcpWorkerThreads, ANoisyLinkIsTracedOncePerRunOfFailures)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     const std::string bad = "DLU 127.0.0.1: no usable reply to 0x13: bad CRC\n";
     dlu.CorruptCrc(6);
@@ -277,7 +277,7 @@ TEST_F(TcpWorkerThreads, ANoisyLinkIsTracedOncePerRunOfFailures)
 
 TEST_F(TcpWorkerThreads, ASampleTimeOutsideTheCalendarIsRefusedAsItComes)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     const int before = Samples("INV-A") + Samples("INV-B") + Samples("INV-C");
     const int64_t t = Latest();
@@ -296,7 +296,7 @@ TEST_F(TcpWorkerThreads, ASampleTimeOutsideTheCalendarIsRefusedAsItComes)
 
 TEST_F(TcpWorkerThreads, APcClockSetBackDoesNotStopPolling)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     struct Shift {
         Shift() { g_clockShift = -3600; }
@@ -309,7 +309,7 @@ TEST_F(TcpWorkerThreads, APcClockSetBackDoesNotStopPolling)
 
 TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     InvRecord* a = Inv("INV-A");
     InvRecord* b = Inv("INV-B");
@@ -390,7 +390,7 @@ TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 
 TEST_F(TcpWorkerThreads, AnInverterThatDoesNotAnswerHoldsUpNoOther)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     // The DLU no longer answers for B; A and C are still read in every cycle.
     dlu.Forget("INV-B");
@@ -406,7 +406,7 @@ TEST_F(TcpWorkerThreads, AnInverterThatDoesNotAnswerHoldsUpNoOther)
 
 TEST_F(TcpWorkerThreads, EndsWhenItsLinkIsRemoved)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     {
         auto lock = doc->Lock();
@@ -427,7 +427,7 @@ TEST_F(TcpWorkerThreads, ATwentyFifthDluIsRefused)
     for (int i = 0; i < kMaxDlus; ++i)
         platform::CopyField(doc->dlus[i].serial, platform::Format("OTHER%02d", i));
     doc->dluCount = kMaxDlus;
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     int passes = 0;
     while (w.Pass() && passes < 100)
         ++passes;
