@@ -18,7 +18,7 @@
 #include "plant/store/HistoryIndex.h"
 #include "platform/BinaryFile.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
 #include "bench/support/UiBenchMain.h"

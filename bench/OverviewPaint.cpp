@@ -13,7 +13,7 @@
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "views/InvOverView.h"
 #include "bench/support/UiBenchMain.h"

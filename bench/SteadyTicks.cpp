@@ -19,7 +19,7 @@
 #include "plant/comm/DluTransport.h"
 #include "platform/Event.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
 #include "views/InvOverView.h"

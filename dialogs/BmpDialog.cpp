@@ -8,8 +8,9 @@
 #include <QScreen>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 namespace {
 

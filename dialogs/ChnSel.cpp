@@ -5,32 +5,17 @@
 
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 using platform::FieldText;
 
 namespace {
 
 constexpr int kDefaultChannels[] = {2, 4, 6, 9, 11};  // Vac, Pac, E-Total, Mode, Vpv1
-
-const char* SameModelCaption(int language)
-{
-    switch (language) {
-    case kLangGerman:
-        return "alle Gerate des selben Modells";
-    case kLangFrench:
-        return "Tous les appareils";
-    case kLangSpanish:
-        return "todos los dispositivos";
-    case kLangChinese:
-        return "同一型号所有设置";
-    default:
-        return "All devices of same model";
-    }
-}
 
 } // namespace
 
@@ -103,7 +88,7 @@ bool CChnSel::OnInitDialog()
                 m_Marks[channel] = 1;
     }
     CheckDlgButton(IDC_CH_THIS_DEVICE, 1);
-    SetDlgItemText(IDC_CH_SAME_MODEL, QString::fromUtf8(SameModelCaption(m_nLanguage)));
+    SetDlgItemText(IDC_CH_SAME_MODEL, QString::fromStdString(GetLangStr_AllDevicesOfModel(m_nLanguage)));
     CheckDlgButton(IDC_CH_SAME_MODEL, 0);
     FillAvailableList();
     FillSelectedList();

@@ -4,24 +4,18 @@
 #include <cstring>
 
 #include "dialogs/DialogInput.h"
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "plant/comm/Series.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 using platform::FieldText;
 
 namespace {
-
-const char* const kOnline[6] = {"Online", "Online", "Connect?", "Online", "Online", "在线"};
-const char* const kOffline[6] = {"Offline", "Offline", "Non connect?", "Offline", "Offline", "离线"};
-const char* const kOctet[6] = {"IP value must between 0-255!", "IP value muss zwischen 0 - 255 liegen!",
-                               "IP value must between 0-255!", "IP value must between 0-255!", "",
-                               "IP地址必须在0-255之间!"};
-const char* const kSelect[6] = {"Please select IP first!", "Zuerst IP auswählen!", "Sélect IP en premier!",
-                                "Please select IP first!", "Selezionare prima l'IP!", "请先选择IP地址"};
 
 const unsigned kOctetEdits[4] = {IDC_CS_IP1, IDC_CS_IP2, IDC_CS_IP3, IDC_CS_IP4};
 
@@ -119,17 +113,17 @@ int CComSet::Run(CCorvantaDoc& doc, QWidget* parent)
 std::string CComSet::StatusText(bool online, int language)
 {
     const int l = EffectiveLanguage(language);
-    return online ? kOnline[l] : kOffline[l];
+    return online ? GetLangStr_Online(l) : GetLangStr_Offline(l);
 }
 
 std::string CComSet::OctetMessage(int language)
 {
-    return kOctet[EffectiveLanguage(language)];
+    return GetLangStr_IpOctetRange(EffectiveLanguage(language));
 }
 
 std::string CComSet::SelectionMessage(int language)
 {
-    return kSelect[EffectiveLanguage(language)];
+    return GetLangStr_SelectIpFirst(EffectiveLanguage(language));
 }
 
 std::string CComSet::LinkText(const TcpLink& link)
@@ -222,11 +216,41 @@ void CComSet::OnPortSelChange()
     ShowPort();
 }
 
+int CComSet::FreePortNumber(const ComChannel (&channels)[kMaxComChannels], int index)
+{
+    const auto used = [&](int portNo) {
+        return std::any_of(std::begin(channels), std::end(channels),
+                           [portNo](const ComChannel& ch) { return ch.portNo == uint32_t(portNo); });
+    };
+    if (!used(index + 1))
+        return index + 1;
+    int portNo = 1;
+    while (used(portNo))
+        ++portNo;
+    return portNo;
+}
+
 void CComSet::OnEnable()
 {
     const bool on = IsDlgButtonChecked(IDC_CS_ENABLE) != 0;
-    m_ComChannels[m_nCurPort].enabled = on ? 1 : 0;
-    EnableMedia(on);
+    ComChannel& ch = m_ComChannels[m_nCurPort];
+    ch.enabled = on ? 1 : 0;
+    // An entry without a port number is saved nowhere: the one shown as
+    // COM n takes port n, with the line settings a section without them
+    // loads as. Unticked again before OK, it gives the number back.
+    if (on && ch.portNo == 0) {
+        ch.portNo = uint32_t(FreePortNumber(m_ComChannels, m_nCurPort));
+        ch.baudRate = kDefaultBaudRate;
+        ch.dataBits = kDefaultDataBits;
+        ch.parity = 0;
+        ch.stopBits = 0;
+        ch.direct = 1;
+        m_bNumbered[m_nCurPort] = true;
+    } else if (!on && m_bNumbered[m_nCurPort]) {
+        ch.portNo = 0;
+        m_bNumbered[m_nCurPort] = false;
+    }
+    ShowPort();
 }
 
 void CComSet::OnDirect()
@@ -320,6 +344,15 @@ void CComSet::OnOK()
         // Only what the dialog edits goes back; the workers' fields stay theirs.
         for (int i = 0; i < kMaxComChannels; ++i) {
             ComChannel& ch = doc.comChannels[i];
+            const ComChannel& edited = m_ComChannels[i];
+            if (m_bNumbered[i]) {
+                ch.portNo = edited.portNo;
+                ch.baudRate = edited.baudRate;
+                ch.dataBits = edited.dataBits;
+                ch.parity = edited.parity;
+                ch.stopBits = edited.stopBits;
+                platform::StoreShared(ch.workerRunning, 0);
+            }
             platform::StoreShared(ch.enabled, m_ComChannels[i].enabled);
             ch.direct = m_ComChannels[i].direct;
             std::memcpy(ch.dialNo, m_ComChannels[i].dialNo, sizeof ch.dialNo);

@@ -31,6 +31,10 @@ public:
     static std::string StatusText(bool online, int language);
     static std::string OctetMessage(int language);
     static std::string SelectionMessage(int language);
+    // The port number an entry without one takes when it is enabled: n for
+    // the entry shown as COM n, or the lowest that no entry has when another
+    // entry has n.
+    static int FreePortNumber(const ComChannel (&channels)[kMaxComChannels], int index);
     // "a.b.c.d:port" of a link, first octet first.
     static std::string LinkText(const TcpLink& link);
 
@@ -64,5 +68,6 @@ private:
     int m_nTcpCountAtOpen = 0;
     int m_nTcpCount = 0;
     int m_nLanguage = kLangEnglish;
+    bool m_bNumbered[kMaxComChannels] = {};  // port number given by this dialog
     bool m_bShowing = false;  // the program, not the user, is filling the controls
 };

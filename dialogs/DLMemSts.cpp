@@ -3,26 +3,17 @@
 #include <algorithm>
 
 #include "dialogs/DluWait.h"
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/Waiter.h"
 
 namespace {
 
 constexpr uint64_t kMiB = 1048576;
-
-const std::array<std::string, 5> kHeadings[6] = {
-    {"DLU", "Total", "Used", "Free", "Free (%)"},
-    {"DLU", "Gesamt", "Belegt", "Verfügbar", "Verfügbar (%)"},
-    {"DLU", "Total", "Utilis?", "Libre", "Libre (%)"},
-    {"DLU", "total", "usado", "disponible", "disponible (%)"},
-    {"DLU", "Total", "Used", "Free", "Free (%)"},
-    {"DLU", "内存大小", "已使用大小", "剩余大小", "剩余(%)"},
-};
-const char* const kTitles[6] = {"DLU Memory Report", "DLU Speicherkapazitat Report", "Etat de la mémoire de DLU",
-                                "DLU informe resumen", nullptr, "DLU内存报告"};
 
 } // namespace
 
@@ -64,7 +55,11 @@ std::array<std::string, 5> CDLMemSts::Row(const Dlu& dlu)
 
 std::array<std::string, 5> CDLMemSts::Headings(int language)
 {
-    return kHeadings[EffectiveLanguage(language)];
+    language = EffectiveLanguage(language);
+    std::array<std::string, 5> headings;
+    for (size_t c = 0; c < headings.size(); ++c)
+        headings[c] = GetDluMemoryHeading(int(c), language);
+    return headings;
 }
 
 int CDLMemSts::Run(CCorvantaDoc& doc, QWidget* parent)
@@ -118,8 +113,8 @@ bool CDLMemSts::OnInitDialog()
         rows.push_back(std::move(cells));
     }
     SetItems(IDC_MS_LIST, std::move(rows));
-    if (const char* title = kTitles[EffectiveLanguage(m_nLanguage)])
-        SetWindowText(QString::fromUtf8(title));
+    if (const std::string title = GetLangStr_DluMemoryReport(EffectiveLanguage(m_nLanguage)); !title.empty())
+        SetWindowText(QString::fromStdString(title));
     TranslateDialog(this, IDD_DL_MEM_STS);
     return true;
 }

@@ -6,28 +6,9 @@
 #include "dialogs/DluWait.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
-
-namespace {
-
-const char* const kRequestText[6] = {"Request time interval must between 10-30 seconds!",
-                                     "Das gewünschte Zeitintervall muss zwischen 10 und 30 Sek. liegen!",
-                                     "L'intervalle doit être entre 10 et 30 secondes",
-                                     "Request time interval must between 10-30 seconds!", "",
-                                     "请求时间间隔必须在10-30秒之间"};
-
-// The four history checks: the English text, the Chinese one.
-struct HistoryText {
-    const char* english;
-    const char* chinese;
-};
-const HistoryText kDaily{"Please enter the appropriate 'Daily' data", "请输入正确的日存储数据"};
-const HistoryText kWeekly{"Please enter the appropriate 'Weekly' data", "请输入正确的周存储数据"};
-const HistoryText kMonthly{"Please enter the appropriate 'Monthly' data", "请输入正确的月存储数据"};
-const HistoryText kYearly{"Please enter the appropriate 'Yearly' data", "请输入正确的年存储数据"};
-
-} // namespace
+#include "uikit/LangFile.h"
 
 CDLUDataSet::CDLUDataSet(QWidget* parent) : CDialog(Template(), parent) {}
 
@@ -70,7 +51,7 @@ DialogTemplate CDLUDataSet::Template()
 
 std::string CDLUDataSet::RequestIntervalMessage(int language)
 {
-    return kRequestText[EffectiveLanguage(language)];
+    return GetLangStr_DluRequestInterval(EffectiveLanguage(language));
 }
 
 int CDLUDataSet::Run(CCorvantaDoc& doc, QWidget* parent)
@@ -121,8 +102,8 @@ void CDLUDataSet::OnDefault()
 
 void CDLUDataSet::OnOK()
 {
-    const bool chinese = EffectiveLanguage(m_nLanguage) == kLangChinese;
-    auto history = [&](const HistoryText& t) { ShowMessage(chinese ? t.chinese : t.english, "TARX"); };
+    const int language = EffectiveLanguage(m_nLanguage);
+    auto history = [&](std::string (*text)(int)) { ShowMessage(text(language), "TARX"); };
     auto read = [&](unsigned id) { return TypedNumber(GetDlgItemText(id)); };
 
     const int64_t request = read(IDC_DS_REQUEST);
@@ -137,25 +118,25 @@ void CDLUDataSet::OnOK()
         return;
     }
     if (daily >= 86400) {
-        history(kDaily);
+        history(GetLangStr_DluDailyData);
         return;
     }
     m_Sampling.dailyInterval = uint32_t(daily);
     const int64_t weekly = read(IDC_DS_WEEKLY);
     if (weekly < 1 || weekly >= 10080) {
-        history(kWeekly);
+        history(GetLangStr_DluWeeklyData);
         return;
     }
     m_Sampling.weeklyInterval = uint32_t(weekly);
     const int64_t monthly = read(IDC_DS_MONTHLY);
     if (monthly < 1 || monthly >= 720) {
-        history(kMonthly);
+        history(GetLangStr_DluMonthlyData);
         return;
     }
     m_Sampling.monthlyInterval = uint32_t(monthly);
     const int64_t yearly = read(IDC_DS_YEARLY);
     if (yearly < 1 || yearly >= 8760) {
-        history(kYearly);
+        history(GetLangStr_DluYearlyData);
         return;
     }
     m_Sampling.yearlyInterval = uint32_t(yearly);

@@ -5,8 +5,9 @@
 
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/MessageBox.h"
 
 namespace {
@@ -28,28 +29,6 @@ constexpr int64_t kWeeklyLimit = 10080;  // minutes
 constexpr int64_t kMonthlyLimit = 720;   // hours
 constexpr int64_t kYearlyLimit = 8760;   // hours
 constexpr int64_t kShortField = std::numeric_limits<uint16_t>::max();
-
-std::string RequestIntervalText(int language)
-{
-    switch (language) {
-    case kLangGerman:
-        return "Das gewünschte Zeitintervall muss zwischen 10 und 30 Sek. liegen!";
-    case kLangFrench:
-        return "L'intervalle doit être entre 10 et 30 secondes";
-    case kLangItalian:
-        return "";
-    case kLangChinese:
-        return "请求间隔时间必须在10秒与30秒之间";
-    default:
-        return "Request time interval must between 10-30 seconds!";
-    }
-}
-
-// The message of a history interval out of range: Chinese or English.
-std::string IntervalText(int language, const char* english, const char* chinese)
-{
-    return language == kLangChinese ? chinese : english;
-}
 
 QString Number(int64_t value)
 {
@@ -229,7 +208,7 @@ void CDataSet::OnOK()
 {
     const int64_t request = ReadNumber(GetDlgItemText(IDC_RD_REQUEST));
     if (request < kMinRequest || request > kMaxRequest) {
-        Refuse(RequestIntervalText(m_nLanguage), kAppCaption);
+        Refuse(GetLangStr_RequestInterval(m_nLanguage), kAppCaption);
         return;
     }
     m_Settings.requestInterval = uint32_t(request);
@@ -244,28 +223,28 @@ void CDataSet::OnOK()
         return;
     }
     if (daily >= kDailyLimit || daily > kShortField) {
-        Refuse(IntervalText(m_nLanguage, "Please enter the appropriate 'Daily' data", "请输入正确的日数据"), kAppCaption);
+        Refuse(GetLangStr_DailyData(m_nLanguage), kAppCaption);
         return;
     }
     m_Settings.dailyInterval = uint16_t(daily);
 
     const int64_t weekly = ReadInterval(IDC_RD_WEEKLY, m_Settings.weeklyInterval, kMinute);
     if (weekly <= 0 || weekly >= kWeeklyLimit * kMinute || weekly > kShortField) {
-        Refuse(IntervalText(m_nLanguage, "Please enter the appropriate 'Weekly' data", "请输入正确的周数据"), kAppCaption);
+        Refuse(GetLangStr_WeeklyData(m_nLanguage), kAppCaption);
         return;
     }
     m_Settings.weeklyInterval = uint16_t(weekly);
 
     const int64_t monthly = ReadInterval(IDC_RD_MONTHLY, m_Settings.monthlyInterval, kHour);
     if (monthly <= 0 || monthly >= kMonthlyLimit * kHour || monthly > kShortField) {
-        Refuse(IntervalText(m_nLanguage, "Please enter the appropriate 'Monthly' data", "请输入正确的月数据"), kAppCaption);
+        Refuse(GetLangStr_MonthlyData(m_nLanguage), kAppCaption);
         return;
     }
     m_Settings.monthlyInterval = uint16_t(monthly);
 
     const int64_t yearly = ReadInterval(IDC_RD_YEARLY, m_Settings.yearlyInterval, kHour);
     if (yearly <= 0 || yearly >= kYearlyLimit * kHour) {
-        Refuse(IntervalText(m_nLanguage, "Please enter the appropriate 'Yearly' data", "请输入正确的年数据"), kAppCaption);
+        Refuse(GetLangStr_YearlyData(m_nLanguage), kAppCaption);
         return;
     }
     m_Settings.yearlyInterval = uint32_t(yearly);

@@ -7,7 +7,7 @@
 #include "platform/Text.h"
 #include "res/Icons.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 CDlgAboutDLU::CDlgAboutDLU(QWidget* parent) : CDialog(Template(), parent) {}
 

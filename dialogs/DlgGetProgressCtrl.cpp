@@ -5,7 +5,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 
 CCDlgGetProgressCtrl::CCDlgGetProgressCtrl(QWidget* parent) : CDialog(Template(), parent) {}
 
@@ -27,8 +27,7 @@ DialogTemplate CCDlgGetProgressCtrl::Template()
 
 std::string CCDlgGetProgressCtrl::TimeOverText(int language)
 {
-    return EffectiveLanguage(language) == kLangChinese ? "连接时间超时，请检查网络!"
-                                                       : "Connection time over, please check your network!";
+    return GetLangStr_ConnectTimeOver(EffectiveLanguage(language));
 }
 
 void CCDlgGetProgressCtrl::StepBar()

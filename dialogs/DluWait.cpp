@@ -3,7 +3,7 @@
 #include "dialogs/DialogInput.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "uikit/Waiter.h"
 
 bool WaitForDluRequest(CCorvantaDoc& doc, uint32_t& request, int stepMs, int maxWaits,

@@ -6,7 +6,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "uikit/AfxRes.h"
 #include "uikit/MessageBox.h"
 #include "uikit/Waiter.h"
@@ -41,29 +41,15 @@ std::string CInvCommands::DialogTitle(const InvRecord& inv, int language)
 
 std::string CInvCommands::ResetQuestion(int language, Origin origin)
 {
-    switch (language) {
-    case kLangGerman: return "Wollen Sie E-Gesamt/h-Gesamt von WR (%s) wirklich zu wollen?";
-    case kLangFrench:
-        return "Voulez-vous remettre ?zéro les totaux Energie / Heures de fonctionnement de l'onduleur (%s)?";
-    case kLangSpanish:
-        return origin == Origin::MainFrame ? "Quiere resetear el  inversor (%s) E-total y h-total?"
-                                           : "Quiere resetear el  inversor (%s) E-total y h-total ?";
-    case kLangChinese: return "你确定要重新设置逆变器(%s)E-Total和H-Total?";
-    default: return "Are you sure to reset Inverter(%s) E-total and h-total?";
-    }
+    return origin == Origin::MainFrame ? GetLangStr_ResetTotalsQuestionMenu(language)
+                                       : GetLangStr_ResetTotalsQuestion(language);
 }
 
 std::string CInvCommands::ResetCaption(int language, Origin origin)
 {
     if (origin == Origin::View)
         return {};
-    switch (language) {
-    case kLangGerman: return "Warnung";
-    case kLangFrench: return "Alarme";
-    case kLangSpanish: return "Alarma";
-    case kLangChinese: return "警告";
-    default: return "Warnning";
-    }
+    return GetLangStr_Warning(language);
 }
 
 InvRecord* CInvCommands::RequireCurrentInverter(CCorvantaDoc& doc, const char* caption)

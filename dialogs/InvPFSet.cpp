@@ -6,9 +6,10 @@
 #include "dialogs/DecimalInput.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/MessageBox.h"
 #include "uikit/Waiter.h"
 
@@ -116,7 +117,7 @@ int CInvPFSet::ListHundredths(int index)
 double CInvPFSet::ExactValue(int64_t scaled, int factor)
 {
     double v = static_cast<double>(scaled) / factor;
-    // The encoder truncates value × factor; a quotient a hair short of the
+    // The encoder truncates value x factor; a quotient a hair short of the
     // decimal would lose one step.
     const double away = scaled < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     while (static_cast<int64_t>(std::trunc(v * factor)) != scaled)

@@ -3,9 +3,10 @@
 #include "dialogs/DecimalInput.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/MessageBox.h"
 #include "uikit/Waiter.h"
 

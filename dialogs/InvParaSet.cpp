@@ -6,9 +6,10 @@
 #include "dialogs/DecimalInput.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/MessageBox.h"
 #include "uikit/Waiter.h"
 
@@ -241,14 +242,7 @@ void CInvParaSet::OnDefault()
 
 std::string CInvParaSet::MinMaxFailureText(int language)
 {
-    switch (language) {
-    case kLangGerman: return "Fehler: fehlerhafte Werte (Maximun<Mininum)";
-    case kLangFrench: return "Echec : Valeurs incorrectes (Maximum <= Minimum !)";
-    case kLangSpanish: return "Falta : valores inccorrectos (Máximum <= Mínimum)";
-    case kLangItalian: return "";
-    case kLangChinese: return "失败：值不正确(最大值<=最小值)";
-    default: return "Failure : incorrect values (Maximum <= Minimum)";
-    }
+    return GetLangStr_MinMaxFailure(language);
 }
 
 void CInvParaSet::OnSetting()

@@ -5,9 +5,10 @@
 #include "dialogs/DialogInput.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 namespace {
 

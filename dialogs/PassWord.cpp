@@ -6,7 +6,7 @@
 #include "lang/LangText.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/MessageBox.h"
 
 namespace {

@@ -4,16 +4,10 @@
 
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/Waiter.h"
-
-namespace {
-
-const char* const kStart[6] = {"SMS Test Begin!!\r\n", "SMS Test beginnt!!\r\n", "Démarrage test SMS!!\r\n",
-                               "Empezar SMS ensayo!!\r\n", "", "SMS测试开始!!\r\n"};
-
-} // namespace
 
 CSFTestRslt::CSFTestRslt(QWidget* parent) : CDialog(Template(), parent) {}
 
@@ -39,7 +33,7 @@ DialogTemplate CSFTestRslt::Template()
 
 std::string CSFTestRslt::StartText(int language)
 {
-    return kStart[EffectiveLanguage(language)];
+    return GetLangStr_SmsTestBegin(EffectiveLanguage(language));
 }
 
 int CSFTestRslt::Run(CCorvantaDoc& doc, QWidget* parent)

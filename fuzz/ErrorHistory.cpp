@@ -19,9 +19,10 @@ using Checks = CStoreFuzzChecks;
 using File = CErrorHistoryFile;
 
 // Whole records of a file we may write, or -1 when its header is foreign.
+// A header cut short holds none.
 int64_t WholeRecords(const std::string& bytes)
 {
-    if (bytes.empty())
+    if (bytes.size() < File::kHeaderSize && File::Header().starts_with(bytes))
         return 0;
     if (bytes.size() < File::kHeaderSize || bytes.compare(0, 20, File::Header(), 0, 20) != 0)
         return -1;

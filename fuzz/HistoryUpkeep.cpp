@@ -66,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             const HistRecord back = CHistoryFile::Decode(
                 reinterpret_cast<const uint8_t*>(after.data() + after.size() - sizeBefore), sizeBefore);
             Checks::Require(back.time == record.time && back.Pac == record.Pac);
+        } else if (Checks::HeaderLost(before, CHistoryFile::kHeaderSize)) {
+            // Set aside whole; the record begins a new file.
+            Checks::Require(appended);
+            Checks::KeptAside(data, before);
+            Checks::Require(after.size() == CHistoryFile::kHeaderSize + (three ? 84u : 48u));
+            Checks::Require(after.compare(0, CHistoryFile::kHeaderSize, CHistoryFile::Header(three)) == 0);
         } else if (!appended) {
             Checks::Require(after == before);  // not ours: left alone
         }
@@ -75,6 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // that fits is kept and only carried on (the records it covers are not
     // read again); one built from nothing has read every record.
     const std::string current = CStoreFuzzFolder::Read(data);
+    if (Checks::HeaderLost(current, CHistoryFile::kHeaderSize)) {
+        // Set aside whole with its index: the next append begins a new file.
+        MaintainHistoryPeriod(period, folder.Root());
+        Checks::KeptAside(data, current);
+        Checks::Require(!std::filesystem::exists(data) && !std::filesystem::exists(index));
+        return 0;
+    }
     // The upkeep goes by the version alone; any other is read as 48-byte records.
     const int versionSize =
         current.size() >= 20 ? CHistoryFile::RecordSizeOf(std::string_view(current).substr(16, 4)) : 0;

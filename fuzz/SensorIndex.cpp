@@ -41,11 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         const SensorSample sample{CTime(2024, 6, 1, 12, 0, 0), 800, -9999, 215, 190};
         const int32_t n = CSensorFile::Append(folder.Root(), data, sample);
         const std::string after = CStoreFuzzFolder::Read(data);
-        if (!before.empty() && !IsSensorFile(before)) {
+        // A tag cut short is completed; one that was lost is set aside and a new file begun.
+        const bool lost = Checks::HeaderLost(before, CSensorFile::kHeaderSize);
+        const bool cut = before.size() < CSensorFile::kHeaderSize && CSensorFile::kMagic.starts_with(before);
+        if (lost)
+            Checks::KeptAside(data, before);
+        if (!lost && !cut && !IsSensorFile(before)) {
             Checks::Require(n == -1 && after == before);
             return 0;
         }
-        const int64_t whole = before.empty() ? 0 : CSensorFile::CountRecords(static_cast<int64_t>(before.size()), before);
+        const int64_t whole = lost || cut ? 0 : CSensorFile::CountRecords(static_cast<int64_t>(before.size()), before);
         Checks::Require(n == whole);
         Checks::Require(static_cast<int64_t>(after.size()) == CSensorFile::kHeaderSize + (whole + 1) * CSensorFile::kRecordSize);
         doc.UpdateSensorIndex(period, data, n);

@@ -5,7 +5,7 @@
 #include "lang/LangText.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 using platform::FieldText;
 

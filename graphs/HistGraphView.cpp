@@ -7,8 +7,8 @@
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/LangFile.h"
-#include "shell/PlantDocument.h"
+#include "plant/DocLanguage.h"
+#include "views/PlantDocument.h"
 #include "uikit/PrintJob.h"
 
 using platform::Format;

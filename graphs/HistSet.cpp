@@ -6,7 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 namespace fs = std::filesystem;
 

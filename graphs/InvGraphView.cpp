@@ -12,11 +12,10 @@
 #include "plant/store/HistoryIndex.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/ComplexFrameA.h"
-#include "shell/MainFrame.h"
 #include "uikit/FrameWnd.h"
 #include "uikit/PrintJob.h"
-#include "uikit/WinApp.h"
+#include "views/MainWindowRequests.h"
+#include "views/PlantDocument.h"
 
 using platform::FieldText;
 using platform::Format;
@@ -349,8 +348,13 @@ void CInvGraphView::DrawGraph(COLORREF colour1, COLORREF colour2)
         dc.SetFont(SmallFont());
         TextAt(dc, m_nLeft + Fy(50), m_nTop - Fy(20),
                Format("Max: %s", FormatItemValue(items[0], m_nExtreme[0]).c_str()), kSecondColour);
-        TextAt(dc, m_nRight - Fy(60), m_nTop - Fy(20),
-               Format("Max: %s", FormatItemValue(items[1], m_nExtreme[1]).c_str()), kSecondColour);
+        // On paper the text stands level with the right axis's top value: a
+        // wide one (a year's energy) ends short of it instead of running over it.
+        const std::string max2 = Format("Max: %s", FormatItemValue(items[1], m_nExtreme[1]).c_str());
+        int max2X = m_nRight - Fy(60);
+        if (m_bPrinting)
+            max2X = std::min(max2X, m_nRight + Fx(12) - Fx(8) - dc.GetTextExtent(QString::fromStdString(max2)).width());
+        TextAt(dc, max2X, m_nTop - Fy(20), max2, kSecondColour);
     });
 }
 
@@ -479,9 +483,8 @@ void CInvGraphView::OnRecordSetting()
 
 void CInvGraphView::OnRealTimeGraph()
 {
-    CWinApp* app = AfxGetApp();
-    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
-        main->ShowTab(g_pTabRtGraph);
+    if (CMainWindowRequests* mainWindow = CPlantDocument::MainWindowOf(this))
+        mainWindow->ShowRealTimeGraph();
 }
 
 const CommandMap* CInvGraphView::GetCommandMap() const

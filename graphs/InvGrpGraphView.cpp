@@ -83,7 +83,7 @@ std::string CInvGrpGraphView::GetItemLabel(int code) const
     const bool english = Language() == 0;
     auto pick = [english](const char* en, const char* de) { return std::string(english ? en : de); };
     switch (code) {
-    case 0: return "Temp (℃)";
+    case 0: return "Temp (" + GetCelsiusSign() + ")";
     case 1: return pick("Vpv1 (V)", "Upv1 (V)");
     case 2: return pick("Vpv2 (V)", "Upv2 (V)");
     case 3: return pick("Vpv3 (V)", "Upv3 (V)");
@@ -119,8 +119,12 @@ bool CInvGrpGraphView::IsInPeriod(CTime entryStart) const
         return p <= entryStart && entryStart < next;
     }
     case kPeriodWeekly: {
-        CTime start, end;
-        return CHistoryIndex::PeriodBounds(kPeriodWeekly, p, &start, &end) && start <= entryStart && entryStart < end;
+        // Sunday to Sunday at the period start's time of day, both ends in.
+        const CTime from(p.GetYear(), p.GetMonth(), p.GetDay() - p.GetDayOfWeek() + 1, p.GetHour(), p.GetMinute(),
+                         p.GetSecond());
+        const CTime to(from.GetYear(), from.GetMonth(), from.GetDay() + 7, from.GetHour(), from.GetMinute(),
+                       from.GetSecond());
+        return from <= entryStart && entryStart <= to;
     }
     case kPeriodMonthly:
         return entryStart.GetYear() * 100 + entryStart.GetMonth() == p.GetYear() * 100 + p.GetMonth();

@@ -10,8 +10,8 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
-#include "shell/PlantDocument.h"
+#include "plant/DocLanguage.h"
+#include "views/PlantDocument.h"
 
 using platform::FieldText;
 using platform::Format;

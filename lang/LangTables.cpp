@@ -121,11 +121,309 @@ const std::array<MessageTexts, kMessageCount> kMessages = {
     MessageTexts{"API Key is error!", "", "", "", "", "API密钥错误！"},
     // GetLangStr_SystemIdError
     MessageTexts{"System Id is error!", "", "", "", "", "系统ID错误！"},
+    // GetLangStr_SelectGroupFirst
+    MessageTexts{"Please select group first !!", "Bitte erst Gruppen eingeben !!", "Sélect groupe en premier !!", "Please select group first !!", "Please select group first !!", "请先选择逆变器组!!"},
+    // GetLangStr_Warning
+    MessageTexts{"Warnning", "Warnung", "Alarme", "Alarma", "Warnning", "警告"},
+    // GetLangStr_ResetTotalsQuestion
+    MessageTexts{"Are you sure to reset Inverter(%s) E-total and h-total?", "Wollen Sie E-Gesamt/h-Gesamt von WR (%s) wirklich zu wollen?", "Voulez-vous remettre ?zéro les totaux Energie / Heures de fonctionnement de l'onduleur (%s)?", "Quiere resetear el  inversor (%s) E-total y h-total ?", "Are you sure to reset Inverter(%s) E-total and h-total?", "你确定要重新设置逆变器(%s)E-Total和H-Total?"},
+    // GetLangStr_ResetTotalsQuestionMenu
+    MessageTexts{"Are you sure to reset Inverter(%s) E-total and h-total?", "Wollen Sie E-Gesamt/h-Gesamt von WR (%s) wirklich zu wollen?", "Voulez-vous remettre ?zéro les totaux Energie / Heures de fonctionnement de l'onduleur (%s)?", "Quiere resetear el  inversor (%s) E-total y h-total?", "Are you sure to reset Inverter(%s) E-total and h-total?", "你确定要重新设置逆变器(%s)E-Total和H-Total?"},
+    // GetLangStr_ClearDluData
+    MessageTexts{"Clear all data of %s [%s] (Y/N)?", "Alle WR Daten im %s [%s] loschen(Y/N)?", "Effacer toutes les données de l' %s [%s]?", "limpiar todos los datos de %s [%s]?", "Clear all data of %s [%s] (Y/N)?", "清除%s[%s]所有数据(是/否)?"},
+    // GetLangStr_HelpTitle
+    MessageTexts{"%s Help", "%s Help", "%s Aide", "Ayuda del %s", "%s Help", "%s 帮助"},
+    // GetLangStr_DluMemoryReport
+    MessageTexts{"DLU Memory Report", "DLU Speicherkapazitat Report", "Etat de la mémoire de DLU", "DLU informe resumen", "", "DLU内存报告"},
+    // GetLangStr_RequestInterval
+    MessageTexts{"Request time interval must between 10-30 seconds!", "Das gewünschte Zeitintervall muss zwischen 10 und 30 Sek. liegen!", "L'intervalle doit être entre 10 et 30 secondes", "Request time interval must between 10-30 seconds!", "", "请求间隔时间必须在10秒与30秒之间"},
+    // GetLangStr_DluRequestInterval
+    MessageTexts{"Request time interval must between 10-30 seconds!", "Das gewünschte Zeitintervall muss zwischen 10 und 30 Sek. liegen!", "L'intervalle doit être entre 10 et 30 secondes", "Request time interval must between 10-30 seconds!", "", "请求时间间隔必须在10-30秒之间"},
+    // GetLangStr_DailyData
+    MessageTexts{"Please enter the appropriate 'Daily' data", "Please enter the appropriate 'Daily' data", "Please enter the appropriate 'Daily' data", "Please enter the appropriate 'Daily' data", "Please enter the appropriate 'Daily' data", "请输入正确的日数据"},
+    // GetLangStr_WeeklyData
+    MessageTexts{"Please enter the appropriate 'Weekly' data", "Please enter the appropriate 'Weekly' data", "Please enter the appropriate 'Weekly' data", "Please enter the appropriate 'Weekly' data", "Please enter the appropriate 'Weekly' data", "请输入正确的周数据"},
+    // GetLangStr_MonthlyData
+    MessageTexts{"Please enter the appropriate 'Monthly' data", "Please enter the appropriate 'Monthly' data", "Please enter the appropriate 'Monthly' data", "Please enter the appropriate 'Monthly' data", "Please enter the appropriate 'Monthly' data", "请输入正确的月数据"},
+    // GetLangStr_YearlyData
+    MessageTexts{"Please enter the appropriate 'Yearly' data", "Please enter the appropriate 'Yearly' data", "Please enter the appropriate 'Yearly' data", "Please enter the appropriate 'Yearly' data", "Please enter the appropriate 'Yearly' data", "请输入正确的年数据"},
+    // GetLangStr_DluDailyData
+    MessageTexts{"Please enter the appropriate 'Daily' data", "Please enter the appropriate 'Daily' data", "Please enter the appropriate 'Daily' data", "Please enter the appropriate 'Daily' data", "Please enter the appropriate 'Daily' data", "请输入正确的日存储数据"},
+    // GetLangStr_DluWeeklyData
+    MessageTexts{"Please enter the appropriate 'Weekly' data", "Please enter the appropriate 'Weekly' data", "Please enter the appropriate 'Weekly' data", "Please enter the appropriate 'Weekly' data", "Please enter the appropriate 'Weekly' data", "请输入正确的周存储数据"},
+    // GetLangStr_DluMonthlyData
+    MessageTexts{"Please enter the appropriate 'Monthly' data", "Please enter the appropriate 'Monthly' data", "Please enter the appropriate 'Monthly' data", "Please enter the appropriate 'Monthly' data", "Please enter the appropriate 'Monthly' data", "请输入正确的月存储数据"},
+    // GetLangStr_DluYearlyData
+    MessageTexts{"Please enter the appropriate 'Yearly' data", "Please enter the appropriate 'Yearly' data", "Please enter the appropriate 'Yearly' data", "Please enter the appropriate 'Yearly' data", "Please enter the appropriate 'Yearly' data", "请输入正确的年存储数据"},
+    // GetLangStr_SmsTestBegin
+    MessageTexts{"SMS Test Begin!!\r\n", "SMS Test beginnt!!\r\n", "Démarrage test SMS!!\r\n", "Empezar SMS ensayo!!\r\n", "", "SMS测试开始!!\r\n"},
+    // GetLangStr_Online
+    MessageTexts{"Online", "Online", "Connect?", "Online", "Online", "在线"},
+    // GetLangStr_Offline
+    MessageTexts{"Offline", "Offline", "Non connect?", "Offline", "Offline", "离线"},
+    // GetLangStr_IpOctetRange
+    MessageTexts{"IP value must between 0-255!", "IP value muss zwischen 0 - 255 liegen!", "IP value must between 0-255!", "IP value must between 0-255!", "", "IP地址必须在0-255之间!"},
+    // GetLangStr_SelectIpFirst
+    MessageTexts{"Please select IP first!", "Zuerst IP auswählen!", "Sélect IP en premier!", "Please select IP first!", "Selezionare prima l'IP!", "请先选择IP地址"},
+    // GetLangStr_ConnectTimeOver
+    MessageTexts{"Connection time over, please check your network!", "Connection time over, please check your network!", "Connection time over, please check your network!", "Connection time over, please check your network!", "Connection time over, please check your network!", "连接时间超时，请检查网络!"},
+    // GetLangStr_AllDevicesOfModel
+    MessageTexts{"All devices of same model", "alle Gerate des selben Modells", "Tous les appareils", "todos los dispositivos", "All devices of same model", "同一型号所有设置"},
+    // GetLangStr_MinMaxFailure
+    MessageTexts{"Failure : incorrect values (Maximum <= Minimum)", "Fehler: fehlerhafte Werte (Maximun<Mininum)", "Echec : Valeurs incorrectes (Maximum <= Minimum !)", "Falta : valores inccorrectos (Máximum <= Mínimum)", "", "失败：值不正确(最大值<=最小值)"},
+    // GetLangStr_ComPortTitle
+    MessageTexts{"Comm. Port : %u", "Comm. Port : %u", "Comm. Port : %u", "Comm. Port : %u", "Comm. Port : %u", "串口号 : COM%u"},
+    // GetLangStr_ComType
+    MessageTexts{"Type   :  ", "Type   :  ", "Type   :  ", "Type   :  ", "Type   :  ", "类型 :    "},
+    // GetLangStr_Modem
+    MessageTexts{"Modem", "Modem", "Modem", "Modem", "Modem", "调制解调器"},
+    // GetLangStr_Direct
+    MessageTexts{"Direct", "Direct", "Direct", "Direct", "Direct", "直连方式"},
+    // GetLangStr_ComStatus
+    MessageTexts{"Status :  ", "Status :  ", "Status :  ", "Status :  ", "Status :  ", "状态 :    "},
+    // GetLangStr_ComDlu
+    MessageTexts{"DLU   :  ", "DLU   :  ", "DLU   :  ", "DLU   :  ", "DLU   :  ", "DLU  :"},
+    // GetLangStr_DluPort
+    MessageTexts{"Port     :  ", "Port     :  ", "Port     :  ", "Port     :  ", "Port     :  ", "端口号 : "},
+    // GetLangStr_DluStatus
+    MessageTexts{"Status  : ", "Status  : ", "Status  : ", "Status  : ", "Status  : ", "状态     : "},
+    // GetLangStr_DluDlu
+    MessageTexts{"DLU    : ", "DLU    : ", "DLU    : ", "DLU    : ", "DLU    : ", "DLU      : "},
+    // GetLangStr_DluWaiting
+    MessageTexts{"NO", "NO", "NO", "NO", "NO", "等待"},
+    // GetLangStr_ImportFileName
+    MessageTexts{"Please assign import file name!", "Bitte \"Import Datei Namen\" benennen!", "Nommez d'abord le fichier Import?", "Asignar el nombre del archivo de la importación!", "Assegnare prima il file di importazione!", "请设置导入文件名"},
+    // GetLangStr_FileFormatIncorrect
+    MessageTexts{"File format incorrect!!", "Falsches Datei Format!!", "Format  du fichier incorrect!", "formato de archivo incorrecto!!", "File format incorrect!!", "文件格式不正确"},
+    // GetLangStr_FileImportedError
+    MessageTexts{"File imported Error!", "", "", "", "", "导入文件名错误"},
+    // GetLangStr_FileFormatError
+    MessageTexts{"File format error !!", "Falsches Datei Format !!", "Format  du fichier incorrect !!", "formato de archivo incorrecto !!", "File format error !!", "文件格式错误!"},
+    // GetLangStr_ImportFileFirst
+    MessageTexts{"Please assign import file first!!", "Bitte erst \"Import Datei\" zuordnen!", "Nommez d'abord le fichier Import?", "asignar el archivo importado!", "Assegnare prima il file di importazione!", "请设置导入文件名"},
+    // GetLangStr_ExportFileName
+    MessageTexts{"Please assign export file name!", "Bitte erst \"Export Datei\" zuordnen!", "Please assign export file name!", "Please assign export file name!", "Assegnare prima il file di importazione!", "请设置导出文件名"},
+    // GetLangStr_LoadingRecords
+    MessageTexts{"Loading .... %d records", "%d Aufzeichnung(en) wird geladen", "Charger %d enregistrement ...", "cargue %d registre ...", "Loading .... %d records", "正在加载....%d条记录"},
+    // GetLangStr_LoadingHistoryRecords
+    MessageTexts{"Loading .... %d records", "%d Aufzeichnung(en) wird geladen", "Charger %d enregistrement", "cargue %d registre ...", "Loading .... %d records", "正在加载....%d条记录"},
+    // GetLangStr_LoadedRecords
+    MessageTexts{"Loading .... %d records OK", "%d Aufzeichnung(en) wird geladen", "Charger %d enregistrement OK", "cargue %d registre OK", "Loading .... %d records OK", "成功加载了....%d记录"},
+    // GetLangStr_LoadedHistoryRecords
+    MessageTexts{"Loading .... %d records OK", "%d Aufzeichnung(en) wird geladen", "Charger %d enregistrement Ok", "cargue %d registre OK", "Loading .... %d records OK", "成功加载了....%d条记录"},
+    // GetLangStr_HistoryImportFilter
+    MessageTexts{"Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "Datei (*.dat)|*.dat|CSV Datei (*.csv)|*.csv||", "Fichier  (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "archivo (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "文件(*.dat)|*.dat|CSV 文件(*.csv)|*.csv||"},
+    // GetLangStr_RawDataOpenFail
+    MessageTexts{"raw data %s open fail!! %d", "raw data %s open fail!! %d", "raw data %s open fail!! %d", "raw data %s open fail!! %d", "raw data %s open fail!! %d", "打开原始数据%s失败!! %d"},
+    // GetLangStr_SavingRecords
+    MessageTexts{"Saving .... %d records", "Saving .... %d records", "Saving .... %d records", "Saving .... %d records", "Saving .... %d records", "正在保存.... %d记录"},
+    // GetLangStr_SavedRecords
+    MessageTexts{"Save %d records OK", "Daten gespeichert -- %d", "Save %d records OK", "Save %d records OK", "Save %d records OK", "成功保存了%d条记录"},
+    // GetLangStr_PrintFileName
+    MessageTexts{"File Name:", "Datei:", "Datei:", "Datei:", "Datei:", "文件名："},
+    // GetLangStr_PrintDateRange
+    MessageTexts{"Date: from %d/%02d/%02d to %d/%02d/%02d", "Datum: Von %d/%02d/%02d Bis %d/%02d/%02d", "Datum: Von %d/%02d/%02d Bis %d/%02d/%02d", "Datum: Von %d/%02d/%02d Bis %d/%02d/%02d", "Datum: Von %d/%02d/%02d Bis %d/%02d/%02d", "日期：从%d/%02d/%02d到%d/%02d/%02d"},
+    // GetLangStr_PrintPage
+    MessageTexts{"Page:%1", "Seite:%1", "Seite:%1", "Seite:%1", "Seite:%1", "页:%1"},
+    // GetLangStr_ErrorLogFile
+    MessageTexts{"File", "Datei", "Fichier", "archivo", "File", "文件"},
+    // GetLangStr_ErrorLogImportFilter
+    MessageTexts{"Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "Datei (*.dat)|*.dat|CSV Datei (*.csv)|*.csv||", "Fichier  (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "archivo (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "文件(*.dat)|*.dat|CSV文件(*.csv)|*.csv||"},
+    // GetLangStr_ErrorLogExportFilter
+    MessageTexts{"CSV Files (*.csv)|*.csv||", "CSV Datei (*.csv)|*.csv||", "CSV Fichier (*.csv)|*.csv||", "CSV archivo (*.csv)|*.csv||", "CSV Files (*.csv)|*.csv||", "CSV文件(*.csv)|*.csv||"},
+    // GetLangStr_ErrorLogOpenFail
+    MessageTexts{"Error Log %s open fail!!", "Error Log %s open fail!!", "Error Log %s open fail!!", "Error Log %s open fail!!", "Error Log %s open fail!!", "错误日志%s打开失败!!"},
+    // GetLangStr_ErrorLogCsvHeading
+    MessageTexts{"Serial No.%cError time%cRecovery time%cMode %cError Message%c Error Value\r\n", "Serien Nr.%cFehler%cWiederherstellung%cBetriebsart%cFehlermeldung%cFehlerwert\r\n", "N?de série%cErreur%cRécupération%cMode%cMessage d'erreurs%cValeur de l'erreur\r\n", "número serie%cerror%crecuperación%cmodo%cmensaje error%cvalor error\r\n", "Serial No.%cError time%cRecovery time%cMode %cError Message%c Error Value\r\n", "序列号%c错误时间%c恢复时间%cMode %c错误消息%c错误值\r\n"},
 };
 
 const std::array<MessageTexts, 2> kSendMailResults = {
     MessageTexts{"Send mail OK!!", "E-Mail erfolgreich gesendet!!", "Send mail OK!!", "¡¡Correo enviado correctamente!!", "", "发现邮件成功!"},
     MessageTexts{"Send mail FAIL!!", "Senden der E-Mail fehlgeschlagen!!", "Échec de l'envoi du courriel !!", "¡¡Error al enviar el correo!!", "", "发送邮件失败!"},
+};
+
+const std::array<std::array<MessageTexts, 3>, 3> kDeviceQuestions = {{
+    {
+        // remove: device tree, overview, main menu
+        MessageTexts{"Remove this device -- %s (Y/N)?", "Gerate (%s) dieses entfernen (J/N)?", "Retirer l'appareil %s (O/N)?", "desmontar este dispositivo %s (S/N)?", "Remove this device -- %s (Y/N)?", "移除这个逆变器--%s(是/否)?"},
+        MessageTexts{"Remove this device -- %s (Y/N)?", "Gerate (%s) dieses entfernen (J/N)?", "Retirer l'appareil %s (O/N)?", "Remove this device -- %s (Y/N)?", "Remove this device -- %s (Y/N)?", "移除这个逆变器--%s(是/否)?"},
+        MessageTexts{"Remove this device -- %s (Y/N)?", "Gerate (%s) dieses entferen (J/N)?", "Retirer l'appareil %s (O/N)?", "desmontar este dispositivo %s (S/N)?", "Rimuovi questo inverter(è/No)?", "移除这个逆变器(是/否)?"},
+    },
+    {
+        // reconnect
+        MessageTexts{"Re-connect removed device (Y/N)?", "Wiederverbindung aller Gerate (J/N)?", "Reconnecter l'appareil enlev?(O/N)?", "reconectar el dispositivo desmontado (S/N)?", "Re-connect removed device (Y/N)?", "重新连接已移除的逆变器(是/否)?"},
+        MessageTexts{"Re-connect removed device (Y/N)?", "Wiederverbindung aller Gerate (J/N)?", "Reconnecter l'appareil enlev?(O/N)?", "reconectar el dispositivo desmontado (Y/N)?", "Re-connect removed device (Y/N)?", "重新连接已移除的逆变器(是/否)?"},
+        MessageTexts{"Re-connect removed device (Y/N)?", "Wiederverbindung aller Gerate (J/N)?", "Reconnecter l'appareil enlev?(O/N)?", "reconectar el dispositivo desmontado (S/N)?", "Ricollegare l'inverter è stato scollegato(è/No)?", "重新连接已断开的逆变器(是/否)?"},
+    },
+    {
+        // re-register
+        MessageTexts{"Re-register all devices (Y/N)?", "Erneute Registrierung aller Gerate (J/N)?", "Re-enregistrer de tous les appareils (O/N)?", "registrar todos los dispositivos (S/N)?", "Re-register all devices (Y/N)?", "重新注册逆变器(是/否)?"},
+        MessageTexts{"Re-register all devices (Y/N)?", "Erneute Registrierung aller Gerate (J/N)?", "Re-enregistrer de tous les appareils (O/N)?", "Re-register all devices (Y/N)?", "Re-register all devices (Y/N)?", "重新注册逆变器(是/否)?"},
+        MessageTexts{"Re-register all devices (Y/N)?", "Erneute Registrierung aller Gerate (J/N)?", "Re-enregistrer de tous les appareils (O/N)?", "registrar todos los dispositivos (S/N)?", "Inverter per ri-registrare in modo(è/No)?", "重新注册所以逆变器(是/否)?"},
+    },
+}};
+
+const std::array<MessageTexts, 3> kDeviceQuestionCaptions = {
+    MessageTexts{"Warnning", "Warnung", "Alarme", "alarma", "Warnning", "警告"},
+    MessageTexts{"Warnning", "Warnung", "Alarme", "Warnning", "Warnning", "警告"},
+    MessageTexts{"Warnning", "Warnung", "Alarme", "alarma", "Warning", "警告"},
+};
+
+const std::array<MessageTexts, 4> kTabTitles = {
+    MessageTexts{"OverView", "ubersicht", "Vue Générale", "Vista general", "", " 概 览 "},
+    MessageTexts{"RealTime Graph", "Echtzeit Graph", "Graphique-Temps Réel", "gráfico en tiempo real", "", " 实时图 "},
+    MessageTexts{"InverterGroup View", "Gruppenansicht", "Vue du Groupe", "Vista de grupo", "", " 组 图 "},
+    MessageTexts{"Communication Status", "Com. Status", "Etat Communication", "situación comunicación", "", "通信状态"},
+};
+
+const std::array<MessageTexts, 6> kToolbarTexts = {
+    MessageTexts{"File Export/Import", "Datei exportieren/importieren", "Fichier Exporter/Importer", "archivo export/import", "", "文件 导入/导出"},
+    MessageTexts{"Error History", "Fehler Historie", "Historique des erreurs", "Histórico error", "", "错误信息"},
+    MessageTexts{"Channel Selection", "Wechselrichter Einstellung", "Paramètres de l'onduleur", "ajuste inversor", "", "选择通道"},
+    MessageTexts{"Inverter History Graph", "WR Vorherige Grafik", "Graphique - Historique", "Inverter History Graph", "", "逆变器历史图"},
+    MessageTexts{"Record Setting", "Aufzeichnungseinstellungen", "Paramètres d'enregistrement", "grabar ajustes", "", "记录设置"},
+    MessageTexts{"DLU Memory Status", "DLU Speicher-Status", "Etat de la Mémoire", "DLU status memoria", "", "DLU内存状态"},
+};
+
+const std::array<MessageTexts, 5> kDluMemoryHeadings = {
+    MessageTexts{"DLU", "DLU", "DLU", "DLU", "DLU", "DLU"},
+    MessageTexts{"Total", "Gesamt", "Total", "total", "Total", "内存大小"},
+    MessageTexts{"Used", "Belegt", "Utilis?", "usado", "Used", "已使用大小"},
+    MessageTexts{"Free", "Verfügbar", "Libre", "disponible", "Free", "剩余大小"},
+    MessageTexts{"Free (%)", "Verfügbar (%)", "Libre (%)", "disponible (%)", "Free (%)", "剩余(%)"},
+};
+
+const std::array<MessageTexts, 28> kHistoryColumns = {
+    MessageTexts{"Time", "Zeit", "Temps", "Hora", "Tempo", "日期"},
+    MessageTexts{"Temp-Inv(℃)", "Temperatur-WR(℃)", "Temp-ond(℃)", "Temp(℃)", "Temperatura-Inv(℃)", "温度(℃)"},
+    MessageTexts{"Iac(A)", "Iac(A)", "Iac(A)", "Iac(A)", "Iac(A)", "输出电流(A)"},
+    MessageTexts{"Vac(V)", "Uac(V)", "Vac(V)", "Vac(V)", "Vac(V)", "输出电压(V)"},
+    MessageTexts{"Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "输出频率(Hz)"},
+    MessageTexts{"Pac(W)", "Pac(W)", "Pac(W)", "Pac(W)", "Pac(W)", "输出功率(W)"},
+    MessageTexts{"E-Total(kWh)", "E-Gesamt(kWh)", "E-Total(kWh)", "E-Total (kWh)", "E-Totale(kWh)", "总发电量(kWh)"},
+    MessageTexts{"E-Today(kWh)", "E-Heute(kWh)", "E-Jour(kWh)", "E-Hoy(kWh)", "E-Today(kWh)", "当天发电量(kWh)"},
+    MessageTexts{"h-Total(Hr)", "h-Gesamt(Hr)", "h-Total(Hr)", "h-Total (Hr)", "h-Totali(Hr)", "运行时间(Hr)"},
+    MessageTexts{"Vpv1(V)", "Upv1(V)", "Vpv1(V)", "Vpv1(V)", "Vpv1(V)", "PV电压-1(V)"},
+    MessageTexts{"Vpv2(V)", "Upv2(V)", "Vpv2(V)", "Vpv2(V)", "Vpv2(V)", "PV电压-2(V)"},
+    MessageTexts{"Vpv3(V)", "Upv3(V)", "Vpv3(V)", "Vpv3(V)", "Vpv3(V)", "PV电压-3(V)"},
+    MessageTexts{"Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "PV电流-1(A)"},
+    MessageTexts{"Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "PV电流-2(A)"},
+    MessageTexts{"Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "PV电流-3(A)"},
+    MessageTexts{"Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "PV功率-1(W)"},
+    MessageTexts{"Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "PV功率-2(W)"},
+    MessageTexts{"Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "PV功率-3(W)"},
+    MessageTexts{"Iac1(A)", "Iac1(A)", "Iac1(A)", "Iac1(A)", "Iac1(A)", "输出电流-1(A)"},
+    MessageTexts{"Iac2(A)", "Iac2(A)", "Iac2(A)", "Iac2(A)", "Iac2(A)", "输出电流-2(A)"},
+    MessageTexts{"Iac3(A)", "Iac3(A)", "Iac3(A)", "Iac3(A)", "Iac3(A)", "输出电流-3(A)"},
+    MessageTexts{"Vac1(V)", "Uac1(V)", "Vac1(V)", "Vac1(V)", "Vac1(V)", "输出电压-1(V)"},
+    MessageTexts{"Vac2(V)", "Uac2(V)", "Vac2(V)", "Vac2(V)", "Vac2(V)", "输出电压-2(V)"},
+    MessageTexts{"Vac3(V)", "Uac3(V)", "Vac3(V)", "Vac3(V)", "Vac3(V)", "输出电压-3(V)"},
+    MessageTexts{"Temp1(℃)", "Temp1(℃)", "Temp1(℃)", "Temp1(℃)", "Temp1(℃)", "温度-1(℃)"},
+    MessageTexts{"Temp2(℃)", "Temp2(℃)", "Temp2(℃)", "Temp2(℃)", "Temp2(℃)", "温度-2(℃)"},
+    MessageTexts{"RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "光照强度-1(W/m^2)"},
+    MessageTexts{"RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "光照强度-2(W/m^2)"},
+};
+
+// English for English, German for every other language.
+const std::array<MessageTexts, 28> kHistoryPrintColumns = {
+    MessageTexts{"Time", "Zeit", "Zeit", "Zeit", "Zeit", "Zeit"},
+    MessageTexts{"Temp(C)", "Temp(℃)", "Temp(℃)", "Temp(℃)", "Temp(℃)", "Temp(℃)"},
+    MessageTexts{"Iac(A)", "Iac(A)", "Iac(A)", "Iac(A)", "Iac(A)", "Iac(A)"},
+    MessageTexts{"Vac(V)", "Uac(V)", "Uac(V)", "Uac(V)", "Uac(V)", "Uac(V)"},
+    MessageTexts{"Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "Fac(Hz)", "Fac(Hz)"},
+    MessageTexts{"Pac(W)", "Pac(W)", "Pac(W)", "Pac(W)", "Pac(W)", "Pac(W)"},
+    MessageTexts{"E-Total(kWh)", "E-Gesamt(kWh)", "E-Gesamt(kWh)", "E-Gesamt(kWh)", "E-Gesamt(kWh)", "E-Gesamt(kWh)"},
+    MessageTexts{"E-Today(kWh)", "E-Heute(kWh)", "E-Heute(kWh)", "E-Heute(kWh)", "E-Heute(kWh)", "E-Heute(kWh)"},
+    MessageTexts{"h-Total(Hr)", "h-Gesamt(h)", "h-Gesamt(h)", "h-Gesamt(h)", "h-Gesamt(h)", "h-Gesamt(h)"},
+    MessageTexts{"Vpv1(V)", "Upv1(V)", "Upv1(V)", "Upv1(V)", "Upv1(V)", "Upv1(V)"},
+    MessageTexts{"Vpv2(V)", "Upv2(V)", "Upv2(V)", "Upv2(V)", "Upv2(V)", "Upv2(V)"},
+    MessageTexts{"Vpv3(V)", "Upv3(V)", "Upv3(V)", "Upv3(V)", "Upv3(V)", "Upv3(V)"},
+    MessageTexts{"Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "Ipv1(A)", "Ipv1(A)"},
+    MessageTexts{"Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "Ipv2(A)", "Ipv2(A)"},
+    MessageTexts{"Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "Ipv3(A)", "Ipv3(A)"},
+    MessageTexts{"Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "Ppv1(W)", "Ppv1(W)"},
+    MessageTexts{"Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "Ppv2(W)", "Ppv2(W)"},
+    MessageTexts{"Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "Ppv3(W)", "Ppv3(W)"},
+    MessageTexts{"Iac1(A)", "Iac1(A)", "Iac1(A)", "Iac1(A)", "Iac1(A)", "Iac1(A)"},
+    MessageTexts{"Iac2(A)", "Iac2(A)", "Iac2(A)", "Iac2(A)", "Iac2(A)", "Iac2(A)"},
+    MessageTexts{"Iac3(A)", "Iac3(A)", "Iac3(A)", "Iac3(A)", "Iac3(A)", "Iac3(A)"},
+    MessageTexts{"Vac1(V)", "Uac1(V)", "Uac1(V)", "Uac1(V)", "Uac1(V)", "Uac1(V)"},
+    MessageTexts{"Vac2(V)", "Uac2(V)", "Uac2(V)", "Uac2(V)", "Uac2(V)", "Uac2(V)"},
+    MessageTexts{"Vac3(V)", "Uac3(V)", "Uac3(V)", "Uac3(V)", "Uac3(V)", "Uac3(V)"},
+    MessageTexts{"Temp1(C)", "Temp1(C)", "Temp1(C)", "Temp1(C)", "Temp1(C)", "Temp1(C)"},
+    MessageTexts{"Temp2(C)", "Temp2(C)", "Temp2(C)", "Temp2(C)", "Temp2(C)", "Temp2(C)"},
+    MessageTexts{"RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)", "RAD1(W/m^2)"},
+    MessageTexts{"RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)", "RAD2(W/m^2)"},
+};
+
+const std::array<MessageTexts, 6> kErrorLogColumns = {
+    MessageTexts{"Serial No.", "Serien Nr.", "N?de série", "número serie", "Serial No.", "序列号"},
+    MessageTexts{"Error Time", "Fehler", "Erreur", "error", "Error Time", "错误时间"},
+    MessageTexts{"Recovery Time", "Wiederherstellung", "Récupération", "recuperación", "Recovery Time", "恢复时间"},
+    MessageTexts{"Mode", "Betriebsart", "Mode", "modo", "Mode", "状态"},
+    MessageTexts{"Error Message", "Fehlermeldung", "Message d'erreurs", "mensaje error", "Error Message", "错误消息"},
+    MessageTexts{"Error Value", "Fehlerwert", "Valeur de l'erreur", "valor error", "Error Value", "错误类型"},
+};
+
+const std::array<MessageTexts, 6> kErrorLogPrintColumns = {
+    MessageTexts{"Serial No.", "Serien Nr.", "N?de série", "número serie", "Serial No.", "序列号"},
+    MessageTexts{"Error time", "Fehler", "Erreur", "error", "Error time", "错误时间按"},
+    MessageTexts{"Recovery time", "Wiederherstellung", "Récupération", "crecuperación", "Recovery time", "恢复时间"},
+    MessageTexts{"Mode", "Betriebsart", "Mode", "modo", "Mode", "状态"},
+    MessageTexts{"Error Message", "Fehlermeldung", "Message d'erreurs", "mensaje error", "Error Message", "错误消息"},
+    MessageTexts{"Error Value", "Fehlerwert", "Valeur de l'erreur", "valor error", "Error Value", "错误值"},
+};
+
+const std::array<std::string_view, 3> kHistoryCsvTitles = {
+    "     Time         %cTemp(℃)%cIac(A)                             %cVac(V)%cFac(Hz)%cPac(W)%cE-Total(kWh)                             %cE-Today(kWh)%ch-Total(Hr)%cVpv1(V)%cVpv2(V)                             %cVpv3(V)%cIpv1(A)%cIpv2(A)%cIpv3(A)%cPpv1(W)                             %cPpv2(W)%cPpv3(W)%cIac1(A)%cIac2(A)%cIac3(A)                             %cVac1(V)%cVac2(V)%cVac3(V)%cTemp1(℃)%cTemp2(℃)                             %cRAD1(W/m^2)%cRAD2(W/m^2)",
+    "     Time         %cTemp(℃)%cIac(A)                             %cVac(V)%cFac(Hz)%cPac(W)%cE-Total(kWh)                             %cE-Today(kWh)%ch-Total(Hr)%cVpv1(V)%cVpv2(V)                             %cVpv3(V)%cIpv1(A)%cIpv2(A)%cIpv3(A)%cPpv1(W)                             %cPpv2(W)%cPpv3(W)%cTemp1(℃)%cTemp2(℃)%cRAD1(W/m^2)                             %cRAD2(W/m^2)",
+    "     Time         %cTemp(℃)%cIac(A)                         %cVac(V)%cFac(Hz)%cPac(W)%cE-Total(kWh)                         %ch-Total(Hr)%cVpv1(V)%cVpv2(V)%cVpv3(V)%cIpv1(A)                         %cIpv2(A)%cIpv3(A)%cPpv1(W)%cPpv2(W)%cPpv3(W)%cTemp1(℃)                         %cTemp2(℃)%cRAD1(W/m^2)%cRAD2(W/m^2)",
+};
+
+const std::string_view kStatusIdleText = "就绪";
+const std::string_view kCelsiusSign = "℃";
+const std::string_view kDegreeCelsius = "°C";
+
+// Where a language has no text of its own it reads the English one; Italian
+// has only the texts that read the same in every language.
+const std::array<MessageTexts, report::kTextCount> kReportTexts = {
+    MessageTexts{"Inverter Report", "Inverter Report", "Rap.  onduleur", "Aviso inversor", "", "逆变器报告"},
+    MessageTexts{"Inverter Routine Report", "WR Routinebericht", "Rap. routine onduleur", "Aviso rutina inversor", "", "逆变器正常报告"},
+    MessageTexts{"Inverter Warnning Report", "WR Warnbericht", "Rap. alarme onduleur", "Aviso alarma inversor", "", "逆变器警告报告"},
+    MessageTexts{"Inverter Fault Report", "WR Fehlerbericht", "Par. défaut onduleur", "Aviso fallo inversor", "", "逆变器错误报告"},
+    MessageTexts{"Value", "Value", "Valeur", "Valor", "", "值"},
+    MessageTexts{"Description", "Description", "Description", "Descripción", "", "说明"},
+    MessageTexts{"Alias Name", "Alias Name", "Alias Name", "Alias Name", "", "逆变器别名"},
+    MessageTexts{"Temperature (Max)", "Temperatur (Max)", "Température (Max)", "Temperature (Max)", "", "温度(最大值)"},
+    MessageTexts{"Vpv1/2/3 (Max)", "Vpv1/2/3 (Max)", "Vpv1/2/3 (Max)", "Vpv1/2/3 (Max)", "", "PV电压/2/3(最大值)"},
+    MessageTexts{"Ipv1/2/3 (Max)", "Ipv1/2/3 (Max)", "Ipv1/2/3 (Max)", "Ipv1/2/3 (Max)", "", "输出电流/2/3 (Max)"},
+    MessageTexts{"Ppv1/2/3 (Max)", "Ppv1/2/3 (Max)", "Ppv1/2/3 (Max)", "Ppv1/2/3 (Max)", "Ppv1/2/3 (Max)", "Ppv1/2/3 (Max)"},
+    MessageTexts{"Iac1/2/3 (Max)", "Iac1/2/3 (Max)", "Iac1/2/3 (Max)", "Iac1/2/3 (Max)", "Iac1/2/3 (Max)", "Iac1/2/3 (Max)"},
+    MessageTexts{"Vac1/2/3 (Max)", "Vac1/2/3 (Max)", "Vac1/2/3 (Max)", "Vac1/2/3 (Max)", "Vac1/2/3 (Max)", "Vac1/2/3 (Max)"},
+    MessageTexts{"Iac (Max)", "Iac (Max)", "Iac (Max)", "Iac (Max)", "Iac (Max)", "Iac (Max)"},
+    MessageTexts{"Vac (Max)", "Vac (Max)", "Vac (Max)", "Vac (Max)", "Vac (Max)", "Vac (Max)"},
+    MessageTexts{"Fac (Max)", "Fac (Max)", "Fac (Max)", "Fac (Max)", "Fac (Max)", "Fac (Max)"},
+    MessageTexts{"Pac (Max)", "Pac (Max)", "Pac (Max)", "Pac (Max)", "Pac (Max)", "Pac (Max)"},
+    MessageTexts{"Zac (Max)", "Zac (Max)", "Zac (Max)", "Zac (Max)", "Zac (Max)", "Zac (Max)"},
+    MessageTexts{"E-Total", "E-Gesamt", "E-Total", "E-Total", "", "总发电量"},
+    MessageTexts{"E-Today", "E-Heute", "E jour", "E-Today", "", "当天发电量"},
+    MessageTexts{"h-Total", "h-Gesamt", "h-Total", "h-Total", "", "运行时间"},
+    MessageTexts{"Mode", "Mode", "Mode", "Modo", "", "状态"},
+    MessageTexts{"Error", "Fehlermeldung", "Erreur", "Error", "", "错误"},
+    MessageTexts{"Inverter alias name or serial number", "Inverter alias name or serial number", "Nom onduleur ou numéro de série", "Inverter alias name or serial number", "", "逆变器别名或序列号已存在"},
+    MessageTexts{"<sup>o</sup>C: Inverter internal temperature", "<sup>o</sup>C: Interne Temp. WR", "<sup>o</sup>C: Température interne Onduleur", "<sup>o</sup>C: Temperatura interna inversor", "", "<sup>o</sup>C：逆变器内部温度"},
+    MessageTexts{"V : PV voltage", "V : PV-Spg.", "V : Tension PV", "V : tensiónPV", "", "V : PV电压"},
+    MessageTexts{"A : PV current", "A : PV current", "A : courant DC", "A : PV current", "", "A : PV电流"},
+    MessageTexts{"W : PV Power", "W : PV-Leistung", "W : Puissance PV", "W : potencia PV", "", "W : PV功率"},
+    MessageTexts{"A : Current to grid", "A : Netz-Strom", "A : Courant Grille", "A : intensidad a red", "", "A : 并网电流"},
+    MessageTexts{"V : Grid voltage", "V : Netzspg.", "V : tens. Réseau", "V: tensiónred", "", "V : 并网电压"},
+    MessageTexts{"Hz : Grid frequency", "Hz : Netzfrequenz", "Hz : Fréquence réseau", "Hz : fréq. réseau", "", "Hz : 频率"},
+    MessageTexts{"W : Power to grid", "W : Eingespeiste AC-Leistung", "W : Puissance fournie au réseau", "W : potencia red", "", "W : 并网功率"},
+    MessageTexts{"mOhm : Grid impedance", "mOhm : Netz-Impedanz", "mOhm : Impédance réseau", "mOhm : impedancia red", "", "mOhm : 电网阻抗"},
+    MessageTexts{"kWh : Total energy to grid", "kWh : Ges. eingespeiste Energie", "kWh : Puissance fournie au réseau", "kWh : energíatotal a red", "", "kWh : 总发电量"},
+    MessageTexts{"kWh : Today's energy to grid", "kWh : Heu.eingespeiste Energie", "kWh  : E jour réseau", "kWh : Today's energy to grid", "", "kWh : 当天发电量"},
+    MessageTexts{"Hr : Total Operation hours", "h : Ges. Betriebsstunden", "h  : Heures totales de fonctionnement", "Hr : horas totales de operación", "", "Hr : 总工作时间"},
+    MessageTexts{"Operation Mode", "Betriebszustand", "Mode de fonctionnement", "Modo Operación", "", "工作状态"},
 };
 
 const std::array<VocabTexts, 4> kInvModeTexts = {

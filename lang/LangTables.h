@@ -80,12 +80,139 @@ enum Message : int {
     kMsgPlRange,
     kMsgApiKeyError,
     kMsgSystemIdError,
+    kMsgSelectGroupFirst,
+    kMsgWarning,
+    kMsgResetTotalsQuestion,
+    kMsgResetTotalsQuestionMenu,
+    kMsgClearDluData,
+    kMsgHelpTitle,
+    kMsgDluMemoryReport,
+    kMsgRequestInterval,
+    kMsgDluRequestInterval,
+    kMsgDailyData,
+    kMsgWeeklyData,
+    kMsgMonthlyData,
+    kMsgYearlyData,
+    kMsgDluDailyData,
+    kMsgDluWeeklyData,
+    kMsgDluMonthlyData,
+    kMsgDluYearlyData,
+    kMsgSmsTestBegin,
+    kMsgOnline,
+    kMsgOffline,
+    kMsgIpOctetRange,
+    kMsgSelectIpFirst,
+    kMsgConnectTimeOver,
+    kMsgAllDevicesOfModel,
+    kMsgMinMaxFailure,
+    kMsgComPortTitle,
+    kMsgComType,
+    kMsgModem,
+    kMsgDirect,
+    kMsgComStatus,
+    kMsgComDlu,
+    kMsgDluPort,
+    kMsgDluStatus,
+    kMsgDluDlu,
+    kMsgDluWaiting,
+    kMsgImportFileName,
+    kMsgFileFormatIncorrect,
+    kMsgFileImportedError,
+    kMsgFileFormatError,
+    kMsgImportFileFirst,
+    kMsgExportFileName,
+    kMsgLoadingRecords,
+    kMsgLoadingHistoryRecords,
+    kMsgLoadedRecords,
+    kMsgLoadedHistoryRecords,
+    kMsgHistoryImportFilter,
+    kMsgRawDataOpenFail,
+    kMsgSavingRecords,
+    kMsgSavedRecords,
+    kMsgPrintFileName,
+    kMsgPrintDateRange,
+    kMsgPrintPage,
+    kMsgErrorLogFile,
+    kMsgErrorLogImportFilter,
+    kMsgErrorLogExportFilter,
+    kMsgErrorLogOpenFail,
+    kMsgErrorLogCsvHeading,
     kMessageCount
 };
 
 extern const std::array<MessageTexts, kMessageCount> kMessages;
 // Result of a test mail: [0] success, [1] failure.
 extern const std::array<MessageTexts, 2> kSendMailResults;
+
+// Device questions by question (0 remove, 1 reconnect, 2 re-register) and by
+// who asks (0 device tree, 1 overview, 2 main menu); each may hold one "%s".
+extern const std::array<std::array<MessageTexts, 3>, 3> kDeviceQuestions;
+extern const std::array<MessageTexts, 3> kDeviceQuestionCaptions;  // by who asks
+// Tab titles: overview, real-time graph, group view, communication status.
+// An empty title leaves the tab's title as it is.
+extern const std::array<MessageTexts, 4> kTabTitles;
+// Tooltip and status prompt of toolbar 128's six buttons, left to right.
+extern const std::array<MessageTexts, 6> kToolbarTexts;
+extern const std::array<MessageTexts, 5> kDluMemoryHeadings;
+// History list columns: on screen, and as printed.
+extern const std::array<MessageTexts, 28> kHistoryColumns;
+extern const std::array<MessageTexts, 28> kHistoryPrintColumns;
+// Error history columns: on screen, and as printed.
+extern const std::array<MessageTexts, 6> kErrorLogColumns;
+extern const std::array<MessageTexts, 6> kErrorLogPrintColumns;
+// Title line of the history CSV export for records of 84, 48 and 44 bytes;
+// "%c" stands for the separator. The same in every language.
+extern const std::array<std::string_view, 3> kHistoryCsvTitles;
+// The status bar's idle text, the same in every language.
+extern const std::string_view kStatusIdleText;
+// Temperature units as the views show them.
+extern const std::string_view kCelsiusSign;    // one character
+extern const std::string_view kDegreeCelsius;  // degree sign and C
+
+// Texts of the inverter report page.
+namespace report {
+enum Text : int {
+    kHeadTitle,
+    kTitleRoutine,
+    kTitleWarning,
+    kTitleFault,
+    kValueHeading,
+    kDescriptionHeading,
+    kLabelAlias,
+    kLabelTemperature,
+    kLabelVpv,
+    kLabelIpv,
+    kLabelPpv,
+    kLabelIac3P,
+    kLabelVac3P,
+    kLabelIac,
+    kLabelVac,
+    kLabelFac,
+    kLabelPac,
+    kLabelZac,
+    kLabelETotal,
+    kLabelEToday,
+    kLabelHTotal,
+    kLabelMode,
+    kLabelError,
+    kDescAlias,
+    kDescTemperature,
+    kDescVpv,
+    kDescIpv,
+    kDescPpv,
+    kDescIac,
+    kDescVac,
+    kDescFac,
+    kDescPac,
+    kDescZac,
+    kDescETotal,
+    kDescEToday,
+    kDescHTotal,
+    kDescMode,
+    kTextCount
+};
+} // namespace report
+extern const std::array<MessageTexts, report::kTextCount> kReportTexts;
 
 extern const std::array<VocabTexts, 4> kInvModeTexts;       // InvMode
 extern const std::array<VocabTexts, 4> kModemStateTexts;    // COM line state

@@ -37,6 +37,14 @@ std::string ListText(const std::array<lang::VocabTexts, N>& list, int index, int
     return std::string(VocabText(list[static_cast<size_t>(index)], language));
 }
 
+template <size_t N>
+std::string ListMessage(const std::array<lang::MessageTexts, N>& list, int index, int language)
+{
+    if (index < 0 || static_cast<size_t>(index) >= N)
+        return {};
+    return MessageText(list[static_cast<size_t>(index)], language);
+}
+
 } // namespace
 
 std::string GetLangStr_Disconnect(int language) { return MessageText(lang::kMsgDisconnect, language); }
@@ -89,6 +97,63 @@ std::string GetLangStr_PlSetOk(int language) { return MessageText(lang::kMsgPlSe
 std::string GetLangStr_PlRange(int language) { return MessageText(lang::kMsgPlRange, language); }
 std::string GetLangStr_ApiKeyError(int language) { return MessageText(lang::kMsgApiKeyError, language); }
 std::string GetLangStr_SystemIdError(int language) { return MessageText(lang::kMsgSystemIdError, language); }
+std::string GetLangStr_SelectGroupFirst(int language) { return MessageText(lang::kMsgSelectGroupFirst, language); }
+std::string GetLangStr_Warning(int language) { return MessageText(lang::kMsgWarning, language); }
+std::string GetLangStr_ResetTotalsQuestion(int language) { return MessageText(lang::kMsgResetTotalsQuestion, language); }
+std::string GetLangStr_ResetTotalsQuestionMenu(int language) { return MessageText(lang::kMsgResetTotalsQuestionMenu, language); }
+std::string GetLangStr_ClearDluData(int language) { return MessageText(lang::kMsgClearDluData, language); }
+std::string GetLangStr_HelpTitle(int language) { return MessageText(lang::kMsgHelpTitle, language); }
+std::string GetLangStr_DluMemoryReport(int language) { return MessageText(lang::kMsgDluMemoryReport, language); }
+std::string GetLangStr_RequestInterval(int language) { return MessageText(lang::kMsgRequestInterval, language); }
+std::string GetLangStr_DluRequestInterval(int language) { return MessageText(lang::kMsgDluRequestInterval, language); }
+std::string GetLangStr_DailyData(int language) { return MessageText(lang::kMsgDailyData, language); }
+std::string GetLangStr_WeeklyData(int language) { return MessageText(lang::kMsgWeeklyData, language); }
+std::string GetLangStr_MonthlyData(int language) { return MessageText(lang::kMsgMonthlyData, language); }
+std::string GetLangStr_YearlyData(int language) { return MessageText(lang::kMsgYearlyData, language); }
+std::string GetLangStr_DluDailyData(int language) { return MessageText(lang::kMsgDluDailyData, language); }
+std::string GetLangStr_DluWeeklyData(int language) { return MessageText(lang::kMsgDluWeeklyData, language); }
+std::string GetLangStr_DluMonthlyData(int language) { return MessageText(lang::kMsgDluMonthlyData, language); }
+std::string GetLangStr_DluYearlyData(int language) { return MessageText(lang::kMsgDluYearlyData, language); }
+std::string GetLangStr_SmsTestBegin(int language) { return MessageText(lang::kMsgSmsTestBegin, language); }
+std::string GetLangStr_Online(int language) { return MessageText(lang::kMsgOnline, language); }
+std::string GetLangStr_Offline(int language) { return MessageText(lang::kMsgOffline, language); }
+std::string GetLangStr_IpOctetRange(int language) { return MessageText(lang::kMsgIpOctetRange, language); }
+std::string GetLangStr_SelectIpFirst(int language) { return MessageText(lang::kMsgSelectIpFirst, language); }
+std::string GetLangStr_ConnectTimeOver(int language) { return MessageText(lang::kMsgConnectTimeOver, language); }
+std::string GetLangStr_AllDevicesOfModel(int language) { return MessageText(lang::kMsgAllDevicesOfModel, language); }
+std::string GetLangStr_MinMaxFailure(int language) { return MessageText(lang::kMsgMinMaxFailure, language); }
+std::string GetLangStr_ComPortTitle(int language) { return MessageText(lang::kMsgComPortTitle, language); }
+std::string GetLangStr_ComType(int language) { return MessageText(lang::kMsgComType, language); }
+std::string GetLangStr_Modem(int language) { return MessageText(lang::kMsgModem, language); }
+std::string GetLangStr_Direct(int language) { return MessageText(lang::kMsgDirect, language); }
+std::string GetLangStr_ComStatus(int language) { return MessageText(lang::kMsgComStatus, language); }
+std::string GetLangStr_ComDlu(int language) { return MessageText(lang::kMsgComDlu, language); }
+std::string GetLangStr_DluPort(int language) { return MessageText(lang::kMsgDluPort, language); }
+std::string GetLangStr_DluStatus(int language) { return MessageText(lang::kMsgDluStatus, language); }
+std::string GetLangStr_DluDlu(int language) { return MessageText(lang::kMsgDluDlu, language); }
+std::string GetLangStr_DluWaiting(int language) { return MessageText(lang::kMsgDluWaiting, language); }
+std::string GetLangStr_ImportFileName(int language) { return MessageText(lang::kMsgImportFileName, language); }
+std::string GetLangStr_FileFormatIncorrect(int language) { return MessageText(lang::kMsgFileFormatIncorrect, language); }
+std::string GetLangStr_FileImportedError(int language) { return MessageText(lang::kMsgFileImportedError, language); }
+std::string GetLangStr_FileFormatError(int language) { return MessageText(lang::kMsgFileFormatError, language); }
+std::string GetLangStr_ImportFileFirst(int language) { return MessageText(lang::kMsgImportFileFirst, language); }
+std::string GetLangStr_ExportFileName(int language) { return MessageText(lang::kMsgExportFileName, language); }
+std::string GetLangStr_LoadingRecords(int language) { return MessageText(lang::kMsgLoadingRecords, language); }
+std::string GetLangStr_LoadingHistoryRecords(int language) { return MessageText(lang::kMsgLoadingHistoryRecords, language); }
+std::string GetLangStr_LoadedRecords(int language) { return MessageText(lang::kMsgLoadedRecords, language); }
+std::string GetLangStr_LoadedHistoryRecords(int language) { return MessageText(lang::kMsgLoadedHistoryRecords, language); }
+std::string GetLangStr_HistoryImportFilter(int language) { return MessageText(lang::kMsgHistoryImportFilter, language); }
+std::string GetLangStr_RawDataOpenFail(int language) { return MessageText(lang::kMsgRawDataOpenFail, language); }
+std::string GetLangStr_SavingRecords(int language) { return MessageText(lang::kMsgSavingRecords, language); }
+std::string GetLangStr_SavedRecords(int language) { return MessageText(lang::kMsgSavedRecords, language); }
+std::string GetLangStr_PrintFileName(int language) { return MessageText(lang::kMsgPrintFileName, language); }
+std::string GetLangStr_PrintDateRange(int language) { return MessageText(lang::kMsgPrintDateRange, language); }
+std::string GetLangStr_PrintPage(int language) { return MessageText(lang::kMsgPrintPage, language); }
+std::string GetLangStr_ErrorLogFile(int language) { return MessageText(lang::kMsgErrorLogFile, language); }
+std::string GetLangStr_ErrorLogImportFilter(int language) { return MessageText(lang::kMsgErrorLogImportFilter, language); }
+std::string GetLangStr_ErrorLogExportFilter(int language) { return MessageText(lang::kMsgErrorLogExportFilter, language); }
+std::string GetLangStr_ErrorLogOpenFail(int language) { return MessageText(lang::kMsgErrorLogOpenFail, language); }
+std::string GetLangStr_ErrorLogCsvHeading(int language) { return MessageText(lang::kMsgErrorLogCsvHeading, language); }
 
 std::string GetSendMailResultText(int result, int language)
 {
@@ -153,3 +218,66 @@ std::string GetShortErrorBitText(int bit, int language)
 {
     return ListText(lang::kShortErrorBitTexts, bit, language);
 }
+
+std::string GetDeviceQuestionText(int question, int asker, int language)
+{
+    if (question < 0 || static_cast<size_t>(question) >= lang::kDeviceQuestions.size())
+        return {};
+    return ListMessage(lang::kDeviceQuestions[static_cast<size_t>(question)], asker, language);
+}
+
+std::string GetDeviceQuestionCaption(int asker, int language)
+{
+    return ListMessage(lang::kDeviceQuestionCaptions, asker, language);
+}
+
+std::string GetTabTitleText(int tab, int language)
+{
+    return ListMessage(lang::kTabTitles, tab, language);
+}
+
+std::string GetToolbarText(int button, int language)
+{
+    return ListMessage(lang::kToolbarTexts, button, language);
+}
+
+std::string GetDluMemoryHeading(int column, int language)
+{
+    return ListMessage(lang::kDluMemoryHeadings, column, language);
+}
+
+std::string GetHistoryColumnText(int column, int language)
+{
+    return ListMessage(lang::kHistoryColumns, column, language);
+}
+
+std::string GetHistoryPrintColumnText(int column, int language)
+{
+    return ListMessage(lang::kHistoryPrintColumns, column, language);
+}
+
+std::string GetErrorLogColumnText(int column, int language)
+{
+    return ListMessage(lang::kErrorLogColumns, column, language);
+}
+
+std::string GetErrorLogPrintColumnText(int column, int language)
+{
+    return ListMessage(lang::kErrorLogPrintColumns, column, language);
+}
+
+std::string GetReportText(int text, int language)
+{
+    return ListMessage(lang::kReportTexts, text, language);
+}
+
+std::string GetHistoryCsvTitle(int layout)
+{
+    if (layout < 0 || static_cast<size_t>(layout) >= lang::kHistoryCsvTitles.size())
+        return {};
+    return std::string(lang::kHistoryCsvTitles[static_cast<size_t>(layout)]);
+}
+
+std::string GetStatusIdleText() { return std::string(lang::kStatusIdleText); }
+std::string GetCelsiusSign() { return std::string(lang::kCelsiusSign); }
+std::string GetDegreeCelsius() { return std::string(lang::kDegreeCelsius); }

@@ -61,6 +61,63 @@ std::string GetLangStr_PlSetOk(int language);
 std::string GetLangStr_PlRange(int language);
 std::string GetLangStr_ApiKeyError(int language);
 std::string GetLangStr_SystemIdError(int language);
+std::string GetLangStr_SelectGroupFirst(int language);
+std::string GetLangStr_Warning(int language);
+std::string GetLangStr_ResetTotalsQuestion(int language);
+std::string GetLangStr_ResetTotalsQuestionMenu(int language);
+std::string GetLangStr_ClearDluData(int language);
+std::string GetLangStr_HelpTitle(int language);
+std::string GetLangStr_DluMemoryReport(int language);
+std::string GetLangStr_RequestInterval(int language);
+std::string GetLangStr_DluRequestInterval(int language);
+std::string GetLangStr_DailyData(int language);
+std::string GetLangStr_WeeklyData(int language);
+std::string GetLangStr_MonthlyData(int language);
+std::string GetLangStr_YearlyData(int language);
+std::string GetLangStr_DluDailyData(int language);
+std::string GetLangStr_DluWeeklyData(int language);
+std::string GetLangStr_DluMonthlyData(int language);
+std::string GetLangStr_DluYearlyData(int language);
+std::string GetLangStr_SmsTestBegin(int language);
+std::string GetLangStr_Online(int language);
+std::string GetLangStr_Offline(int language);
+std::string GetLangStr_IpOctetRange(int language);
+std::string GetLangStr_SelectIpFirst(int language);
+std::string GetLangStr_ConnectTimeOver(int language);
+std::string GetLangStr_AllDevicesOfModel(int language);
+std::string GetLangStr_MinMaxFailure(int language);
+std::string GetLangStr_ComPortTitle(int language);
+std::string GetLangStr_ComType(int language);
+std::string GetLangStr_Modem(int language);
+std::string GetLangStr_Direct(int language);
+std::string GetLangStr_ComStatus(int language);
+std::string GetLangStr_ComDlu(int language);
+std::string GetLangStr_DluPort(int language);
+std::string GetLangStr_DluStatus(int language);
+std::string GetLangStr_DluDlu(int language);
+std::string GetLangStr_DluWaiting(int language);
+std::string GetLangStr_ImportFileName(int language);
+std::string GetLangStr_FileFormatIncorrect(int language);
+std::string GetLangStr_FileImportedError(int language);
+std::string GetLangStr_FileFormatError(int language);
+std::string GetLangStr_ImportFileFirst(int language);
+std::string GetLangStr_ExportFileName(int language);
+std::string GetLangStr_LoadingRecords(int language);
+std::string GetLangStr_LoadingHistoryRecords(int language);
+std::string GetLangStr_LoadedRecords(int language);
+std::string GetLangStr_LoadedHistoryRecords(int language);
+std::string GetLangStr_HistoryImportFilter(int language);
+std::string GetLangStr_RawDataOpenFail(int language);
+std::string GetLangStr_SavingRecords(int language);
+std::string GetLangStr_SavedRecords(int language);
+std::string GetLangStr_PrintFileName(int language);
+std::string GetLangStr_PrintDateRange(int language);
+std::string GetLangStr_PrintPage(int language);
+std::string GetLangStr_ErrorLogFile(int language);
+std::string GetLangStr_ErrorLogImportFilter(int language);
+std::string GetLangStr_ErrorLogExportFilter(int language);
+std::string GetLangStr_ErrorLogOpenFail(int language);
+std::string GetLangStr_ErrorLogCsvHeading(int language);
 
 // result 0: success text; any other value: failure text.
 std::string GetSendMailResultText(int result, int language);
@@ -84,3 +141,28 @@ std::string GetErrorBitText(uint32_t errorWord, int language);
 // Short text of one error bit (0..31) as the error lists and the full view
 // show it: German, French, Spanish, Chinese lists, English otherwise.
 std::string GetShortErrorBitText(int bit, int language);
+
+// Lists: an index outside a list gives an empty text.
+// question: 0 remove, 1 reconnect, 2 re-register; asker: 0 device tree,
+// 1 overview, 2 main menu.
+std::string GetDeviceQuestionText(int question, int asker, int language);
+std::string GetDeviceQuestionCaption(int asker, int language);
+// tab: 0 overview, 1 real-time graph, 2 group view, 3 communication status.
+// Empty where the language keeps the titles the tabs have.
+std::string GetTabTitleText(int tab, int language);
+// button: toolbar 128's six buttons, left to right.
+std::string GetToolbarText(int button, int language);
+std::string GetDluMemoryHeading(int column, int language);
+std::string GetHistoryColumnText(int column, int language);
+std::string GetHistoryPrintColumnText(int column, int language);
+std::string GetErrorLogColumnText(int column, int language);
+std::string GetErrorLogPrintColumnText(int column, int language);
+// text: a lang::report::Text.
+std::string GetReportText(int text, int language);
+
+// Texts that read the same in every language.
+// layout: 0 for records of 84 bytes, 1 for 48, 2 for 44; "%c" stands for the separator.
+std::string GetHistoryCsvTitle(int layout);
+std::string GetStatusIdleText();
+std::string GetCelsiusSign();    // one character
+std::string GetDegreeCelsius();  // degree sign and C

@@ -43,7 +43,7 @@ void CCorvantaDoc::operator delete(void* p)
 }
 
 CCorvantaDoc::CCorvantaDoc()
-    : m_profile(platform::CurrentDirectory() / "Melrix.ini")
+    : m_settings(*this, platform::CurrentDirectory() / "Melrix.ini")
     , m_recorder(*this)
     , m_runtime(*this, m_recorder, *this)
 {

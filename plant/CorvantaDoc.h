@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "plant/DataItems.h"
+#include "plant/DocSettings.h"
 #include "plant/PlantStore.h"
 #include "plant/Records.h"
 #include "plant/RegistrationSink.h"
@@ -111,7 +112,7 @@ public:
     // (0 routine, 1 warning, 2 fault) in the user-interface language.
     void BuildInverterReport(int32_t kind);
 
-    platform::IniFile& Profile() { return m_profile; }
+    platform::IniFile& Profile() { return m_settings.Profile(); }
     CSampleRecorder& Recorder() { return m_recorder; }
     CWorkerRuntime& Runtime() { return m_runtime; }
 
@@ -128,11 +129,8 @@ private:
     void LoadReportSettings();
     void LoadInverterGroups();
     void LoadPVOutputSettings();
-    // Reads an int with the 9999 "missing" sentinel; a missing key gets the
-    // default, written back when writeBack is set.
-    int ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack);
 
-    platform::IniFile m_profile;
+    CDocSettings m_settings;
     CSampleRecorder m_recorder;
     // Last, so that its threads end before anything they use goes.
     CWorkerRuntime m_runtime;

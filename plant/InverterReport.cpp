@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "lang/LangTables.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Shared.h"
@@ -10,105 +11,7 @@
 
 namespace {
 
-// A text of the page per language; null where a language takes the English
-// one. Italian gets only the texts that read the same in every language.
-struct PageText {
-    const char* en;
-    const char* de;
-    const char* fr;
-    const char* es;
-    const char* zh;
-    bool everyLanguage = false;
-};
-
-enum TextId : int {
-    kHeadTitle,
-    kTitleRoutine,
-    kTitleWarning,
-    kTitleFault,
-    kValueHeading,
-    kDescriptionHeading,
-    kLabelAlias,
-    kLabelTemperature,
-    kLabelVpv,
-    kLabelIpv,
-    kLabelPpv,
-    kLabelIac3P,
-    kLabelVac3P,
-    kLabelIac,
-    kLabelVac,
-    kLabelFac,
-    kLabelPac,
-    kLabelZac,
-    kLabelETotal,
-    kLabelEToday,
-    kLabelHTotal,
-    kLabelMode,
-    kLabelError,
-    kDescAlias,
-    kDescTemperature,
-    kDescVpv,
-    kDescIpv,
-    kDescPpv,
-    kDescIac,
-    kDescVac,
-    kDescFac,
-    kDescPac,
-    kDescZac,
-    kDescETotal,
-    kDescEToday,
-    kDescHTotal,
-    kDescMode,
-    kTextCount
-};
-
-constexpr std::array<PageText, kTextCount> kTexts = {{
-    {"Inverter Report", nullptr, "Rap.  onduleur", "Aviso inversor", "逆变器报告"},
-    {"Inverter Routine Report", "WR Routinebericht", "Rap. routine onduleur", "Aviso rutina inversor", "逆变器正常报告"},
-    {"Inverter Warnning Report", "WR Warnbericht", "Rap. alarme onduleur", "Aviso alarma inversor", "逆变器警告报告"},
-    {"Inverter Fault Report", "WR Fehlerbericht", "Par. défaut onduleur", "Aviso fallo inversor", "逆变器错误报告"},
-    {"Value", nullptr, "Valeur", "Valor", "值"},
-    {"Description", nullptr, nullptr, "Descripción", "说明"},
-    {"Alias Name", nullptr, nullptr, nullptr, "逆变器别名"},
-    {"Temperature (Max)", "Temperatur (Max)", "Température (Max)", nullptr, "温度(最大值)"},
-    {"Vpv1/2/3 (Max)", nullptr, nullptr, nullptr, "PV电压/2/3(最大值)"},
-    {"Ipv1/2/3 (Max)", nullptr, nullptr, nullptr, "输出电流/2/3 (Max)"},
-    {"Ppv1/2/3 (Max)", nullptr, nullptr, nullptr, nullptr, true},
-    {"Iac1/2/3 (Max)", nullptr, nullptr, nullptr, nullptr, true},
-    {"Vac1/2/3 (Max)", nullptr, nullptr, nullptr, nullptr, true},
-    {"Iac (Max)", nullptr, nullptr, nullptr, nullptr, true},
-    {"Vac (Max)", nullptr, nullptr, nullptr, nullptr, true},
-    {"Fac (Max)", nullptr, nullptr, nullptr, nullptr, true},
-    {"Pac (Max)", nullptr, nullptr, nullptr, nullptr, true},
-    {"Zac (Max)", nullptr, nullptr, nullptr, nullptr, true},
-    {"E-Total", "E-Gesamt", nullptr, nullptr, "总发电量"},
-    {"E-Today", "E-Heute", "E jour", nullptr, "当天发电量"},
-    {"h-Total", "h-Gesamt", nullptr, nullptr, "运行时间"},
-    {"Mode", nullptr, nullptr, "Modo", "状态"},
-    {"Error", "Fehlermeldung", "Erreur", nullptr, "错误"},
-    {"Inverter alias name or serial number", nullptr, "Nom onduleur ou numéro de série", nullptr,
-     "逆变器别名或序列号已存在"},
-    {"<sup>o</sup>C: Inverter internal temperature", "<sup>o</sup>C: Interne Temp. WR",
-     "<sup>o</sup>C: Température interne Onduleur", "<sup>o</sup>C: Temperatura interna inversor",
-     "<sup>o</sup>C：逆变器内部温度"},
-    {"V : PV voltage", "V : PV-Spg.", "V : Tension PV", "V : tensiónPV", "V : PV电压"},
-    {"A : PV current", nullptr, "A : courant DC", nullptr, "A : PV电流"},
-    {"W : PV Power", "W : PV-Leistung", "W : Puissance PV", "W : potencia PV", "W : PV功率"},
-    {"A : Current to grid", "A : Netz-Strom", "A : Courant Grille", "A : intensidad a red", "A : 并网电流"},
-    {"V : Grid voltage", "V : Netzspg.", "V : tens. Réseau", "V: tensiónred", "V : 并网电压"},
-    {"Hz : Grid frequency", "Hz : Netzfrequenz", "Hz : Fréquence réseau", "Hz : fréq. réseau", "Hz : 频率"},
-    {"W : Power to grid", "W : Eingespeiste AC-Leistung", "W : Puissance fournie au réseau", "W : potencia red",
-     "W : 并网功率"},
-    {"mOhm : Grid impedance", "mOhm : Netz-Impedanz", "mOhm : Impédance réseau", "mOhm : impedancia red",
-     "mOhm : 电网阻抗"},
-    {"kWh : Total energy to grid", "kWh : Ges. eingespeiste Energie", "kWh : Puissance fournie au réseau",
-     "kWh : energíatotal a red", "kWh : 总发电量"},
-    {"kWh : Today's energy to grid", "kWh : Heu.eingespeiste Energie", "kWh  : E jour réseau", nullptr,
-     "kWh : 当天发电量"},
-    {"Hr : Total Operation hours", "h : Ges. Betriebsstunden", "h  : Heures totales de fonctionnement",
-     "Hr : horas totales de operación", "Hr : 总工作时间"},
-    {"Operation Mode", "Betriebszustand", "Mode de fonctionnement", "Modo Operación", "工作状态"},
-}};
+using namespace lang::report;
 
 // The head names its encoding: the page is UTF-8 like every text the program writes.
 constexpr const char* kHead = "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
@@ -228,24 +131,14 @@ std::vector<CInverterReport::Entry> CInverterReport::Collect(CCorvantaDoc& doc, 
 
 std::string CInverterReport::Text(int text) const
 {
-    const PageText& t = kTexts[static_cast<std::size_t>(text)];
-    const char* own = nullptr;
-    switch (m_language) {
-    case kLangGerman: own = t.de; break;
-    case kLangFrench: own = t.fr; break;
-    case kLangSpanish: own = t.es; break;
-    case kLangChinese: own = t.zh; break;
-    case kLangItalian: return t.everyLanguage ? t.en : "";
-    default: break;
-    }
-    return own ? own : t.en;
+    return GetReportText(text, m_language);
 }
 
 std::string CInverterReport::Page(CTime now, const std::vector<Entry>& entries) const
 {
     std::string page;
     if (m_language != kLangItalian) {
-        static constexpr TextId kTitles[] = {kTitleRoutine, kTitleWarning, kTitleFault};
+        static constexpr lang::report::Text kTitles[] = {kTitleRoutine, kTitleWarning, kTitleFault};
         page += platform::Format(kHead, Text(kHeadTitle).c_str());
         page += platform::Format(kHeading, Text(kTitles[m_kind]).c_str(), now.GetYear(), now.GetMonth(),
                                  now.GetDay(), now.GetHour(), now.GetMinute(), now.GetSecond());

@@ -162,6 +162,10 @@ struct ComChannel {
     int32_t deviceCount;
 };
 
+// Line settings of a channel whose section does not give them.
+constexpr uint32_t kDefaultBaudRate = 9600;
+constexpr uint8_t kDefaultDataBits = 8;
+
 // DLU sampling settings; six u32 on the wire.
 struct DluSampling {
     uint32_t realTimeInterval;  // s

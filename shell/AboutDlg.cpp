@@ -4,7 +4,7 @@
 
 #include "res/Icons.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/Wnd.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(Template(), parent) {}

@@ -16,9 +16,9 @@
 #include "shell/ComplexFrameA.h"
 #include "shell/CorvantaView.h"
 #include "shell/HelpView.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "shell/MainFrame.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/MessageBox.h"
 #include "uikit/MultiDocTemplate.h"
 #include "uikit/RuntimeClass.h"
@@ -63,7 +63,14 @@ bool CCorvantaApp::InitInstance()
     }
 
     m_pMainTemplate = new CMultiDocTemplate(
-        IDR_TARXTYPE, [] { return std::make_unique<CPlantDocument>(); }, [] { return new CComplexFrameA; },
+        IDR_TARXTYPE,
+        [this] {
+            // The views reach the main window through their document.
+            auto doc = std::make_unique<CPlantDocument>();
+            doc->SetMainWindow(GetMainFrameWnd());
+            return doc;
+        },
+        [] { return new CComplexFrameA; },
         RuntimeClassOf<CCorvantaView>());
     m_pHistGraphTemplate.reset(ExtraTemplate(RuntimeClassOf<CInvGraphView>()));
     m_pGrpGraphTemplate.reset(ExtraTemplate(RuntimeClassOf<CInvGrpGraphView>()));

@@ -7,7 +7,7 @@
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Files.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 
 namespace {
 const QString kFilePrefix = QStringLiteral("file://");

@@ -20,8 +20,8 @@
 #include "res/Menus.h"
 #include "res/ResourceIds.h"
 #include "shell/CorvantaApp.h"
-#include "shell/LangFile.h"
-#include "shell/PlantDocument.h"
+#include "plant/DocLanguage.h"
+#include "views/PlantDocument.h"
 #include "shell/layout/VisualFramework.h"
 #include "lang/LangText.h"
 #include "uikit/CmdUI.h"
@@ -41,19 +41,6 @@ const unsigned kToolbarButtons[] = {
 // Tooltip and status prompt of the six buttons, by language; Italian has none.
 const unsigned kToolbarTextIds[6] = {ID_TOOLBAR_EXPORT,        ID_TOOLBAR_ERROR_HISTORY,  ID_TOOLBAR_CHANNELS,
                                      ID_TOOLBAR_HISTORY_GRAPH, ID_TOOLBAR_RECORD_SETTING, ID_TOOLBAR_MEMORY_STATUS};
-const char* const kToolbarTexts[6][6] = {
-    {"File Export/Import", "Error History", "Channel Selection", "Inverter History Graph", "Record Setting",
-     "DLU Memory Status"},
-    {"Datei exportieren/importieren", "Fehler Historie", "Wechselrichter Einstellung", "WR Vorherige Grafik",
-     "Aufzeichnungseinstellungen", "DLU Speicher-Status"},
-    {"Fichier Exporter/Importer", "Historique des erreurs", "Paramètres de l'onduleur", "Graphique - Historique",
-     "Paramètres d'enregistrement", "Etat de la Mémoire"},
-    {"archivo export/import", "Histórico error", "ajuste inversor", "Inverter History Graph", "grabar ajustes",
-     "DLU status memoria"},
-    {"", "", "", "", "", ""},
-    {"文件 导入/导出", "错误信息", "选择通道", "逆变器历史图", "记录设置", "DLU内存状态"},
-};
-
 // Records of the extra child frames in the document.
 constexpr int kHistGraphFrame = 0;
 constexpr int kGrpGraphFrame = 1;
@@ -62,13 +49,7 @@ constexpr int kHelpFrame = 2;
 // The help window's title by language, filled with the program's name.
 QString HelpTitle(int language)
 {
-    const char* format = "%1 Help";
-    switch (language) {
-    case kLangFrench: format = "%1 Aide"; break;
-    case kLangSpanish: format = "Ayuda del %1"; break;
-    case kLangChinese: format = "%1 帮助"; break;
-    }
-    return QString::fromUtf8(format).arg(QStringLiteral("TARX"));
+    return QString::fromStdString(platform::Format(GetLangStr_HelpTitle(language).c_str(), "TARX"));
 }
 
 CCorvantaApp* App()
@@ -129,7 +110,7 @@ void CMainFrame::CreateStatusBar()
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar"));
     // The idle text, which a prompt covers while it shows.
-    bar->addWidget(new QLabel(QStringLiteral("就绪"), bar), 1);
+    bar->addWidget(new QLabel(QString::fromStdString(GetStatusIdleText()), bar), 1);
     SetStatusBar(bar);
     m_wndStatusBar = bar;
 }
@@ -148,7 +129,7 @@ bool CMainFrame::GetToolTipText(unsigned id, QString& text) const
     const int language = EffectiveLanguage(doc->language);
     for (int i = 0; i < 6; ++i) {
         if (kToolbarTextIds[i] == id) {
-            text = QString::fromUtf8(kToolbarTexts[language][i]);
+            text = QString::fromStdString(GetToolbarText(i, language));
             return true;
         }
     }
@@ -209,7 +190,7 @@ void CMainFrame::OnHistoryGraph()
 {
     CCorvantaDoc* doc = GetActivePlant();
     if (doc && CDeviceCommands::RequireCurrentInverter(*doc))
-        CDeviceCommands::OpenHistoryGraph(*doc);
+        CDeviceCommands::OpenHistoryGraph(*doc, this);
 }
 
 void CMainFrame::OnUpdateHistoryGraph(CCmdUI* ui)

@@ -3,6 +3,7 @@
 
 #include "plant/Records.h"
 #include "uikit/MDIFrameWnd.h"
+#include "views/MainWindowRequests.h"
 
 class QStatusBar;
 class QToolBar;
@@ -13,7 +14,7 @@ class TVisualObject;
 
 // The main window: menu 129, the flat toolbar, the status bar (hidden at
 // first) and the child frames in the MDI area. It covers the screen.
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CMDIFrameWnd, public CMainWindowRequests {
     Q_OBJECT
 public:
     CMainFrame();
@@ -31,12 +32,13 @@ public:
     // Opens the history-graph or group-graph window on the document, or
     // brings the open one to the front; null without an active document or
     // when the frame cannot be made.
-    CFrameWnd* OpenHistGraphFrame();
-    CFrameWnd* OpenGrpGraphFrame();
+    CFrameWnd* OpenHistGraphFrame() override;
+    CFrameWnd* OpenGrpGraphFrame() override;
     // Enables or greys the DLU items of the menu bar.
-    void EnableDluMenu(bool enable);
+    void EnableDluMenu(bool enable) override;
     // Brings the main child frame to the front with one of its tab pages on top.
     void ShowTab(TVisualObject* tab);
+    void ShowRealTimeGraph() override;
 
     // Sets every text of the menu bar from the current language file and
     // removes the items of the features this program does not offer; first

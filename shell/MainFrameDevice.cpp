@@ -13,7 +13,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "shell/MainFrame.h"
 #include "uikit/AfxRes.h"
 #include "uikit/CmdUI.h"
@@ -24,18 +24,6 @@ namespace {
 
 using Caller = CDeviceCommands::Caller;
 using Origin = CInvCommands::Origin;
-
-// The Clear Data question; where it has two fields they take "DLU" and the serial.
-const char* ClearDataQuestion(int language)
-{
-    switch (language) {
-    case kLangGerman: return "Alle WR Daten im %s [%s] loschen(Y/N)?";
-    case kLangFrench: return "Effacer toutes les données de l' DLU [%s]?";
-    case kLangSpanish: return "limpiar todos los datos de DLU [%s]?";
-    case kLangChinese: return "清除%s[%s]所有数据(是/否)?";
-    default: return "Clear all data of %s [%s] (Y/N)?";
-    }
-}
 
 } // namespace
 
@@ -188,10 +176,7 @@ void CMainFrame::OnDluClearData()
         auto lock = doc->Lock();
         serial = platform::FieldText(dlu->serial);
     }
-    const std::string pattern = ClearDataQuestion(language);
-    const std::string question = pattern.find("%s") != pattern.rfind("%s")
-                                     ? platform::Format(pattern.c_str(), "DLU", serial.c_str())
-                                     : platform::Format(pattern.c_str(), serial.c_str());
+    const std::string question = platform::Format(GetLangStr_ClearDluData(language).c_str(), "DLU", serial.c_str());
     // The question has the captions of the reset question.
     if (MessageBox(QString::fromStdString(question),
                    QString::fromStdString(CInvCommands::ResetCaption(language, Origin::MainFrame)),

@@ -4,11 +4,13 @@
 #include <QShowEvent>
 #include <span>
 
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "res/ResourceIds.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/CorvantaApp.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "shell/MainFrame.h"
 #include "shell/layout/VisualFramework.h"
 #include "uikit/CmdUI.h"
@@ -106,17 +108,6 @@ const MenuText kMenuTexts[] = {
 // Name of each language in [Setting] of its file.
 const char* const kLanguageNames[6] = {"English", "German", "French", "Spanish", "Italian", "Chinese"};
 
-// The tab titles by language, in the order overview, real-time graph, group
-// view, communication status; Italian keeps the titles it has.
-const char* const kTabTitles[6][4] = {
-    {"OverView", "RealTime Graph", "InverterGroup View", "Communication Status"},
-    {"ubersicht", "Echtzeit Graph", "Gruppenansicht", "Com. Status"},
-    {"Vue Générale", "Graphique-Temps Réel", "Vue du Groupe", "Etat Communication"},
-    {"Vista general", "gráfico en tiempo real", "Vista de grupo", "situación comunicación"},
-    {nullptr, nullptr, nullptr, nullptr},
-    {" 概 览 ", " 实时图 ", " 组 图 ", "通信状态"},
-};
-
 } // namespace
 
 void CMainFrame::TranslateMenu(CMenu menu, int first)
@@ -173,12 +164,13 @@ void CMainFrame::InitLanguage()
 
 void CMainFrame::SetTabTitles(int language)
 {
-    const char* const* titles = kTabTitles[EffectiveLanguage(language)];
-    if (!titles[0])
+    // Italian keeps the titles the tabs have.
+    language = EffectiveLanguage(language);
+    if (GetTabTitleText(0, language).empty())
         return;
     TVisualObject* const tabs[4] = {g_pTabOverView, g_pTabRtGraph, g_pTabGrpView, g_pTabComSts};
     for (int i = 0; i < 4; ++i)
-        g_Framework.SetTabLabel(tabs[i], QString::fromUtf8(titles[i]));
+        g_Framework.SetTabLabel(tabs[i], QString::fromStdString(GetTabTitleText(i, language)));
 }
 
 void CMainFrame::ChangeLanguage(int language)

@@ -2,7 +2,6 @@
 // and the toolbar buttons that stand for some of them.
 #include "shell/MainFrame.h"
 
-#include <algorithm>
 
 #include "dialogs/BmpDialog.h"
 #include "dialogs/ComSet.h"
@@ -15,26 +14,12 @@
 #include "graphs/HistSet.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
-#include "platform/Shared.h"
 #include "platform/Text.h"
 #include "shell/ComplexFrameA.h"
-#include "shell/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "views/DeviceCommands.h"
-
-namespace {
-
-// Whether a worker polls one of the document's DLU links.
-bool PollsAnyLink(const CCorvantaDoc& doc)
-{
-    auto lock = doc.Lock();
-    const int count = std::clamp(doc.tcpLinkCount, 0, kMaxTcpLinks);
-    return std::any_of(doc.tcpLinks, doc.tcpLinks + count,
-                       [](const TcpLink& link) { return platform::LoadShared(link.workerRunning) != 0; });
-}
-
-} // namespace
 
 void CMainFrame::OnFileExport()
 {
@@ -105,26 +90,20 @@ void CMainFrame::OnGroupsView()
 void CMainFrame::OnRealTimeGraph()
 {
     if (GetActivePlant())
-        ShowTab(g_pTabRtGraph);
+        ShowRealTimeGraph();
+}
+
+void CMainFrame::ShowRealTimeGraph()
+{
+    ShowTab(g_pTabRtGraph);
 }
 
 void CMainFrame::OnCommConfigure()
 {
-    CCorvantaDoc* doc = GetActivePlant();
-    if (!doc)
-        return;
-    const bool polling = PollsAnyLink(*doc);
-    CComSet dialog(this);
-    dialog.SetDocument(doc);
-    if (dialog.DoModal() != IDOK)
-        return;
-    doc->SaveTcpSettings();
-    doc->SaveComSettings();
-    // A new link or a newly enabled channel waits for the next start of the
-    // program. But a changed or removed link has ended every DLU worker, and
-    // the links that stay would go unpolled and unrecorded until then.
-    if (polling && !PollsAnyLink(*doc))
-        doc->Runtime().StartTcpWorkers();
+    // As the status view's Configure: a channel or link added or enabled is
+    // polled at once, not only after a restart.
+    if (CCorvantaDoc* doc = GetActivePlant())
+        CComSet::Run(*doc, this);
 }
 
 void CMainFrame::OnSelectChannels()

@@ -456,8 +456,13 @@ void DialogHost::Push(int index)
         bar->setRange(std::min(item.lower, item.upper), std::max(item.lower, item.upper));
         bar->setValue(item.pos);
     } else if (auto* picker = qobject_cast<QDateTimeEdit*>(w)) {
-        if (picker->displayFormat() != item.format)
+        if (picker->displayFormat() != item.format) {
             picker->setDisplayFormat(item.format);
+            // The template's width counts in another system's font: a picker
+            // that would cut its date grows just enough to the right.
+            if (picker->width() < picker->sizeHint().width())
+                picker->resize(picker->sizeHint().width(), picker->height());
+        }
         picker->setDateTime(QDateTime::fromSecsSinceEpoch(item.time));
     } else if (auto* view = qobject_cast<QTreeView*>(w)) {
         static_cast<ReportModel*>(view->model())->Reload();

@@ -1,5 +1,9 @@
 #include "uikit/TileDrawing.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
 namespace tile {
 
 namespace {
@@ -61,6 +65,29 @@ void DrawTitleRule(CDC& dc, int x0, int y0, int x1)
 {
     dc.SetPen(kBorderColor, 2);
     Line(dc, x0, y0 + 25, x1 - 2, y0 + 25);
+}
+
+ValuePlace PlaceValue(int labelEnd, int valueX, int right, int valueWidth)
+{
+    const int least = labelEnd + kLabelGap;
+    int x = std::max(valueX, least);
+    if (x + valueWidth > right)
+        x = std::max(least, right - valueWidth);
+    return {x, right - x};
+}
+
+void DrawLine(CDC& dc, int x, int y, const QString& label, int valueX, int right, const QString& value,
+              const QFont* valueFont, int valueDy)
+{
+    dc.TextOut(x, y, label);
+    const int labelEnd = x + dc.GetTextExtent(label).width();
+    if (valueFont)
+        dc.SetFont(*valueFont);
+    const ValuePlace place = PlaceValue(labelEnd, valueX, right, dc.GetTextExtent(value).width());
+    QString shown = value;
+    if (dc.GetTextExtent(value).width() > place.fit)
+        shown = QFontMetrics(dc.Painter().font()).elidedText(value, Qt::ElideRight, std::max(place.fit, 0));
+    dc.TextOut(place.x, y + valueDy, shown);
 }
 
 } // namespace tile

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QString>
 
 #include "uikit/DC.h"
 
@@ -31,5 +32,22 @@ void DrawBorder(CDC& dc, int x0, int y0, int x1, int y1);
 void FillBody(CDC& dc, int x0, int y0, int x1, int y1, COLORREF color);
 // The 2 px rule under the title band.
 void DrawTitleRule(CDC& dc, int x0, int y0, int x1);
+
+// Least room between a label and its value.
+constexpr int kLabelGap = 6;
+// Where a tile line's value stands: at valueX, right of a label wider than
+// its column, and moved left towards the label when it would cross right.
+// Text gives the value's width in the value's font; fit is the room left,
+// less than the width when even that move is not enough.
+struct ValuePlace {
+    int x;
+    int fit;
+};
+ValuePlace PlaceValue(int labelEnd, int valueX, int right, int valueWidth);
+// One line of a tile: the label at (x, y) in the current font, the value
+// placed as above (in valueFont when given, valueDy lower) and cut with "..."
+// only when it cannot fit at all.
+void DrawLine(CDC& dc, int x, int y, const QString& label, int valueX, int right, const QString& value,
+              const QFont* valueFont = nullptr, int valueDy = 0);
 
 } // namespace tile

@@ -1,5 +1,7 @@
 #include "uikit/Waiter.h"
 
+#include "uikit/BusyScope.h"
+
 #include <chrono>
 #include <thread>
 
@@ -14,6 +16,7 @@ Waiter::SleepFunction& SleepOverride()
 bool Waiter::WaitUntil(const std::function<bool()>& done, int stepMs, int maxWaits,
                        const std::function<void()>& onStep)
 {
+    const BusyScope busy;
     for (int waits = 0;; ++waits) {
         if (done())
             return true;
@@ -27,10 +30,14 @@ bool Waiter::WaitUntil(const std::function<bool()>& done, int stepMs, int maxWai
 
 void Waiter::Sleep(int ms)
 {
-    if (SleepOverride())
+    if (SleepOverride()) {
         SleepOverride()(ms);
-    else
+    } else if (BusyScope::CanPump()) {
+        const BusyScope busy;
+        BusyScope::PumpFor(ms);
+    } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
 }
 
 Waiter::SleepFunction Waiter::SetSleepFunction(SleepFunction sleep)

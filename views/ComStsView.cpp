@@ -26,25 +26,22 @@ constexpr int kLineY[3] = {41, 58, 73};
 
 CComStsView::Cell ComCell(const ComChannel& ch, int language)
 {
-    const bool chinese = language == kLanguageChinese;
     CComStsView::Cell cell{};
     const unsigned port = ch.portNo;
     cell.color = LoadShared(ch.linkStatus) == kComPolled ? kLinkUp : kLinkDown;
-    cell.title = chinese ? Format("串口号 : COM%u", port) : Format("Comm. Port : %u", port);
-    const char* modem = chinese ? "调制解调器" : "Modem";
-    cell.labels[0] = chinese ? "类型 :    " : "Type   :  ";
-    cell.values[0] = ch.direct == 1 ? std::string(chinese ? "直连方式" : "Direct")
-                                    : Format("%s(%s)", modem, std::string(FieldText(ch.dialNo)).c_str());
-    cell.labels[1] = chinese ? "状态 :    " : "Status :  ";
+    cell.title = Format(GetLangStr_ComPortTitle(language).c_str(), port);
+    cell.labels[0] = GetLangStr_ComType(language);
+    cell.values[0] = ch.direct == 1 ? GetLangStr_Direct(language)
+                                    : GetLangStr_Modem(language) + "(" + std::string(FieldText(ch.dialNo)) + ")";
+    cell.labels[1] = GetLangStr_ComStatus(language);
     cell.values[1] = GetModemStateText(LoadShared(ch.linkStatus), language);
-    cell.labels[2] = chinese ? Format("%s  :", "DLU") : Format("%s   :  ", "DLU");
+    cell.labels[2] = GetLangStr_ComDlu(language);
     cell.valueX = 55;
     return cell;
 }
 
 CComStsView::Cell DluCell(const CCorvantaDoc& doc, const TcpLink& link, int language)
 {
-    const bool chinese = language == kLanguageChinese;
     CComStsView::Cell cell{};
     const uint32_t state = LoadShared(link.state);
     const DluRecord* dlu = link.dlu;
@@ -57,13 +54,13 @@ CComStsView::Cell DluCell(const CCorvantaDoc& doc, const TcpLink& link, int lang
     cell.color = known && state == kDluLoggedIn ? kLinkUp : kLinkDown;
     const uint32_t ip = link.ip;
     cell.title = Format("IP : %u.%u.%u.%u", ip & 0xFF, ip >> 8 & 0xFF, ip >> 16 & 0xFF, ip >> 24 & 0xFF);
-    cell.labels[0] = chinese ? "端口号 : " : "Port     :  ";
+    cell.labels[0] = GetLangStr_DluPort(language);
     cell.values[0] = Format("%u", unsigned(link.port));
-    cell.labels[1] = chinese ? "状态     : " : "Status  : ";
+    cell.labels[1] = GetLangStr_DluStatus(language);
     cell.values[1] = GetDluLinkStateText(int(state), language);
-    cell.labels[2] = chinese ? Format("%s      : ", "DLU") : Format("%s    : ", "DLU");
-    cell.values[2] = dlu ? std::string(FieldText(dlu->serial)) : std::string(chinese ? "等待" : "NO");
-    cell.valueX = chinese ? 70 : 60;
+    cell.labels[2] = GetLangStr_DluDlu(language);
+    cell.values[2] = dlu ? std::string(FieldText(dlu->serial)) : GetLangStr_DluWaiting(language);
+    cell.valueX = language == kLanguageChinese ? 70 : 60;
     return cell;
 }
 
@@ -129,10 +126,13 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
     dc.SetFont(m_titleFont);
     dc.TextOut(x0 + 8, y0 + 5, QString::fromStdString(cell.title));
     dc.SetFont(wide ? m_lineFont : m_smallLineFont);
-    for (int n = 0; n < 3; ++n) {
-        dc.TextOut(x0 + 6, y0 + kLineY[n], QString::fromStdString(cell.labels[n]));
-        if (!cell.values[n].empty())
-            dc.TextOut(x0 + cell.valueX, y0 + kLineY[n], QString::fromStdString(cell.values[n]));
+    // The lines stand 15 to 17 px apart, less than the font's height: one
+    // goes lower where it would cover the descenders of the one above.
+    const int lineHeight = dc.GetTextExtent(" ").height();
+    for (int n = 0, y = y0 + kLineY[0]; n < 3; ++n) {
+        y = std::max(y0 + kLineY[n], n ? y + lineHeight : y);
+        tile::DrawLine(dc, x0 + 6, y, QString::fromStdString(cell.labels[n]), x0 + cell.valueX, x1 - 5,
+                       QString::fromStdString(cell.values[n]));
     }
     painter.restore();
 }

@@ -7,14 +7,13 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
-#include "shell/LangFile.h"
-#include "shell/MainFrame.h"
+#include "plant/DocLanguage.h"
 #include "uikit/AfxRes.h"
 #include "uikit/CmdUI.h"
 #include "uikit/FrameWnd.h"
 #include "uikit/MessageBox.h"
 #include "uikit/View.h"
-#include "uikit/WinApp.h"
+#include "views/MainWindowRequests.h"
 #include "views/ViewPopup.h"
 
 namespace {
@@ -23,138 +22,25 @@ using Caller = CDeviceCommands::Caller;
 using Question = CDeviceCommands::Question;
 
 // The text with its one "%s" filled in; a serial never acts as a format.
-QString FillIn(const char* pattern, const std::string& serial)
+QString FillIn(const std::string& pattern, const std::string& serial)
 {
-    QString text = QString::fromUtf8(pattern);
+    QString text = QString::fromStdString(pattern);
     const qsizetype at = text.indexOf(QStringLiteral("%s"));
     if (at >= 0)
         text.replace(at, 2, QString::fromStdString(serial));
     return text;
 }
 
-const char* DisconnectText(int language, Caller caller)
-{
-    switch (language) {
-    case kLangGerman:
-        return "Gerate (%s) dieses entfernen (J/N)?";
-    case kLangFrench:
-        return "Retirer l'appareil %s (O/N)?";
-    case kLangSpanish:
-        return caller == Caller::Tree ? "desmontar este dispositivo %s (S/N)?" : "Remove this device -- %s (Y/N)?";
-    case kLangChinese:
-        return "移除这个逆变器--%s(是/否)?";
-    default:
-        return "Remove this device -- %s (Y/N)?";
-    }
-}
-
-const char* ReconnectText(int language, Caller caller)
-{
-    switch (language) {
-    case kLangGerman:
-        return "Wiederverbindung aller Gerate (J/N)?";
-    case kLangFrench:
-        return "Reconnecter l'appareil enlev?(O/N)?";
-    case kLangSpanish:
-        return caller == Caller::Tree ? "reconectar el dispositivo desmontado (S/N)?"
-                                      : "reconectar el dispositivo desmontado (Y/N)?";
-    case kLangChinese:
-        return "重新连接已移除的逆变器(是/否)?";
-    default:
-        return "Re-connect removed device (Y/N)?";
-    }
-}
-
-const char* ReregisterText(int language, Caller caller)
-{
-    switch (language) {
-    case kLangGerman:
-        return "Erneute Registrierung aller Gerate (J/N)?";
-    case kLangFrench:
-        return "Re-enregistrer de tous les appareils (O/N)?";
-    case kLangSpanish:
-        return caller == Caller::Tree ? "registrar todos los dispositivos (S/N)?" : "Re-register all devices (Y/N)?";
-    case kLangChinese:
-        return "重新注册逆变器(是/否)?";
-    default:
-        return "Re-register all devices (Y/N)?";
-    }
-}
-
-// The main menu asks in Spanish as the tree does; where its question differs
-// from the tree's, its own text, else null.
-const char* MainFrameText(Question question, int language)
-{
-    switch (question) {
-    case Question::Disconnect:
-        switch (language) {
-        case kLangGerman: return "Gerate (%s) dieses entferen (J/N)?";
-        case kLangItalian: return "Rimuovi questo inverter(è/No)?";
-        case kLangChinese: return "移除这个逆变器(是/否)?";
-        }
-        break;
-    case Question::Reconnect:
-        switch (language) {
-        case kLangItalian: return "Ricollegare l'inverter è stato scollegato(è/No)?";
-        case kLangChinese: return "重新连接已断开的逆变器(是/否)?";
-        }
-        break;
-    case Question::Reregister:
-        switch (language) {
-        case kLangItalian: return "Inverter per ri-registrare in modo(è/No)?";
-        case kLangChinese: return "重新注册所以逆变器(是/否)?";
-        }
-        break;
-    }
-    return nullptr;
-}
-
-const char* WarningCaption(int language)
-{
-    switch (language) {
-    case kLangGerman:
-        return "Warnung";
-    case kLangFrench:
-        return "Alarme";
-    case kLangSpanish:
-        return "alarma";
-    case kLangChinese:
-        return "警告";
-    default:
-        return "Warnning";
-    }
-}
-
 } // namespace
 
 QString CDeviceCommands::QuestionText(Question question, int language, Caller caller, const std::string& serial)
 {
-    language = EffectiveLanguage(language);
-    if (caller == Caller::MainFrame) {
-        if (const char* own = MainFrameText(question, language))
-            return FillIn(own, serial);
-        caller = Caller::Tree;
-    }
-    switch (question) {
-    case Question::Disconnect:
-        return FillIn(DisconnectText(language, caller), serial);
-    case Question::Reconnect:
-        return QString::fromUtf8(ReconnectText(language, caller));
-    case Question::Reregister:
-        return QString::fromUtf8(ReregisterText(language, caller));
-    }
-    return {};
+    return FillIn(GetDeviceQuestionText(int(question), int(caller), EffectiveLanguage(language)), serial);
 }
 
 QString CDeviceCommands::QuestionCaption(Question, int language, Caller caller)
 {
-    language = EffectiveLanguage(language);
-    // The overview asks its Spanish questions with the English caption.
-    if (language == kLangSpanish && caller == Caller::Overview)
-        return QString::fromUtf8(WarningCaption(kLangEnglish));
-    if (language == kLangItalian && caller == Caller::MainFrame)
-        return QStringLiteral("Warning");
-    return QString::fromUtf8(WarningCaption(language));
+    return QString::fromStdString(GetDeviceQuestionCaption(int(caller), EffectiveLanguage(language)));
 }
 
 void CDeviceCommands::ShowPopup(CView* view, CCorvantaDoc* doc, const QPoint& point)
@@ -256,12 +142,11 @@ void CDeviceCommands::SetRecording(CCorvantaDoc& doc, bool on)
     doc.SetShared(doc.recordingOn, uint32_t(on ? 1 : 0));
 }
 
-void CDeviceCommands::OpenHistoryGraph(CCorvantaDoc& doc)
+void CDeviceCommands::OpenHistoryGraph(CCorvantaDoc& doc, CMainWindowRequests* mainWindow)
 {
     doc.SetShared(doc.historySource, int32_t(0));
-    CWinApp* app = AfxGetApp();
-    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
-        main->OpenHistGraphFrame();
+    if (mainWindow)
+        mainWindow->OpenHistGraphFrame();
 }
 
 void CDeviceCommands::SelectChannels(CCorvantaDoc& doc, QWidget* parent)

@@ -5,6 +5,7 @@
 
 class CCmdUI;
 class CCorvantaDoc;
+class CMainWindowRequests;
 class CView;
 class QWidget;
 struct InvRecord;
@@ -14,7 +15,8 @@ struct InvRecord;
 class CDeviceCommands {
 public:
     // Who asks: the Spanish questions of the overview differ from the tree's,
-    // and the main menu's questions have texts of their own.
+    // and the main menu's questions have texts of their own. Both enums are in
+    // the order of the language tables' device questions.
     enum class Caller { Tree, Overview, MainFrame };
     enum class Question { Disconnect, Reconnect, Reregister };
 
@@ -50,8 +52,9 @@ public:
     static void Reregister(CCorvantaDoc& doc, Caller caller);
     // The recording-on flag, which is not saved.
     static void SetRecording(CCorvantaDoc& doc, bool on);
-    // The live history files in the history graph window, opened or brought up.
-    static void OpenHistoryGraph(CCorvantaDoc& doc);
+    // The live history files in the history graph window, opened or brought
+    // up by the main window (none: the source is set, no window opens).
+    static void OpenHistoryGraph(CCorvantaDoc& doc, CMainWindowRequests* mainWindow);
     // The settings dialogs on the document, saved on OK.
     static void SelectChannels(CCorvantaDoc& doc, QWidget* parent);
     static void RecordSetting(CCorvantaDoc& doc, QWidget* parent);

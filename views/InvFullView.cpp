@@ -7,7 +7,7 @@
 #include "plant/DataItems.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "views/DecimalText.h"
 
 using platform::Format;

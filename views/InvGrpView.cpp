@@ -9,12 +9,12 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
-#include "shell/MainFrame.h"
+#include "plant/DocLanguage.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
-#include "uikit/WinApp.h"
+#include "views/MainWindowRequests.h"
+#include "views/PlantDocument.h"
 #include "views/ViewPopup.h"
 
 using platform::FieldText;
@@ -28,12 +28,7 @@ constexpr COLORREF kGrey = 0xBCBCBC, kOffline = 0xD2D2D2, kGreen = 0x00F000, kYe
 constexpr COLORREF kSelectedTitle = 0xBCBCBC;
 // Channel indexes that a group line may name; others (a hand-edited file) are dropped.
 constexpr int kLastChannelIndex = 29;
-constexpr int kLineX = 10, kValueX = 100, kLabelGap = 6;
-
-const char* const kSelectGroupFirst[] = {
-    "Please select group first !!", "Bitte erst Gruppen eingeben !!", "Sélect groupe en premier !!",
-    "Please select group first !!", "Please select group first !!", "请先选择逆变器组!!",
-};
+constexpr int kLineX = 10, kValueX = 100;
 
 bool IsFaultMode(uint16_t mode)
 {
@@ -208,11 +203,8 @@ void CInvGrpView::DrawGroupTexts(CDC& dc, const Tile& tile, bool selected, int x
     dc.SetTextColor(RGB(0, 0, 0));
     for (size_t n = 0; n < tile.lines.size(); ++n) {
         const int y = y0 + 32 + 17 * int(n);
-        const QString label = QString::fromStdString(tile.lines[n].first);
-        dc.TextOut(x0 + kLineX, y, label);
-        // A label wider than its column pushes the value right.
-        const int valueX = std::max(x0 + kValueX, x0 + kLineX + dc.GetTextExtent(label).width() + kLabelGap);
-        dc.TextOut(valueX, y, QString::fromStdString(tile.lines[n].second));
+        tile::DrawLine(dc, x0 + kLineX, y, QString::fromStdString(tile.lines[n].first), x0 + kValueX, x1 - 5,
+                       QString::fromStdString(tile.lines[n].second));
     }
     painter.restore();
 }
@@ -251,7 +243,9 @@ void CInvGrpView::OnRButtonDown(const QPoint& point)
 
 void CInvGrpView::OnUpdateGroupGraph(CCmdUI* ui)
 {
-    ui->Enable(true);
+    // The main-menu command stays live so that it can ask for a group; the
+    // popup's item needs one.
+    ui->Enable(ui->m_nID != ID_GROUP_GRAPH || m_nSelGroup >= 0);
 }
 
 void CInvGrpView::OnGroupGraph()
@@ -259,13 +253,12 @@ void CInvGrpView::OnGroupGraph()
     if (m_nSelGroup < 0) {
         const CCorvantaDoc* doc = GetDocument();
         const int language = doc ? EffectiveLanguage(doc->GetShared(doc->language)) : kLangEnglish;
-        MessageBox(QString::fromUtf8(kSelectGroupFirst[language]), QString(), MB_OK);
+        MessageBox(QString::fromStdString(GetLangStr_SelectGroupFirst(language)), QString(), MB_OK);
         return;
     }
     // The graph reads the document's current group, set with the selection.
-    CWinApp* app = AfxGetApp();
-    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
-        main->OpenGrpGraphFrame();
+    if (CMainWindowRequests* mainWindow = CPlantDocument::MainWindowOf(this))
+        mainWindow->OpenGrpGraphFrame();
 }
 
 void CInvGrpView::OnGroupSetting()

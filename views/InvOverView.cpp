@@ -16,8 +16,8 @@
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
-#include "shell/PlantDocument.h"
+#include "plant/DocLanguage.h"
+#include "views/PlantDocument.h"
 #include "uikit/CmdUI.h"
 #include "uikit/MessageBox.h"
 #include "uikit/TileDrawing.h"
@@ -37,7 +37,6 @@ constexpr int kErrorChannel = 10;
 constexpr int kFirstSensorChannel = 26; // 26-29: the DLU's sensor values
 constexpr int16_t kNoSensorValue = -9999;
 constexpr int kValueOffset = 80;
-constexpr int kLabelGap = 6;
 
 // A value in tenths: -25 reads "-2.5", -5 reads "-0.5".
 std::string Tenths(int64_t value)
@@ -45,13 +44,13 @@ std::string Tenths(int64_t value)
     return DecimalText(value, 1);
 }
 
-std::string WithUnit(const std::string& value, const char* unit)
+std::string WithUnit(const std::string& value, const std::string& unit)
 {
     return value + " " + unit;
 }
 
 // "NA <unit>" when na, else the value with its unit.
-std::string Measured(bool na, const std::string& value, const char* unit)
+std::string Measured(bool na, const std::string& value, const std::string& unit)
 {
     return na ? WithUnit("NA", unit) : WithUnit(value, unit);
 }
@@ -217,7 +216,7 @@ std::string CInvOverView::FormatChannelValue(int index, const InvRecord& inv, co
     const uint16_t vpv[3] = {s.Vpv1, s.Vpv2, s.Vpv3};
     const uint16_t ipv[3] = {s.Ipv1, s.Ipv2, s.Ipv3};
     switch (index) {
-    case 0: return Measured(offline, Tenths(s.temperature), "°C");
+    case 0: return Measured(offline, Tenths(s.temperature), GetDegreeCelsius());
     case 1: return Measured(offline, Tenths(three ? block.Iac[0] : s.Iac), "A");
     case 2: return Measured(offline, Tenths(three ? block.Vac[0] : s.Vac), "V");
     case 3: return Measured(offline, DecimalText(s.Fac, 2), "Hz");
@@ -250,7 +249,7 @@ std::string CInvOverView::FormatChannelValue(int index, const InvRecord& inv, co
     }
     case 26: case 27: {
         const int16_t t = !sensor ? kNoSensorValue : index == 26 ? sensor->temperature1 : sensor->temperature2;
-        return Measured(t == kNoSensorValue, Tenths(t), "℃");
+        return Measured(t == kNoSensorValue, Tenths(t), GetCelsiusSign());
     }
     case 28: case 29: {
         const int16_t r = !sensor ? kNoSensorValue : index == 28 ? sensor->irradiance1 : sensor->irradiance2;
@@ -443,25 +442,17 @@ void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int 
         dc.SetTextColor(RGB(0, 0, 0));
         dc.SetBkColor(tile.color);
         for (int n = 0; n < tile.channelCount; ++n)
-            DrawChannelLine(dc, tile, n, x0 + 10, y0 + 32 + 17 * n);
+            DrawChannelLine(dc, tile, n, x0 + 10, y0 + 32 + 17 * n, x1 - 5);
     }
     painter.restore();
 }
 
-void CInvOverView::DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y)
+void CInvOverView::DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y, int right)
 {
     dc.SetFont(width() > tile::kWideClient ? m_ChannelFont : m_ChannelFontSmall);
-    const QString label = QString::fromStdString(tile.labels[n]);
-    dc.TextOut(x, y, label);
-    // A label wider than its column (five Chinese characters are) pushes the value right.
-    const int valueX = std::max(x + kValueOffset, x + dc.GetTextExtent(label).width() + kLabelGap);
-    const QString value = QString::fromStdString(tile.values[n]);
-    if (tile.channels[n] == kErrorChannel) {
-        dc.SetFont(m_ErrorFont);
-        dc.TextOut(valueX, y + 2, value);
-    } else {
-        dc.TextOut(valueX, y, value);
-    }
+    const bool error = tile.channels[n] == kErrorChannel;
+    tile::DrawLine(dc, x, y, QString::fromStdString(tile.labels[n]), x + kValueOffset, right,
+                   QString::fromStdString(tile.values[n]), error ? &m_ErrorFont : nullptr, error ? 2 : 0);
 }
 
 void CInvOverView::FollowSelection()
@@ -699,13 +690,11 @@ void CInvOverView::OnHistoryGraph()
     if (!doc)
         return;
     if (m_pSelected) {
-        CDeviceCommands::OpenHistoryGraph(*doc);
+        CDeviceCommands::OpenHistoryGraph(*doc, CPlantDocument::MainWindowOf(this));
         return;
     }
     const int language = EffectiveLanguage(doc->GetShared(doc->language));
-    const QString text = language == kLangChinese ? QStringLiteral("请先选择逆变器!")
-                                                  : QString::fromStdString(GetLangStr_SelectInverterFirst(language));
-    MessageBox(text, QStringLiteral("TARX"), MB_OK);
+    MessageBox(QString::fromStdString(GetLangStr_SelectInverterFirst(language)), QStringLiteral("TARX"), MB_OK);
 }
 
 void CInvOverView::RequestRename(uint32_t request)

@@ -136,7 +136,7 @@ private:
     // Asks for a paint of the page left of the scroll bar.
     void UpdateTilesArea();
     void DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int x1, int y1);
-    void DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y);
+    void DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int y, int right);
     // The tree carries out a rename request of the selected record.
     void RequestRename(uint32_t request);
 

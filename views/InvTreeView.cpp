@@ -12,14 +12,13 @@
 #include "dialogs/InvCommands.h"
 #include "res/ResourceIds.h"
 #include "res/TreeIcons.h"
-#include "shell/MainFrame.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "lang/LangText.h"
 #include "uikit/CmdUI.h"
 #include "uikit/FrameWnd.h"
 #include "uikit/MessageBox.h"
-#include "uikit/WinApp.h"
 #include "views/DeviceCommands.h"
+#include "views/MainWindowRequests.h"
 #include "views/InvFullView.h"
 
 using platform::FieldText;
@@ -334,9 +333,8 @@ void CInvTreeView::RebuildTree()
 
 void CInvTreeView::EnableDluMenu()
 {
-    CWinApp* app = AfxGetApp();
-    if (auto* main = dynamic_cast<CMainFrame*>(app ? app->GetMainFrame() : nullptr))
-        main->EnableDluMenu(true);
+    if (CMainWindowRequests* mainWindow = CPlantDocument::MainWindowOf(this))
+        mainWindow->EnableDluMenu(true);
 }
 
 void CInvTreeView::SyncSelection()
@@ -702,7 +700,7 @@ void CInvTreeView::OnHistoryGraph()
 {
     CCorvantaDoc* doc = GetDocument();
     if (doc && m_pCurRecord)
-        CDeviceCommands::OpenHistoryGraph(*doc);
+        CDeviceCommands::OpenHistoryGraph(*doc, CPlantDocument::MainWindowOf(this));
 }
 
 void CInvTreeView::OnAliasName()

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "plant/CorvantaDoc.h"
-#include "shell/LangFile.h"
-#include "shell/PlantDocument.h"
+#include "plant/DocLanguage.h"
+#include "views/PlantDocument.h"
 #include "uikit/TileDrawing.h"
 #include "views/ViewPopup.h"
 

@@ -7,7 +7,7 @@
 #include "plant/Records.h"
 #include "res/Menus.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "uikit/FrameWnd.h"
 
 namespace {

@@ -37,17 +37,6 @@ std::string GermanTime(CTime t)
                   t.GetSecond());
 }
 
-const char* CsvHeading(int language)
-{
-    switch (language) {
-    case kLangGerman: return "Serien Nr.%cFehler%cWiederherstellung%cBetriebsart%cFehlermeldung%cFehlerwert\r\n";
-    case kLangFrench: return "N?de série%cErreur%cRécupération%cMode%cMessage d'erreurs%cValeur de l'erreur\r\n";
-    case kLangSpanish: return "número serie%cerror%crecuperación%cmodo%cmensaje error%cvalor error\r\n";
-    case kLangChinese: return "序列号%c错误时间%c恢复时间%cMode %c错误消息%c错误值\r\n";
-    default: return "Serial No.%cError time%cRecovery time%cMode %cError Message%c Error Value\r\n";
-    }
-}
-
 } // namespace
 
 int CErrorLogTable::LowestBit(uint32_t bits)
@@ -73,7 +62,7 @@ std::string CErrorLogTable::FormatErrorValue(int bit, const InvErrRecord& r)
     const int v1 = r.value1, v2 = r.value2, v3 = r.value3;
     switch (bit) {
     case 10: return Format("GFCI : %d.%03d A", v1 / 1000, v1 % 1000);
-    case 13: return Format("Temp. : %d.%1d ℃", v1 / 10, v1 % 10);
+    case 13: return Format("Temp. : %d.%1d %s", v1 / 10, v1 % 10, GetCelsiusSign().c_str());
     case 15:
         if (v2)
             return Format("Vpv1/2/3 : %d.%1d/%d.%1d/%d.%1d V", v1 / 10, v1 % 10, v2 / 10, v2 % 10, v3 / 10, v3 % 10);
@@ -173,7 +162,7 @@ void CErrorLogTable::LoadCsv(std::string_view bytes, CTime from, CTime to, char 
 std::string CErrorLogTable::ExportCsv(std::string_view bytes, CTime from, CTime to, int language, char separator)
 {
     const bool german = language == kLangGerman;
-    std::string out = CHistoryTable::FillSeparator(CsvHeading(language), separator);
+    std::string out = CHistoryTable::FillSeparator(GetLangStr_ErrorLogCsvHeading(language), separator);
     for (const InvErrRecord& r : Records(bytes)) {
         const CTime start(r.start), end(r.end);
         if (start < from || start > to)

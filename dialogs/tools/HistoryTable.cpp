@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "lang/LangText.h"
 #include "platform/LittleEndian.h"
 #include "plant/Records.h"
 #include "plant/store/HistoryFile.h"
@@ -18,14 +19,6 @@ using platform::Format;
 using platform::GetLE;
 
 namespace {
-
-// Title lines of the CSV export by record size; "%c" stands for the separator.
-constexpr const char* kTitle84 = 
-    "     Time         %cTemp(℃)%cIac(A)                             %cVac(V)%cFac(Hz)%cPac(W)%cE-Total(kWh)                             %cE-Today(kWh)%ch-Total(Hr)%cVpv1(V)%cVpv2(V)                             %cVpv3(V)%cIpv1(A)%cIpv2(A)%cIpv3(A)%cPpv1(W)                             %cPpv2(W)%cPpv3(W)%cIac1(A)%cIac2(A)%cIac3(A)                             %cVac1(V)%cVac2(V)%cVac3(V)%cTemp1(℃)%cTemp2(℃)                             %cRAD1(W/m^2)%cRAD2(W/m^2)";
-constexpr const char* kTitle48 = 
-    "     Time         %cTemp(℃)%cIac(A)                             %cVac(V)%cFac(Hz)%cPac(W)%cE-Total(kWh)                             %cE-Today(kWh)%ch-Total(Hr)%cVpv1(V)%cVpv2(V)                             %cVpv3(V)%cIpv1(A)%cIpv2(A)%cIpv3(A)%cPpv1(W)                             %cPpv2(W)%cPpv3(W)%cTemp1(℃)%cTemp2(℃)%cRAD1(W/m^2)                             %cRAD2(W/m^2)";
-constexpr const char* kTitle44 = 
-    "     Time         %cTemp(℃)%cIac(A)                         %cVac(V)%cFac(Hz)%cPac(W)%cE-Total(kWh)                         %ch-Total(Hr)%cVpv1(V)%cVpv2(V)%cVpv3(V)%cIpv1(A)                         %cIpv2(A)%cIpv3(A)%cPpv1(W)%cPpv2(W)%cPpv3(W)%cTemp1(℃)                         %cTemp2(℃)%cRAD1(W/m^2)%cRAD2(W/m^2)";
 
 // Value codes of the CSV columns after the time, by record size; the four
 // sensor values follow.
@@ -315,9 +308,9 @@ CHistoryTable::Result CHistoryTable::Export(std::string_view bytes, std::string_
     readSensor(&s);
 
     if (!raw) {
-        const char* title = size == CHistoryFile::kRecordSize3P ? kTitle84
-                            : size == CHistoryFile::kRecordSize ? kTitle48 : kTitle44;
-        *out += FillSeparator(title, separator);
+        // The title lines are kept with the language tables, one per record size.
+        const int layout = size == CHistoryFile::kRecordSize3P ? 0 : size == CHistoryFile::kRecordSize ? 1 : 2;
+        *out += FillSeparator(GetHistoryCsvTitle(layout), separator);
         *out += "\r\n";
     }
     const int* codes = size == CHistoryFile::kRecordSize3P ? kCodes84 : size == CHistoryFile::kRecordSize ? kCodes48 : kCodes44;

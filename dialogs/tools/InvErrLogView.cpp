@@ -10,43 +10,16 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
+#include "plant/DocLanguage.h"
 #include "uikit/DC.h"
 #include "uikit/MessageBox.h"
 #include "uikit/PrintJob.h"
 
 namespace {
 
-using Texts = std::array<const char*, 6>;  // by LanguageIndex
-
-const Texts kHeadings[CErrorLogTable::kColumns] = {
-    {"Serial No.", "Serien Nr.", "N?de série", "número serie", "Serial No.", "序列号"},
-    {"Error Time", "Fehler", "Erreur", "error", "Error Time", "错误时间"},
-    {"Recovery Time", "Wiederherstellung", "Récupération", "recuperación", "Recovery Time", "恢复时间"},
-    {"Mode", "Betriebsart", "Mode", "modo", "Mode", "状态"},
-    {"Error Message", "Fehlermeldung", "Message d'erreurs", "mensaje error", "Error Message", "错误消息"},
-    {"Error Value", "Fehlerwert", "Valeur de l'erreur", "valor error", "Error Value", "错误类型"},
-};
 constexpr int kWidths[CErrorLogTable::kColumns] = {10, 15, 15, 14, 60, 20};
-
-const Texts kPrintHeadings[CErrorLogTable::kColumns] = {
-    {"Serial No.", "Serien Nr.", "N?de série", "número serie", "Serial No.", "序列号"},
-    {"Error time", "Fehler", "Erreur", "error", "Error time", "错误时间按"},
-    {"Recovery time", "Wiederherstellung", "Récupération", "crecuperación", "Recovery time", "恢复时间"},
-    {"Mode", "Betriebsart", "Mode", "modo", "Mode", "状态"},
-    {"Error Message", "Fehlermeldung", "Message d'erreurs", "mensaje error", "Error Message", "错误消息"},
-    {"Error Value", "Fehlerwert", "Valeur de l'erreur", "valor error", "Error Value", "错误值"},
-};
 constexpr int kPrintWidths[CErrorLogTable::kColumns] = {16, 25, 25, 25, 45, 30};
-
-const Texts kFileLabel = {"File", "Datei", "Fichier", "archivo", "File", "文件"};
-
-const Texts kImportFilter = {"Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "Datei (*.dat)|*.dat|CSV Datei (*.csv)|*.csv||",
-                             "Fichier  (*.dat)|*.dat|CSV Files (*.csv)|*.csv||",
-                             "archivo (*.dat)|*.dat|CSV Files (*.csv)|*.csv||",
-                             "Files (*.dat)|*.dat|CSV Files (*.csv)|*.csv||", "文件(*.dat)|*.dat|CSV文件(*.csv)|*.csv||"};
-const Texts kExportFilter = {"CSV Files (*.csv)|*.csv||", "CSV Datei (*.csv)|*.csv||", "CSV Fichier (*.csv)|*.csv||",
-                             "CSV archivo (*.csv)|*.csv||", "CSV Files (*.csv)|*.csv||", "CSV文件(*.csv)|*.csv||"};
 
 void Message(const std::string& text)
 {
@@ -121,7 +94,7 @@ bool CInvErrLogView::OnInitDialog()
 {
     const int width = GetListClientWidth(IDC_EL_LIST);
     for (int c = 0; c < CErrorLogTable::kColumns; ++c)
-        InsertColumn(IDC_EL_LIST, c, QString::fromUtf8(kHeadings[c][size_t(m_nLanguage)]), width * kWidths[c] / 100);
+        InsertColumn(IDC_EL_LIST, c, QString::fromStdString(GetErrorLogColumnText(c, m_nLanguage)), width * kWidths[c] / 100);
     SetDateTime(IDC_EL_FROM, CTime::GetCurrentTime().GetTime() - 30 * 86400);
     m_strFilePath = (platform::CurrentDirectory() / "HistLog" / "InvErr.dat").string();
     ShowFilePath();
@@ -159,7 +132,7 @@ std::optional<std::string> CInvErrLogView::Choose(const CFileChoice::Request& re
 
 void CInvErrLogView::ShowFilePath()
 {
-    const QString label = QString::fromUtf8(kFileLabel[size_t(m_nLanguage)]);
+    const QString label = QString::fromStdString(GetLangStr_ErrorLogFile(m_nLanguage));
     const QString path = QString::fromStdString(m_strFilePath);
     SetDlgItemText(IDC_EL_FILE, path.size() < 60 ? label + " : " + path : label + " : ..." + path.right(60));
 }
@@ -189,7 +162,7 @@ void CInvErrLogView::LoadErrorFile(const std::string& path)
         return;
     std::vector<CErrorLogTable::Row> rows;
     if (CErrorLogTable::LoadErrorFile(bytes, GetFrom(), GetTo(), m_nLanguage, &rows) != CErrorLogTable::Result::Ok) {
-        Message(m_nLanguage == kLangEnglish ? "File imported Error!" : m_nLanguage == kLangChinese ? "导入文件名错误" : "");
+        Message(GetLangStr_FileImportedError(m_nLanguage));
         return;
     }
     SetItems(IDC_EL_LIST, ToItems(rows));
@@ -222,7 +195,7 @@ void CInvErrLogView::OnFresh()
 
 void CInvErrLogView::OnImport()
 {
-    const std::optional<std::string> chosen = Choose({false, "dat", "*.dat", kImportFilter[size_t(m_nLanguage)]});
+    const std::optional<std::string> chosen = Choose({false, "dat", "*.dat", GetLangStr_ErrorLogImportFilter(m_nLanguage)});
     if (!chosen)
         return;
     if (chosen->empty()) {
@@ -236,7 +209,7 @@ void CInvErrLogView::OnImport()
 
 bool CInvErrLogView::ExportCsv()
 {
-    const std::optional<std::string> chosen = Choose({true, "csv", "InvErr.csv", kExportFilter[size_t(m_nLanguage)]});
+    const std::optional<std::string> chosen = Choose({true, "csv", "InvErr.csv", GetLangStr_ErrorLogExportFilter(m_nLanguage)});
     if (!chosen)
         return false;
     if (chosen->empty()) {
@@ -246,8 +219,7 @@ bool CInvErrLogView::ExportCsv()
     m_strExportPath = *chosen;
     std::string bytes;
     if (!CHistoryTable::ReadLocked(m_strFilePath, &bytes)) {
-        Message(m_nLanguage == kLangChinese ? "错误日志" + m_strFilePath + "打开失败!!"
-                                            : "Error Log " + m_strFilePath + " open fail!!");
+        Message(platform::Format(GetLangStr_ErrorLogOpenFail(m_nLanguage).c_str(), m_strFilePath.c_str()));
         return false;
     }
     // Writing over the file being read would lose it.
@@ -278,7 +250,7 @@ CListPrint::Layout CInvErrLogView::PrintLayout() const
                                                                    from.GetYear(), from.GetMonth(), from.GetDay(),
                                                                    to.GetYear(), to.GetMonth(), to.GetDay()))});
     for (int c = 0; c < CErrorLogTable::kColumns; ++c) {
-        layout.titles.append(QString::fromUtf8(kPrintHeadings[c][size_t(m_nLanguage)]));
+        layout.titles.append(QString::fromStdString(GetErrorLogPrintColumnText(c, m_nLanguage)));
         layout.advances.push_back(kPrintWidths[c] * 27.27);
     }
     layout.firstTitleX = 120;

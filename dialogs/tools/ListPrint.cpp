@@ -1,5 +1,7 @@
 #include "dialogs/tools/ListPrint.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 
 #include "uikit/DC.h"
@@ -10,14 +12,13 @@ namespace {
 constexpr COLORREF kRuleColour = RGB(160, 160, 160);
 constexpr int kRuleWidth = 6;
 constexpr int kRuleLeft = 30;
-constexpr int kRuleRight = 4770;
 constexpr int kPageLabelX = 4400;
 constexpr int kPageLabelY = 250;
 
 void Rule(CDC& dc, int y)
 {
     dc.MoveTo(kRuleLeft, y);
-    dc.LineTo(kRuleRight, y);
+    dc.LineTo(CListPrint::kRuleRight, y);
 }
 
 } // namespace
@@ -39,12 +40,46 @@ int CListPrint::PageCount(int rows)
     return std::max(1, (rows + RowsPerPage() - 1) / RowsPerPage());
 }
 
-void CListPrint::DrawCells(CDC& dc, int x, int y, const Layout& layout, const QStringList& cells)
+std::vector<double> CListPrint::FitAdvances(CDC& dc, int x, const Layout& layout,
+                                            const std::vector<QStringList>& rows, size_t first, size_t last)
+{
+    // A column whose widest text on the page would reach the next grows
+    // into the room the table leaves on the right; what still does not fit
+    // is cut by DrawCells.
+    std::vector<double> advances = layout.advances;
+    const int columns = int(advances.size());
+    std::vector<int> widest(advances.size(), 0);
+    auto measure = [&](const QStringList& cells) {
+        for (int c = 0; c + 1 < columns && c < cells.size(); ++c)
+            widest[size_t(c)] = std::max(widest[size_t(c)], dc.GetTextExtent(cells[c]).width());
+    };
+    measure(layout.titles);
+    for (size_t r = first; r < last; ++r)
+        measure(rows[r]);
+    double spare = kRuleRight - x;
+    for (double a : advances)
+        spare -= a;
+    for (int c = 0; c + 1 < columns && spare > 0; ++c) {
+        const double grow = std::min(spare, widest[size_t(c)] + kCellGap - advances[size_t(c)]);
+        if (grow > 0) {
+            advances[size_t(c)] += grow;
+            spare -= grow;
+        }
+    }
+    return advances;
+}
+
+void CListPrint::DrawCells(CDC& dc, int x, int y, const std::vector<double>& advances, const QStringList& cells)
 {
     double at = x;
-    for (int c = 0; c < cells.size() && c < int(layout.advances.size()); ++c) {
-        dc.TextOut(int(at), y, cells[c]);
-        at += layout.advances[size_t(c)];
+    const QFontMetrics metrics(dc.Painter().font());
+    for (int c = 0; c < cells.size() && c < int(advances.size()); ++c) {
+        // The last column may run to the rule's end; the others stop short of the next.
+        const double room = c + 1 < int(advances.size()) ? advances[size_t(c)] - kCellGap / 2 : kRuleRight - at;
+        const QString& text = cells[c];
+        dc.TextOut(int(at), y,
+                   dc.GetTextExtent(text).width() > room ? metrics.elidedText(text, Qt::ElideRight, int(room)) : text);
+        at += advances[size_t(c)];
     }
 }
 
@@ -59,15 +94,17 @@ bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, const std::ve
     }
     dc.SetFont(layout.tableFont);
     int y = kTitleY;
-    DrawCells(dc, page == 0 ? layout.firstTitleX : layout.titleX, y, layout, layout.titles);
+    const size_t first = size_t(page) * size_t(RowsPerPage());
+    const size_t last = std::min(rows.size(), first + size_t(RowsPerPage()));
+    const int titleX = page == 0 ? layout.firstTitleX : layout.titleX;
+    const std::vector<double> advances = FitAdvances(dc, std::max(titleX, layout.rowX), layout, rows, first, last);
+    DrawCells(dc, titleX, y, advances, layout.titles);
     dc.TextOut(kPageLabelX, kPageLabelY, layout.pageLabel.arg(page + 1));
     y += kRowStep;
     Rule(dc, y);
     y += kRuleGap;
-    const size_t first = size_t(page) * size_t(RowsPerPage());
-    const size_t last = std::min(rows.size(), first + size_t(RowsPerPage()));
     for (size_t r = first; r < last; ++r) {
-        DrawCells(dc, layout.rowX, y, layout, rows[r]);
+        DrawCells(dc, layout.rowX, y, advances, rows[r]);
         y += kRowStep;
         Rule(dc, y);
         y += kRuleGap;

@@ -36,6 +36,16 @@ public:
     // Draws page (from 0) of the rows; true when another page follows.
     static bool DrawPage(CDC& dc, int page, const Layout& layout, const std::vector<QStringList>& rows);
 
+    // Logical units kept clear between a column's text and the next column.
+    static constexpr int kCellGap = 27;
+    // The rule's end: the right edge of the table.
+    static constexpr int kRuleRight = 4770;
+    // The layout's advances, each column but the last widened to its widest
+    // text on the page (from the first row to before the last) as far as
+    // the room right of the table allows.
+    static std::vector<double> FitAdvances(CDC& dc, int x, const Layout& layout, const std::vector<QStringList>& rows,
+                                           size_t first, size_t last);
+
 private:
-    static void DrawCells(CDC& dc, int x, int y, const Layout& layout, const QStringList& cells);
+    static void DrawCells(CDC& dc, int x, int y, const std::vector<double>& advances, const QStringList& cells);
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/support/StoreFuzzFolder.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/RecordFile.h"
@@ -23,6 +24,18 @@ void CStoreFuzzChecks::Require(bool holds)
 {
     if (!holds)
         std::abort();
+}
+
+bool CStoreFuzzChecks::HeaderLost(std::string_view data, std::size_t headerSize)
+{
+    return !data.empty() && data.substr(0, headerSize).find_first_not_of('\0') == std::string_view::npos;
+}
+
+void CStoreFuzzChecks::KeptAside(const std::filesystem::path& data, std::string_view bytes)
+{
+    std::filesystem::path aside = data;
+    aside += ".noheader";
+    Require(CStoreFuzzFolder::Read(aside) == bytes);
 }
 
 void CStoreFuzzChecks::RecordsInRange(std::string_view data, int headerSize, int recordSize)

@@ -1,6 +1,7 @@
 #pragma once
 // Invariants of the history and sensor files after repair and index upkeep.
 // A broken one aborts the run.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -8,6 +9,11 @@
 class CStoreFuzzChecks {
 public:
     static void Require(bool holds);
+    // A file as a power cut may leave it: it has bytes, and where its header
+    // belongs only zero bytes.
+    static bool HeaderLost(std::string_view data, std::size_t headerSize);
+    // The bytes a data file held are kept beside it as "<name>.noheader".
+    static void KeptAside(const std::filesystem::path& data, std::string_view bytes);
     // Every whole record of a data file (after its header) is dated inside
     // the record range.
     static void RecordsInRange(std::string_view data, int headerSize, int recordSize);

@@ -9,7 +9,7 @@
 
 namespace {
 
-// value × factor, truncated toward zero and kept inside 32 bits.
+// value x factor, truncated toward zero and kept inside 32 bits.
 int32_t Scaled(double value, double factor)
 {
     double v = std::trunc(value * factor);

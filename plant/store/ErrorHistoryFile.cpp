@@ -1,6 +1,7 @@
 #include "plant/store/ErrorHistoryFile.h"
 
 #include <cstring>
+#include <string>
 
 #include "plant/store/HistoryLock.h"
 #include "plant/store/TraceLog.h"
@@ -17,12 +18,18 @@ constexpr std::size_t kMagicSize = sizeof kMagic - 1;
 
 // Number of whole records, or -1 (with the reason) when the file is not ours
 // to write. A partial record at the end (a write cut short) is not counted;
-// its size goes to partial.
+// its size goes to partial. A header cut short (the first write interrupted)
+// holds no record: the next append writes the header whole.
 int64_t CountRecords(const platform::BinaryFile& file, std::string* why, int64_t* partial = nullptr)
 {
-    int64_t size = file.Size();
+    const int64_t size = file.Size();
     if (size == 0)
         return 0;
+    if (size > 0 && size < CErrorHistoryFile::kHeaderSize) {
+        const std::string head = file.ReadFrom(0);
+        if (static_cast<int64_t>(head.size()) == size && CErrorHistoryFile::Header().starts_with(head))
+            return 0;
+    }
     char head[kMagicSize];
     if (size < CErrorHistoryFile::kHeaderSize || !file.ReadAt(0, head, sizeof head)
         || std::memcmp(head, kMagic, kMagicSize) != 0) {

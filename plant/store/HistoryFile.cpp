@@ -1,5 +1,6 @@
 #include "plant/store/HistoryFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "plant/DataItems.h"
 #include "plant/store/HistoryLock.h"
+#include "plant/store/RecordFile.h"
 #include "plant/store/TraceLog.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
@@ -200,31 +202,24 @@ bool CHistoryFile::Append(const std::filesystem::path& root, const std::filesyst
         return false;
     };
     CHistoryLock lock(root);
-    errno = 0;
-    platform::BinaryFile file(dataPath, platform::BinaryFile::kCreate);
-    if (!file.IsOpen())
-        return fail(CTraceLog::SystemReason("cannot be opened"));
-    int64_t size = file.Size();
+    const std::string header = Header(threePhase);
+    CRecordFile::ForAppend opened;
+    if (!CRecordFile::OpenForAppend(root, dataPath, header, &opened, why))
+        return false;
+    platform::BinaryFile& file = opened.file;
+    const int64_t size = opened.size;
+    const CRecordFile::Head kind = opened.kind;
     std::string bytes;
-    int64_t offset;
-    int recordSize;
-    if (size >= 0 && size < kHeaderSize) {
-        // Shorter than a header: no record yet. Only a header cut short is
-        // completed; anything else is not ours.
-        std::string header = Header(threePhase);
-        std::string head = file.ReadFrom(0);
-        if (static_cast<int64_t>(head.size()) != size || header.compare(0, head.size(), head) != 0)
-            return fail("is not a history file");
+    int64_t offset = 0;
+    int recordSize = threePhase ? kRecordSize3P : kRecordSize;
+    if (kind == CRecordFile::Head::kCut) {
+        // No record yet: the header is written whole with the first.
         bytes = header;
-        offset = 0;
-        recordSize = threePhase ? kRecordSize3P : kRecordSize;
     } else {
-        char head[20];
-        if (!file.ReadAt(0, head, sizeof head))
-            return fail(CTraceLog::SystemReason("cannot be read"));
         // Each file keeps the record size of its own version.
-        recordSize = RecordSizeOfHeader(std::string_view(head, sizeof head));
-        if (recordSize == 0)
+        if (kind == CRecordFile::Head::kWhole)
+            recordSize = RecordSizeOfHeader(opened.head);
+        if (kind == CRecordFile::Head::kForeign || recordSize == 0)
             return fail("is not a history file");
         offset = kHeaderSize + (size - kHeaderSize) / recordSize * recordSize;
     }

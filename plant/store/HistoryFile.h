@@ -45,9 +45,11 @@ public:
     static HistRecord Decode(const uint8_t* in, int recordSize);
 
     // Appends one record in one write, creating the file with the header of
-    // its kind first. A partial record at the end is overwritten; a file that
-    // is not a history file is left alone. False, with the reason in why,
-    // when nothing was written. Takes the history lock of root.
+    // its kind first (or completing a header cut short). A partial record at
+    // the end is overwritten; a file whose header was lost is set aside
+    // (CRecordFile::SetAside) and a new one begun; any other file that is not
+    // a history file is left alone. False, with the reason in why, when
+    // nothing was written. Takes the history lock of root.
     static bool Append(const std::filesystem::path& root, const std::filesystem::path& dataPath, bool threePhase,
                        const HistRecord& record, std::string* why = nullptr);
 };

@@ -25,6 +25,29 @@ void RemoveLeftTemporaries(const std::filesystem::path& folder)
     }
 }
 
+// A data file whose header was lost is set aside, so that the next append
+// begins a new one; true when the file is no longer there to visit.
+bool SetAsideIfHeaderLost(const std::filesystem::path& root, const std::filesystem::path& dataPath)
+{
+    platform::BinaryFile file(dataPath, platform::BinaryFile::kRead);
+    const int64_t size = file.Size();
+    if (!file.IsOpen() || size <= 0)
+        return false;
+    const std::string header = CHistoryFile::Header(false);
+    if (CRecordFile::Classify(file.ReadFrom(0, header.size()), size, header) != CRecordFile::Head::kLost)
+        return false;
+    file.Close();
+    std::filesystem::path key = dataPath;
+    key += " aside";
+    std::string why;
+    if (!CRecordFile::SetAside(root, dataPath, &why)) {
+        CTraceLog::Failed(root, key, CTraceLog::FileName(root, dataPath) + " " + why + "\n");
+        return false;
+    }
+    CTraceLog::Recovered(key);
+    return true;
+}
+
 // settled (when asked for): a second call on the files as this one leaves
 // them would change nothing, and neither would the repair.
 IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
@@ -68,6 +91,11 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root, CUpkee
         CHistoryLock lock(root);
         if (memo && memo->Unchanged(data))
             continue;
+        if (SetAsideIfHeaderLost(root, data)) {
+            if (memo)
+                memo->Forget(data);
+            continue;
+        }
         CRecordFile::Repair repair = RepairHistoryFile(data);
         TraceRepair(root, data, repair);
         bool repairFailed = repair.failed;

@@ -1,10 +1,84 @@
 #include "plant/store/RecordFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "plant/store/HistoryFile.h"
+#include "plant/store/TraceLog.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
+
+CRecordFile::Head CRecordFile::Classify(std::string_view head, int64_t size, std::string_view header)
+{
+    // Only bytes read whole tell: a failed read is not a lost header.
+    const bool whole = size > 0 && static_cast<int64_t>(head.size()) == std::min<int64_t>(size, header.size());
+    if (whole && std::all_of(head.begin(), head.end(), [](char c) { return c == 0; }))
+        return Head::kLost;
+    if (size >= static_cast<int64_t>(header.size()))
+        return Head::kWhole;
+    return header.starts_with(head) ? Head::kCut : Head::kForeign;
+}
+
+bool CRecordFile::SetAside(const std::filesystem::path& root, const std::filesystem::path& path, std::string* why)
+{
+    std::error_code ec;
+    auto taken = [&ec](const std::filesystem::path& p) {
+        const auto type = std::filesystem::symlink_status(p, ec).type();
+        return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
+    };
+    std::filesystem::path aside = path;
+    aside += ".noheader";
+    for (int n = 2; taken(aside); ++n) {
+        aside = path;
+        aside += ".noheader" + std::to_string(n);
+    }
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        if (why)
+            *why = "has lost its header and cannot be set aside (" + ec.message() + ")";
+        return false;
+    }
+    // The index described the lost file; the new one gets its own.
+    std::filesystem::remove(CHistoryFile::IndexPath(path), ec);
+    CTraceLog::Append(root, CTraceLog::FileName(root, path) + " had lost its header: kept as "
+                                + aside.filename().string() + ", a new file begins\n");
+    return true;
+}
+
+bool CRecordFile::OpenForAppend(const std::filesystem::path& root, const std::filesystem::path& path,
+                                std::string_view header, ForAppend* out, std::string* why)
+{
+    auto fail = [why](std::string reason) {
+        if (why)
+            *why = std::move(reason);
+        return false;
+    };
+    auto open = [&] {
+        errno = 0;
+        out->file = platform::BinaryFile(path, platform::BinaryFile::kCreate);
+        out->size = out->file.Size();
+        if (!out->file.IsOpen() || out->size < 0)
+            return fail(CTraceLog::SystemReason("cannot be opened"));
+        errno = 0;
+        out->head = out->file.ReadFrom(0, header.size());
+        if (static_cast<int64_t>(out->head.size()) != std::min<int64_t>(out->size, header.size()))
+            return fail(CTraceLog::SystemReason("cannot be read"));
+        out->kind = Classify(out->head, out->size, header);
+        return true;
+    };
+    if (!open())
+        return false;
+    if (out->kind != Head::kLost)
+        return true;
+    // Its records (if any) stay in the file set aside; recording goes on in a new one.
+    out->file.Close();
+    if (!SetAside(root, path, why) || !open())
+        return false;
+    return out->kind == Head::kCut || fail("has lost its header");
+}
 
 int64_t CRecordFile::WholeRecords(int64_t size, int headerSize, int recordSize)
 {

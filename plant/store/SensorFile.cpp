@@ -1,10 +1,12 @@
 #include "plant/store/SensorFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryLock.h"
+#include "plant/store/RecordFile.h"
 #include "plant/store/TraceLog.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
@@ -48,24 +50,24 @@ int32_t CSensorFile::Append(const std::filesystem::path& root, const std::filesy
         return -1;
     };
     CHistoryLock lock(root);
-    errno = 0;
-    platform::BinaryFile file(path, platform::BinaryFile::kCreate);
-    int64_t size = file.Size();
-    if (!file.IsOpen() || size < 0)
-        return fail(CTraceLog::SystemReason("cannot be opened"));
+    CRecordFile::ForAppend opened;
+    if (!CRecordFile::OpenForAppend(root, path, kMagic, &opened, why))
+        return -1;
+    platform::BinaryFile& file = opened.file;
+    const CRecordFile::Head kind = opened.kind;
     std::string bytes;
     int64_t count = 0;
-    if (size == 0) {
+    if (kind == CRecordFile::Head::kCut) {
         bytes = kMagic;
     } else {
-        count = CountRecords(size, file.ReadFrom(0, kMagic.size()));
+        count = kind == CRecordFile::Head::kWhole ? CountRecords(opened.size, opened.head) : -1;
         if (count < 0)
             return fail("is not a sensor file");
         if (count >= INT32_MAX)
             return fail("is full");
     }
     // Written after the whole records, over any part of one.
-    const int64_t offset = size == 0 ? 0 : kHeaderSize + count * kRecordSize;
+    const int64_t offset = bytes.empty() ? kHeaderSize + count * kRecordSize : 0;
     std::size_t at = bytes.size();
     bytes.resize(at + kRecordSize);
     Encode(sample, reinterpret_cast<uint8_t*>(bytes.data() + at));

@@ -19,9 +19,10 @@ public:
     static SensorSample Decode(const uint8_t* in);
     // Number of whole records of an open sensor file; -1 when it is not one.
     static int64_t CountRecords(int64_t size, std::string_view head);
-    // Appends one record (the file is created with its name tag first);
-    // gives the record's index, or -1 with the reason in why. Takes the
-    // history lock of root.
+    // Appends one record (the file is created with its name tag first, or
+    // a tag cut short is completed; a file whose tag was lost is set aside
+    // and a new one begun); gives the record's index, or -1 with the reason
+    // in why. Takes the history lock of root.
     static int32_t Append(const std::filesystem::path& root, const std::filesystem::path& path,
                           const SensorSample& sample, std::string* why = nullptr);
 };

@@ -20,6 +20,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TreeDump.h"
 #include "views/InvTreeView.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ TEST_F(EndToEnd, TheTreeListsEveryDeviceWhileTheWorkersRecordAndLog)
                 return false;
         return true;
     };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < end &&
-           (testing_support::DumpTree(view->GetTreeCtrl()) != expected || !recorded())) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    testing_support::WaitFor([&] { return testing_support::DumpTree(view->GetTreeCtrl()) == expected && recorded(); },
+                             [] {
+                                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                             },
+                             std::chrono::seconds(90));
     EXPECT_EQ(testing_support::DumpTree(view->GetTreeCtrl()), expected);
     EXPECT_TRUE(recorded());
     const std::string log = testing_support::ReadFile("corvanta.log");

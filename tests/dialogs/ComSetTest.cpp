@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
@@ -180,6 +181,56 @@ TEST_F(ComSet, OkWritesTheEditedFieldsAndLeavesTheWorkersFieldsAlone)
     EXPECT_EQ(doc->tcpLinks[1].ip, Ip(10, 168, 1, 50));
     EXPECT_EQ(doc->tcpLinks[1].port, 8081);
     EXPECT_EQ(doc->tcpLinks[1].workerRunning, 0u);
+}
+
+// An entry without a port number would be saved nowhere: enabling it gives it
+// the number of the COM it is shown as, or the lowest free one when another
+// entry has that number (entries 0 and 1 hold ports 3 and 4).
+TEST_F(ComSet, EnablingAnEntryWithoutAPortGivesItOne)
+{
+    const struct {
+        std::vector<int> ticks;  // entries ticked in turn; a repeat unticks
+        int entry;
+        uint32_t portNo;
+        uint32_t enabled;
+    } cases[] = {
+        {{5}, 5, 6, 1},
+        {{2}, 2, 1, 1},          // port 3 is entry 0's
+        {{2, 3}, 3, 2, 1},       // 4 is entry 1's, 1 went to entry 2
+        {{5, 5}, 5, 0, 0},       // ticked and unticked: no number, no section
+        {{0}, 0, 3, 1},          // an entry with a number keeps it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto fresh = std::make_unique<CCorvantaDoc>();
+        for (int i = 0; i < 2; ++i)
+            fresh->comChannels[i] = doc->comChannels[i];
+        fresh->comChannels[1].enabled = 1;
+        CComSet d;
+        d.SetDocument(fresh.get());
+        d.InitDialog();
+        for (int entry : c.ticks) {
+            d.Select(IDC_CS_PORT, entry);
+            d.Click(IDC_CS_ENABLE);
+        }
+        if (c.portNo == 6) {
+            // Shown at once with its device and the direct line it saves.
+            EXPECT_EQ(d.GetDlgItemText(IDC_CS_DEVICE), "/dev/ttyS5");
+            EXPECT_TRUE(d.IsDlgButtonChecked(IDC_CS_DIRECT));
+        }
+        fresh->comChannels[c.entry].workerRunning = 1;  // stale
+        d.Click(IDC_CS_OK);
+        ASSERT_EQ(d.GetResult(), int(IDOK));
+        const ComChannel& ch = fresh->comChannels[c.entry];
+        EXPECT_EQ(ch.portNo, c.portNo);
+        EXPECT_EQ(ch.enabled, c.enabled);
+        if (c.portNo != 0 && c.entry != 0) {
+            EXPECT_EQ(ch.baudRate, kDefaultBaudRate);
+            EXPECT_EQ(ch.dataBits, kDefaultDataBits);
+            EXPECT_EQ(ch.direct, 1u);
+            EXPECT_EQ(ch.workerRunning, 0u);  // a new port has no worker yet
+        }
+    }
 }
 
 TEST_F(ComSet, CancelLeavesTheDocumentAlone)

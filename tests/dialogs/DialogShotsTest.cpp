@@ -26,7 +26,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void Shoot(CDialog& dlg, const QString& folder, const QString& name)
     dlg.Create();
     QWidget* w = dlg.GetWindow();
     w->show();
-    QTest::qWait(150);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_TRUE(w->grab().toImage().save(QDir(folder).filePath(name + ".png")));
     dlg.DestroyWindow();
 }
@@ -112,7 +112,7 @@ TEST(DialogShots, EnglishAndChinese)
         QTimer::singleShot(300, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 bmp.OnSelChange(wide);
-                QTest::qWait(150);
+                QCoreApplication::processEvents();
                 modal->grab().toImage().save(QDir(folder).filePath("BmpDialog" + suffix + ".png"));
                 modal->close();
             }

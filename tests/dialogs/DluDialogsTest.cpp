@@ -23,6 +23,7 @@
 #include "tests/support/FastTiming.h"
 #include "tests/support/MessageBoxScript.h"
 #include "uikit/Waiter.h"
+#include "tests/support/WaitFor.h"
 
 using testing_support::MessageBoxScript;
 
@@ -201,8 +202,7 @@ protected:
         doc->tcpLinks[0].port = sim.Port();
         doc->tcpLinkCount = 1;
         doc->Runtime().StartTcpWorkers();
-        for (int n = 0; n < 500 && doc->GetShared(doc->dluCount) == 0; ++n)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        testing_support::WaitFor([&] { return doc->GetShared(doc->dluCount) != 0; });
         auto lock = doc->Lock();
         EXPECT_EQ(doc->dluCount, 1);
         doc->currentDlu = &doc->dlus[0];
@@ -249,8 +249,11 @@ TEST_F(DluEndToEnd, MemoryReportShowsWhatTheDluAnswered)
     QStringList headings;
     std::vector<QStringList> rows;
     int columnsWidth = 0, viewWidth = 0;
-    QTimer::singleShot(0, [&] {
+    // The waits for the DLU run timers too, so look until the report is up.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll.stop();
             if (auto* list = modal->findChild<QTreeView*>()) {
                 const QAbstractItemModel* m = list->model();
                 for (int c = 0; c < m->columnCount(); ++c) {
@@ -267,6 +270,7 @@ TEST_F(DluEndToEnd, MemoryReportShowsWhatTheDluAnswered)
             modal->close();
         }
     });
+    poll.start(10);
     CDLMemSts::Run(*doc, nullptr);
     EXPECT_EQ(sim.Count(0x41), 1);
     EXPECT_EQ(headings, (QStringList{"DLU", "Total", "Used", "Free", "Free (%)"}));
@@ -327,10 +331,9 @@ TEST_F(DluEndToEnd, ChangingTheLinkEndsItsWorkerBeforeTheListChanges)
         EXPECT_EQ(doc->tcpLinks[0].workerRunning, 0u);  // the old worker is gone
     }
     doc->Runtime().StartTcpWorkers();
-    for (int n = 0; n < 500 && other.Count(0x01) == 0; ++n)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(other.Count(0x01), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(testing_support::WaitFor([&] { return other.Count(0x01) >= 1; }));
+    // The new link's worker goes on past its login; the old address hears none of it.
+    EXPECT_TRUE(testing_support::WaitFor([&] { return doc->GetShared(doc->tcpLinks[0].state) == kDluLoggedIn; }));
     EXPECT_EQ(sim.Requests().size(), heardBefore);
 }
 

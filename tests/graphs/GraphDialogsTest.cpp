@@ -2,6 +2,8 @@
 // their logic without a window: lists, limits and what OK writes.
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
+
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +12,7 @@
 #include "graphs/HistSet.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
+#include "uikit/Wnd.h"
 
 namespace {
 
@@ -286,3 +289,34 @@ TEST(GraphSettings, DefaultsAndTheHandOverStartEmpty)
 }
 
 } // namespace
+
+QWidget* Control(CDialog& dlg, unsigned id)
+{
+    for (QWidget* w : dlg.GetWindow()->findChildren<QWidget*>())
+        if (CWnd::GetDlgCtrlID(w) == id)
+            return w;
+    return nullptr;
+}
+
+// Each date picker shows the whole date, and the two stay apart inside their frame.
+TEST(HistSet, DatePickersShowTheWholeDate)
+{
+    GraphSettings g = Record(11, 1);
+    for (bool backup : {false, true}) {
+        CHistSet dlg(nullptr, backup);
+        dlg.SetSettings(&g);
+        ASSERT_TRUE(dlg.Create());
+        QWidget* w = dlg.GetWindow();
+        auto* from = qobject_cast<QDateTimeEdit*>(Control(dlg, IDC_HS_FROM));
+        auto* to = qobject_cast<QDateTimeEdit*>(Control(dlg, IDC_HS_TO));
+        QWidget* frame = Control(dlg, IDC_HS_DATE_FRAME);
+        ASSERT_TRUE(from && to && frame);
+        for (QDateTimeEdit* picker : {from, to}) {
+            EXPECT_GE(picker->width(), picker->sizeHint().width()) << picker->text().toStdString();
+            EXPECT_TRUE(frame->geometry().contains(picker->geometry())) << backup;
+        }
+        EXPECT_LT(from->geometry().right(), to->geometry().left());
+        EXPECT_TRUE(w->rect().contains(frame->geometry()));
+        dlg.DestroyWindow();
+    }
+}

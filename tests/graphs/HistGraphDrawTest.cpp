@@ -248,3 +248,29 @@ TEST(GraphTime, TimeToXByScale)
 }
 
 } // namespace
+
+namespace {
+
+// On paper the second item's "Max:" text stands level with the right axis's
+// top value; it ends short of it instead of running over it.
+TEST_F(InvGraph, PrintedMaxTextEndsShortOfTheRightAxisValues)
+{
+    host.view->SetGraphRect(70, 40, 830, 364);
+    host.view->Settings().secondItem = host.view->Settings().firstItem;
+    const QImage page = PrintJob::RenderPage(QSize(PrintJob::kPageWidth, PrintJob::kPageHeight), 0,
+                                             [&](CDC& dc, int) {
+                                                 host.view->PrintPage(dc);
+                                                 return false;
+                                             });
+    if (const char* shot = std::getenv("TARX_PRINT_SHOT"))
+        page.save(shot);
+    // The plot's right edge is x 4200 and its top y 900; the right axis's
+    // values start 60 units right of it, the "Max:" text 100 units above the
+    // plot: level with the top value, a clear gap before it.
+    constexpr COLORREF kMaxColour = 0xFF0000;
+    EXPECT_FALSE(ColumnsWith(page, 3000, 4200, 820, 870, kMaxColour).empty());
+    EXPECT_FALSE(ColumnsWith(page, 4260, 4800, 900, 960, kMaxColour).empty());
+    EXPECT_TRUE(ColumnsWith(page, 4230, 4256, 820, 960, kMaxColour).empty());
+}
+
+} // namespace

@@ -10,7 +10,7 @@
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "tests/support/TempDir.h"
 #include "uikit/CreateContext.h"
 #include "uikit/DC.h"

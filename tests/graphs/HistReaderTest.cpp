@@ -180,8 +180,9 @@ TEST(GroupReader, PeriodOfAnEntry)
         {0, CTime(2025, 6, 12, 0, 0, 0), false},
         {1, CTime(2025, 6, 8, 0, 0, 0), true},    // the Sunday before
         {1, CTime(2025, 6, 14, 23, 0, 0), true},
-        {1, CTime(2025, 6, 15, 0, 0, 0), false},  // the next Sunday starts the next week
-        {1, CTime(2025, 6, 7, 0, 0, 0), false},
+        {1, CTime(2025, 6, 15, 0, 0, 0), true},   // Sunday to Sunday, both ends in
+        {1, CTime(2025, 6, 15, 0, 0, 1), false},
+        {1, CTime(2025, 6, 7, 23, 59, 59), false},
         {2, CTime(2025, 6, 30, 0, 0, 0), true},
         {2, CTime(2025, 7, 1, 0, 0, 0), false},
         {3, CTime(2025, 1, 1, 0, 0, 0), true},
@@ -192,6 +193,14 @@ TEST(GroupReader, PeriodOfAnEntry)
         view.Settings().scale = c.scale;
         EXPECT_EQ(view.IsInPeriod(c.entry), c.in) << c.scale << " " << c.entry.GetTime();
     }
+
+    // The week keeps the period start's time of day at both ends.
+    view.Settings().scale = 1;
+    view.SetPeriodStart(CTime(2025, 6, 11, 9, 30, 0));
+    EXPECT_FALSE(view.IsInPeriod(CTime(2025, 6, 8, 9, 29, 59)));
+    EXPECT_TRUE(view.IsInPeriod(CTime(2025, 6, 8, 9, 30, 0)));
+    EXPECT_TRUE(view.IsInPeriod(CTime(2025, 6, 15, 9, 30, 0)));
+    EXPECT_FALSE(view.IsInPeriod(CTime(2025, 6, 15, 9, 30, 1)));
 }
 
 TEST(GroupReader, MemberEntryOfThePeriod)

@@ -13,7 +13,7 @@
 #include "graphs/GraphInvSet.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
 

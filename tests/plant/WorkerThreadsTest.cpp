@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -107,11 +108,10 @@ TEST(WorkerThreads, JoinWaitsForOneThreadAndEndedThreadsDoNotPileUp)
         workers.Join(workers.Start("short", [] {}));
     for (int i = 0; i < 20; ++i)
         workers.Start("short", [] {});
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (workers.Count() > 2 && std::chrono::steady_clock::now() < end) {
+    testing_support::WaitFor([&] { return workers.Count() <= 2; }, [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         workers.Start("probe", [] {});
-    }
+    });
     EXPECT_LE(workers.Count(), 2);  // B and the latest probe
     stopB.Set();
 }

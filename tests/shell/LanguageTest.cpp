@@ -3,7 +3,7 @@
 
 #include "res/ResourceIds.h"
 #include "shell/ComplexFrameA.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "lang/LangText.h"
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"

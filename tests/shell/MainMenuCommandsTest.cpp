@@ -1,9 +1,11 @@
 // The main menu's commands for views, settings and data tools: which items
 // are enabled in which state, which view takes an item before the main
 // frame, and what the commands leave in the document and in Melrix.ini.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <chrono>
 
 #include "lang/LangText.h"
 #include "platform/Shared.h"
@@ -14,10 +16,13 @@
 #include "shell/layout/VisualFramework.h"
 #include "shell/layout/VisualObject.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/sim/InverterBus.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialog.h"
 #include "uikit/CmdUI.h"
 #include "uikit/View.h"
+#include "views/InvGrpView.h"
+#include "views/PlantDocument.h"
 
 namespace shell_tests {
 namespace {
@@ -237,6 +242,31 @@ TEST_F(MainMenu, GroupsGraphsViewOpensTheGroupGraphOnlyFromTheGroupView)
     EXPECT_EQ(inView.calls[0].text, "Please select group first !!");
 }
 
+TEST_F(MainMenu, ViewsReachTheMainFrameThroughTheirDocument)
+{
+    for (Active a : {Active::Tree, Active::Overview, Active::GroupView, Active::RtGraph, Active::ComSts,
+                     Active::HistGraph})
+        EXPECT_EQ(CPlantDocument::MainWindowOf(Activate(a)), static_cast<CMainWindowRequests*>(frame)) << Name(a);
+
+    // The group view's own command with a picked group opens the group graph.
+    {
+        auto lock = doc->Lock();
+        doc->groups[0] = {};
+        platform::CopyField(doc->groups[0].name, "Roof");
+        doc->groupCount = 1;
+    }
+    auto* groups = qobject_cast<CInvGrpView*>(Activate(Active::GroupView));
+    ASSERT_NE(groups, nullptr);
+    groups->Render(QSize(1020, 400));
+    groups->OnLButtonDown(QPoint(10, 10));
+    ASSERT_EQ(groups->GetSelectedGroup(), 0);
+    MessageBoxScript boxes;
+    EXPECT_TRUE(frame->OnCmdMsg(ID_GROUPS_VIEW));
+    EXPECT_TRUE(boxes.calls.empty());
+    EXPECT_EQ(doc->extraFrames[1].open, 1);
+    EXPECT_NE(frame->MDIGetActive(), main);
+}
+
 TEST_F(MainMenu, TabCommandsBringTheMainChildFrameForward)
 {
     // Help twice: one help window, in front.
@@ -332,7 +362,7 @@ void Type(QWidget* modal, unsigned id, const QString& text)
     emit edit->textEdited(text);
 }
 
-TEST_F(MainMenu, ConfigureAddingALinkSavesItAndStartsNoWorker)
+TEST_F(MainMenu, ConfigureAddingALinkSavesItAndStartsItsWorker)
 {
     for (unsigned id : {unsigned(ID_COMM_CONFIGURE), unsigned(ID_COMMUNICATION)}) {
         SCOPED_TRACE(id);
@@ -343,7 +373,7 @@ TEST_F(MainMenu, ConfigureAddingALinkSavesItAndStartsNoWorker)
             Type(modal, IDC_CS_IP2, "0");
             Type(modal, IDC_CS_IP3, "0");
             Type(modal, IDC_CS_IP4, last);
-            Type(modal, IDC_CS_PORTNO, "8080");
+            Type(modal, IDC_CS_PORTNO, "1");
             ClickButton(modal, IDC_CS_ADD);
             ClickButton(modal, IDC_CS_OK);
         });
@@ -352,9 +382,38 @@ TEST_F(MainMenu, ConfigureAddingALinkSavesItAndStartsNoWorker)
         const std::string section = "TCPIP" + std::to_string(before + 1);
         platform::IniFile ini("Melrix.ini");
         EXPECT_EQ(ini.GetString(section, "Address", "?"), "127.0.0." + last.toStdString());
-        EXPECT_EQ(ini.GetInt(section, "Port", 0), 8080);
-        EXPECT_EQ(platform::LoadShared(doc->tcpLinks[before].workerRunning), 0u);
+        EXPECT_EQ(ini.GetInt(section, "Port", 0), 1);
+        EXPECT_EQ(platform::LoadShared(doc->tcpLinks[before].workerRunning), 1u);
     }
+}
+
+// With a fresh Melrix.ini no entry has a port number: ticking Enable for COM1
+// in Configure saves [Com1] and the bus on it is polled without a restart.
+TEST_F(MainMenu, ConfigureEnablingComOneSavesItAndPollsItsBus)
+{
+    sim::InverterBus bus(std::vector<sim::InverterSpec>{{"SN-A1001", "SIM3K6"}});
+    bus.ExportAs(1);
+    ASSERT_EQ(doc->comChannels[0].portNo, 0u);
+    WhenModal([](QWidget* modal) {
+        auto* enable = testing_support::Control<QCheckBox>(modal, IDC_CS_ENABLE);
+        ASSERT_NE(enable, nullptr);
+        enable->click();
+        ClickButton(modal, IDC_CS_OK);
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(ID_COMM_CONFIGURE));
+    platform::IniFile ini("Melrix.ini");
+    EXPECT_EQ(ini.GetInt("Com1", "port no", 0), 1);
+    EXPECT_EQ(ini.GetInt("Com1", "Enable", 0), 1);
+    EXPECT_EQ(ini.GetInt("Com2", "port no", -1), -1);
+
+    const auto registered = [&] {
+        auto lock = doc->Lock();
+        return doc->FindDeviceBySerial("SN-A1001") != nullptr;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!registered() && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(registered());
 }
 
 TEST_F(MainMenu, ConfigureRemovingALinkKeepsTheOthersPolled)

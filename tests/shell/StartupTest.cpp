@@ -15,7 +15,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/HelpView.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "shell/PlaceholderView.h"
 #include "lang/LangText.h"
 #include "uikit/MultiDocTemplate.h"
@@ -26,6 +26,7 @@
 #include "views/InvTreeView.h"
 #include "tests/support/MessageBoxScript.h"
 #include "uikit/CmdUI.h"
+#include "tests/support/LetTimersFire.h"
 
 namespace shell_tests {
 namespace {
@@ -198,7 +199,7 @@ TEST_F(Startup, TheDluTimeResultIsReportedByTheTimer)
     EXPECT_EQ(boxes.calls[0].text.toStdString(), GetLangStr_SetDluTime(0) + " OK");
     EXPECT_EQ(boxes.calls[1].text.toStdString(), GetLangStr_SetDluTime(0) + " " + GetLangStr_Fail(0));
     EXPECT_EQ(boxes.calls[1].caption, "");
-    QTest::qWait(20);
+    EXPECT_TRUE(testing_support::LetTimersFire());
     EXPECT_EQ(boxes.calls.size(), 2u);  // the timer ran once each time
 }
 

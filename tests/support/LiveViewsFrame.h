@@ -6,7 +6,7 @@
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
 #include "views/InvOverView.h"

@@ -15,6 +15,7 @@
 #include "uikit/AfxRes.h"
 #include "uikit/DialogHost.h"
 #include "uikit/Wnd.h"
+#include "tests/support/LetTimersFire.h"
 
 namespace {
 
@@ -255,15 +256,15 @@ TEST(Dialog, TimersStopWhenTheWindowCloses)
     closer.stop();
     const int ticksWhileOpen = modal.ticks;
     EXPECT_GT(ticksWhileOpen, 0);
-    QTest::qWait(20);
+    EXPECT_TRUE(testing_support::LetTimersFire());
     EXPECT_EQ(modal.ticks, ticksWhileOpen);
 
     TickingDialog modeless;
     ASSERT_TRUE(modeless.Create());
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modeless.ticks > 0; }, 30000));
     modeless.DestroyWindow();
     const int ticksBeforeClose = modeless.ticks;
-    QTest::qWait(20);
+    EXPECT_TRUE(testing_support::LetTimersFire());
     EXPECT_EQ(modeless.ticks, ticksBeforeClose);
 }
 

@@ -8,6 +8,7 @@
 #include "uikit/BackgroundPicture.h"
 #include "uikit/DC.h"
 #include "uikit/PrintJob.h"
+#include "uikit/TileDrawing.h"
 
 namespace {
 
@@ -143,3 +144,36 @@ TEST(Drawing, BackgroundPictureWithTransparencyCoversWhatWasThereBefore)
 }
 
 } // namespace
+
+// A tile line's value keeps its column while it fits, moves left towards its
+// label when it would cross the tile's edge, and is cut only when even that fails.
+TEST(Drawing, TileValueKeepsItsColumnMovesLeftOrIsCut)
+{
+    const struct {
+        int labelEnd, valueX, right, width;
+        int x, fit;
+    } cases[] = {
+        {40, 80, 150, 50, 80, 70},   // fits where it belongs
+        {90, 80, 200, 50, 96, 104},  // a wide label pushes it right
+        {40, 80, 150, 90, 60, 90},   // moves left to end at the edge
+        {40, 80, 150, 120, 46, 104}, // too wide even next to its label: cut
+    };
+    for (const auto& c : cases) {
+        const tile::ValuePlace place = tile::PlaceValue(c.labelEnd, c.valueX, c.right, c.width);
+        EXPECT_EQ(place.x, c.x) << c.width;
+        EXPECT_EQ(place.fit, c.fit) << c.width;
+    }
+
+    // Drawn: a value that cannot fit ends in an ellipsis inside the edge.
+    QImage image(200, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc(painter);
+    dc.SetFont(tile::LineFont(false));
+    const QString value = QStringLiteral("123456789012345.6 kWh");
+    tile::DrawLine(dc, 0, 0, QStringLiteral("E-Total"), 80, 120, value);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 121; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y), QColor(Qt::white).rgb()) << x << "," << y;
+}

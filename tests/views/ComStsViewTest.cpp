@@ -15,7 +15,7 @@
 #include "plant/CorvantaDoc.h"
 #include "res/ResourceIds.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "uikit/DC.h"
 #include "uikit/MDIChildWnd.h"

@@ -11,7 +11,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "tests/support/FastTiming.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialog.h"

@@ -24,11 +24,12 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "tests/sim/InverterBus.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 #include "uikit/CreateContext.h"
 #include "uikit/Waiter.h"
 #include "uikit/Wnd.h"
@@ -140,24 +141,20 @@ protected:
         Waiter::SetSleepFunction(std::move(previousSleep));
     }
 
-    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s)
+    // done() is checked under the document's lock.
+    bool WaitFor(const std::function<bool()>& done)
     {
-        for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-            {
-                auto lock = doc->Lock();
-                if (done())
-                    return true;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        return testing_support::WaitFor([&] {
+            auto lock = doc->Lock();
+            return done();
+        });
     }
-    // Requests of the bus to inverter 0 with this control, in order.
-    std::vector<sim::BusRequest> Sent(uint8_t control) const
+    // Requests of the bus to inverter 0 with this control (any, when -1), in order.
+    std::vector<sim::BusRequest> Sent(int control) const
     {
         std::vector<sim::BusRequest> out;
         for (const sim::BusRequest& rq : bus.Requests())
-            if (rq.destination == inv->busAddress && rq.control == control)
+            if (rq.destination == inv->busAddress && (control < 0 || rq.control == control))
                 out.push_back(rq);
         return out;
     }
@@ -243,12 +240,16 @@ TEST_F(InvCommands, ASilentInverterFailsTheWriteWhichIsNeverSentLater)
     EXPECT_EQ(boxes.calls[0].text.toStdString(), GetLangStr_SettingFail(0));
     EXPECT_EQ(doc->GetShared(inv->writeQueue.count), 0);
 
-    // A frame on its way has met the silent inverter; then it answers again.
-    std::this_thread::sleep_for(400ms);
+    // A frame on its way has met the silent inverter (the worker has gone on
+    // to two more requests); then it answers again.
+    const size_t asked = Sent(-1).size();
+    EXPECT_TRUE(testing_support::WaitFor([&] { return Sent(-1).size() >= asked + 2; }));
     bus.SetSilent(0, false);
     const size_t before = Sent(0x12).size();
     EXPECT_TRUE(WaitFor([&] { return inv->sampleCount > 3 && platform::LoadShared(inv->linkState) == kLinkOnline; }));
-    std::this_thread::sleep_for(300ms);
+    // Two more cycles: a write still queued would have gone out before them.
+    const int32_t samples = doc->GetShared(inv->sampleCount);
+    EXPECT_TRUE(WaitFor([&] { return inv->sampleCount >= samples + 2; }));
     EXPECT_EQ(Sent(0x12).size(), before);
     EXPECT_EQ(bus.Param(0, 7), 800);  // as it was
     for (const sim::BusRequest& rq : Sent(0x12))

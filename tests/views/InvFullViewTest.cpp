@@ -19,7 +19,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "uikit/CreateContext.h"
 #include "uikit/DialogHost.h"
 #include "uikit/MDIChildWnd.h"

@@ -12,7 +12,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "tests/support/MakeInvGroup.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
@@ -193,14 +193,30 @@ TEST_F(GrpView, GroupGraphWithoutAPickAsksForOne)
     SetMessageBoxHandler(previous);
     EXPECT_EQ(shown, (std::vector<QString>{"Please select group first !!", "请先选择逆变器组!!"}));
 
-    // In the popup, Group Setting and Group Graph are live.
-    QMenu popup;
-    CMenu menu(&popup);
-    menu.AppendMenu(MF_STRING, ID_GROUP_SETTING, "Divide Groups");
-    menu.AppendMenu(MF_STRING, ID_GROUP_GRAPH, "Show Groups Data Graph");
-    menu.UpdateItems(view);
-    EXPECT_EQ(menu.GetMenuState(ID_GROUP_SETTING, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_EQ(menu.GetMenuState(ID_GROUP_GRAPH, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+// The popup greys its graph item until a group is picked; Divide Groups and
+// the main menu's group graph (which asks for a group) stay live.
+TEST_F(GrpView, PopupGreysTheGroupGraphWithoutAPick)
+{
+    Fill();
+    view->Render(QSize(kWidth, kHeight));
+    const auto greyed = [&](unsigned id) {
+        QMenu popup;
+        CMenu menu(&popup);
+        menu.AppendMenu(MF_STRING, ID_GROUP_SETTING, "Divide Groups");
+        menu.AppendMenu(MF_STRING, ID_GROUP_GRAPH, "Show Groups Data Graph");
+        menu.AppendMenu(MF_STRING, ID_GROUPS_VIEW, "Groups Graph");
+        menu.UpdateItems(view);
+        return (menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    EXPECT_TRUE(greyed(ID_GROUP_GRAPH));
+    EXPECT_FALSE(greyed(ID_GROUP_SETTING));
+    EXPECT_FALSE(greyed(ID_GROUPS_VIEW));
+
+    view->OnLButtonDown(QPoint(10, 10));
+    ASSERT_EQ(view->GetSelectedGroup(), 0);
+    EXPECT_FALSE(greyed(ID_GROUP_GRAPH));
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "tests/support/FastTiming.h"
 #include "uikit/CreateContext.h"
 #include "uikit/Wnd.h"

@@ -25,7 +25,7 @@
 #include "platform/IniFile.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 #include "lang/LangText.h"
 #include "tests/sim/DluSim.h"
 #include "tests/support/FastTiming.h"
@@ -34,6 +34,7 @@
 #include "tests/support/TreeDump.h"
 #include "uikit/CreateContext.h"
 #include "uikit/MDIChildWnd.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -66,17 +67,14 @@ bool LockFreeWhileSaving(CCorvantaDoc& doc, const std::function<void()>& save)
     std::thread feeder([&] {
         // Opening for writing succeeds once the save has the file open to read.
         int fd = -1;
-        for (const auto end = Clock::now() + 10s; fd < 0 && Clock::now() < end; std::this_thread::sleep_for(1ms))
-            fd = ::open("Melrix.ini", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        testing_support::WaitFor([&] { return (fd = ::open("Melrix.ini", O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; });
         if (fd < 0)
             return;
         std::thread worker([&] {
             auto lock = doc.Lock();
             locked = true;
         });
-        for (const auto end = Clock::now() + 2s; !locked && Clock::now() < end;)
-            std::this_thread::sleep_for(1ms);
-        lockedWhileSaving = locked;
+        lockedWhileSaving = testing_support::WaitFor([&] { return locked.load(); });
         // The save goes on with the settings as they were.
         EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         ::close(fd);
@@ -449,11 +447,10 @@ TEST_F(InvTree, TheFirstUpdateStartsTheWorkersOnce)
 
     // The DLU logs in, names its inverter, then reports it online.
     const std::vector<std::string> expected = {"Root #0", " DL20240001 #3", "  PV-5000-INV-A #1"};
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end && Dump() != expected) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    testing_support::WaitFor([&] { return Dump() == expected; }, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         view->RefreshTree();
-    }
+    });
     EXPECT_EQ(Dump(), expected);
 
     // A second update neither starts the workers again nor clears the tree.

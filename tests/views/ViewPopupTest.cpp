@@ -12,7 +12,7 @@
 #include <string>
 
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "tests/support/LiveViewsFrame.h"
 
 namespace {

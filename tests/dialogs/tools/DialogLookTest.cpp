@@ -17,7 +17,7 @@
 #include "plant/store/ErrorHistoryFile.h"
 #include "plant/store/HistoryFile.h"
 #include "res/ResourceIds.h"
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDir.h"
 #include "uikit/PrintJob.h"

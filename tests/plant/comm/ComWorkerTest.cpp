@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "tests/sim/InverterBus.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -74,18 +75,13 @@ struct WorkerOnBus {
     }
 };
 
-// Polls done() under the document's lock, for up to 30 s.
+// Waits until done() holds under the document's lock.
 bool WaitFor(CCorvantaDoc& doc, const std::function<bool()>& done)
 {
-    for (int k = 0; k < 600; ++k) {
-        {
-            auto lock = doc.Lock();
-            if (done())
-                return true;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return testing_support::WaitFor([&] {
+        auto lock = doc.Lock();
+        return done();
+    });
 }
 
 TEST(ComWorkerThreads, RegistersAndDescribesAnInverter)
@@ -531,10 +527,9 @@ TEST(ComWorker, ALineThatTakesNoBytesTakesItsInvertersOffline)
     ASSERT_TRUE(w.RegisterAll(2));
     DeadLine dead;
     w.doc->Runtime().comProtos[0].UsePort(&dead);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline
-           && (w.Device(0).linkState != kLinkOffline || w.Device(1).linkState != kLinkOffline))
-        w.worker->Pass();
+    testing_support::WaitFor(
+        [&] { return w.Device(0).linkState == kLinkOffline && w.Device(1).linkState == kLinkOffline; },
+        [&] { w.worker->Pass(); });
     w.doc->Runtime().comProtos[0].UsePort(nullptr);
     EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
     EXPECT_EQ(w.Device(1).linkState, kLinkOffline);

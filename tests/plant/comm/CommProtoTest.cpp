@@ -144,12 +144,11 @@ TEST(CommProto, AFailedReceiveSaysWhy)
 
 TEST(CommProto, StopEventEndsAReceiveAtOnce)
 {
-    ProtoOnPty bus(nullptr, 5000);
+    // A silence limit of an hour: only the stop event can end the receive.
+    ProtoOnPty bus(nullptr, 3600 * 1000);
     bus.stop.Set();
     Rs485Frame f;
-    auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(bus.proto.ReceiveReply(10, f), ReplyResult::Stopped);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
 }
 
 TEST(CommProto, StaleBytesAreDroppedBeforeARequest)

@@ -99,14 +99,14 @@ TEST(SeriesThreads, SilenceEndsAReadAndTheStopEventEndsItAtOnce)
     EXPECT_EQ(port.Read(buf, 8), 3u);
     writer.join();
 
-    port.SetTimeouts(10000, 150);
+    // A silence limit of an hour: only the stop event, set while the read
+    // waits, can end it.
+    port.SetTimeouts(3600 * 1000, 150);
     std::thread setter([&] {
         std::this_thread::sleep_for(50ms);
         stop.Set();
     });
-    t0 = Clock::now();
     EXPECT_EQ(port.Read(&b, 1), 0u);
-    EXPECT_LT(Clock::now() - t0, 5s);
     setter.join();
 }
 

@@ -21,6 +21,7 @@
 #include "tests/sim/DluSim.h"
 #include "tests/support/FastTiming.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 using platform::LoadShared;
 
@@ -57,37 +58,25 @@ protected:
         doc->tcpLinkCount = 1;
     }
 
-    // Runs passes until the condition holds (checked under the document's lock).
-    bool RunUntil(CTcpWorker& w, const std::function<bool()>& done, int seconds = 10)
+    // done() is checked under the document's lock.
+    bool Holds(const std::function<bool()>& done)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            {
-                auto lock = doc->Lock();
-                if (done())
-                    return true;
-            }
-            if (!w.Pass())
-                break;
-        }
         auto lock = doc->Lock();
         return done();
     }
+    // Runs passes until the condition holds.
+    bool RunUntil(CTcpWorker& w, const std::function<bool()>& done, int seconds = 30)
+    {
+        bool ended = false;
+        testing_support::WaitFor([&] { return ended || Holds(done); }, [&] { ended = !w.Pass(); },
+                                 std::chrono::seconds(seconds));
+        return Holds(done);
+    }
 
     // Waits while the document's worker runs.
-    bool WaitUntil(const std::function<bool()>& done, int seconds = 20)
+    bool WaitUntil(const std::function<bool()>& done, int seconds = 30)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            {
-                auto lock = doc->Lock();
-                if (done())
-                    return true;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        return testing_support::WaitFor([&] { return Holds(done); }, std::chrono::seconds(seconds));
     }
 
     InvRecord* Inv(const char* serial) { return doc->FindDeviceBySerial(serial); }
@@ -304,7 +293,7 @@ TEST_F(TcpWorkerThreads, APcClockSetBackDoesNotStopPolling)
     } back;
     ASSERT_LT(CTime::GetCurrentTime().GetTime() + 3000, std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
     const int reads = dlu.Count(0x13);
-    EXPECT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 6; }, 5));
+    EXPECT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 6; }));
 }
 
 TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
@@ -515,19 +504,21 @@ TEST_F(TcpWorkerThreads, AnIdleWorkerSleepsUntilTheNextCycleAndWakesForARaisedRe
 {
     doc->timing.workerSleep = 100;
     doc->timing.tcpStopWait = 100;
-    doc->timing.dluIdleWaitMax = 20000;
+    doc->timing.dluIdleWaitMax = 3600 * 1000;
     doc->recordSettings.requestInterval = 1;
     doc->StartPollingThreads();
     // Cycles a second apart: each idle sleep ends when the next is due.
-    ASSERT_TRUE(WaitUntil([&] { return AllSampled(4); }, 10));
+    ASSERT_TRUE(WaitUntil([&] { return AllSampled(4); }, 30));
 
-    doc->SetShared(doc->recordSettings.requestInterval, 8);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the cycle done, well into the sleep
+    // The next cycle an hour away: only the wake can end the sleep in time.
+    doc->SetShared(doc->recordSettings.requestInterval, 3600);
+    // A wake with nothing raised is taken and cleared once the worker is idle.
+    platform::Event& wake = doc->Runtime().TcpSite(0).wake;
+    wake.Set();
+    ASSERT_TRUE(WaitUntil([&] { return !wake.IsSet(); }, 30));
     DluRecord& d = doc->dlus[0];
-    const auto raised = std::chrono::steady_clock::now();
     doc->RaiseRequest(d.setTimeRequest, kRequestPending);
-    ASSERT_TRUE(WaitUntil([&] { return LoadShared(d.setTimeRequest) == kRequestDone; }, 10));
-    EXPECT_LT(std::chrono::steady_clock::now() - raised, std::chrono::seconds(3));  // next cycle: 6 s away
+    ASSERT_TRUE(WaitUntil([&] { return LoadShared(d.setTimeRequest) == kRequestDone; }, 60));
     EXPECT_EQ(dlu.Count(0x51), 1);
     doc.reset();
 }

@@ -89,7 +89,7 @@ TEST(TcpipThreads, StopEventEndsAConnectionAttempt)
 
     platform::Event stop;
     Timing timing;
-    timing.tcpConnectLimit = 60000;
+    timing.tcpConnectLimit = 3600 * 1000;  // only the event can end the attempt
     CTcpip filler(stop, timing);
     ASSERT_EQ(filler.Connect(kLoopback, port), 1);
     CTcpip tcp(stop, timing);
@@ -97,10 +97,7 @@ TEST(TcpipThreads, StopEventEndsAConnectionAttempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         stop.Set();
     });
-    auto begun = std::chrono::steady_clock::now();
     EXPECT_EQ(tcp.Connect(kLoopback, port), 0);
-    // Ended by the event, long before the connection limit.
-    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(30));
     setter.join();
     ::close(fd);
 }

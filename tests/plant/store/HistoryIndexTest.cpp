@@ -7,6 +7,7 @@
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryMaint.h"
 #include "plant/store/SensorFile.h"
+#include "plant/store/TraceLog.h"
 #include "tests/plant/store/StoreTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -266,6 +267,113 @@ TEST_F(HistoryIndexFiles, UpkeepPassAndStartUpCleanUp)
     EXPECT_FALSE(std::filesystem::exists(dailyIdx));
     EXPECT_FALSE(std::filesystem::exists("HistLog/Weekly/S1.idx"));
     EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D1.idx"), "sensor index");
+}
+
+// A power cut can leave a data file of zero bytes where its header (and
+// records) belonged: it is set aside under a name no reader takes for a data
+// file, and recording goes on in a new one.
+TEST_F(HistoryIndexFiles, AFileWhoseHeaderWasLostIsSetAsideByTheNextAppend)
+{
+    const std::string record = Records({CTime(2024, 5, 1, 10, 0, 0)});
+    const std::string sensor = "HistLog/Daily/Sensor/D1.dat";
+    struct Case {
+        const char* name;
+        std::string path, content;
+        std::string taken;  // an older file already set aside
+        std::string aside;  // the name it gets
+    } cases[] = {
+        {"544 zero bytes", daily.string(), std::string(544, '\0'), "", "S1.dat.noheader"},
+        {"zero header, whole records after it", daily.string(), std::string(64, '\0') + record + record, "",
+         "S1.dat.noheader"},
+        {"shorter than a header", daily.string(), std::string(30, '\0'), "", "S1.dat.noheader"},
+        {"a second time", daily.string(), std::string(112, '\0'), "S1.dat.noheader", "S1.dat.noheader2"},
+        {"sensor file", sensor, std::string(42, '\0'), "", "D1.dat.noheader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = c.path;
+        const std::filesystem::path folder = path.parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.is_regular_file())
+                std::filesystem::remove(entry.path());
+        std::filesystem::remove("corvanta.log");
+        WriteFile(path, c.content);
+        WriteFile(CHistoryFile::IndexPath(path), Entries({{Day(2024, 5, 1), 0, 9}}));
+        if (!c.taken.empty())
+            WriteFile(folder / c.taken, "older");
+        const bool isSensor = c.path == sensor;
+        std::string why;
+        if (isSensor) {
+            const SensorSample s{CTime(2024, 5, 1, 10, 0, 0), 1, 2, 3, 4};
+            EXPECT_EQ(CSensorFile::Append(std::filesystem::current_path(), path, s, &why), 0) << why;
+            EXPECT_EQ(ReadFile(path).substr(0, 10), "SenDataV11");
+            EXPECT_EQ(ReadFile(path).size(), 10u + 16u);
+        } else {
+            HistRecord r{};
+            r.time = CTime(2024, 5, 1, 10, 0, 0);
+            EXPECT_TRUE(CHistoryFile::Append(std::filesystem::current_path(), path, false, r, &why)) << why;
+            EXPECT_EQ(ReadFile(path), Header("1.10") + record.substr(0, 8) + std::string(40, '\0'));
+        }
+        EXPECT_EQ(ReadFile(folder / c.aside), c.content);
+        if (!c.taken.empty())
+            EXPECT_EQ(ReadFile(folder / c.taken), "older");
+        EXPECT_FALSE(std::filesystem::exists(CHistoryFile::IndexPath(path)));  // it described the lost file
+        const std::string line = CTraceLog::FileName(std::filesystem::current_path(), path)
+                                 + " had lost its header: kept as " + c.aside + ", a new file begins\n";
+        EXPECT_EQ(Count(ReadFile("corvanta.log"), line), 1u) << ReadFile("corvanta.log");
+    }
+}
+
+TEST_F(HistoryIndexFiles, TheUpkeepSetsAsideAFileWhoseHeaderWasLost)
+{
+    const std::string lost = std::string(64, '\0') + Records(Spread(CTime(2024, 5, 1, 0, 0, 0), 10));
+    WriteFile(daily, lost);
+    WriteFile(dailyIdx, Entries({{Day(2024, 5, 1), 0, 10}}));
+    WriteFile("HistLog/Weekly/S1.dat", "someone else's file");  // not ours: left alone
+    for (int p : {kPeriodDaily, kPeriodWeekly})
+        MaintainHistoryPeriod(p, std::filesystem::current_path());
+    EXPECT_FALSE(std::filesystem::exists(daily));
+    EXPECT_FALSE(std::filesystem::exists(dailyIdx));
+    EXPECT_EQ(ReadFile("HistLog/Daily/S1.dat.noheader"), lost);
+    EXPECT_EQ(ReadFile("HistLog/Weekly/S1.dat"), "someone else's file");
+    EXPECT_EQ(Count(ReadFile("corvanta.log"),
+                    "HistLog/Daily/S1.dat had lost its header: kept as S1.dat.noheader, a new file begins\n"),
+              1u);
+    // Later passes take the file set aside for no data file.
+    MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
+    EXPECT_EQ(ReadFile("HistLog/Daily/S1.dat.noheader"), lost);
+    EXPECT_FALSE(std::filesystem::exists("HistLog/Daily/S1.dat.noheader.idx"));
+
+    // Recording goes on in a new file, indexed as any other.
+    auto doc = std::make_unique<CCorvantaDoc>();
+    InvRecord* inv = AddInverter(*doc, "S1");
+    ASSERT_EQ(Store(*doc, inv, Sample(CTime(2024, 5, 2, 10, 0, 0))), 1u);
+    EXPECT_EQ(ReadFile(daily).size(), 64u + 48u);
+    MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
+    EXPECT_EQ(ReadFile(dailyIdx), Entries({{Day(2024, 5, 2), 0, 1}}));
+}
+
+TEST_F(HistoryIndexFiles, ASensorFileTagCutShortIsCompletedAndAForeignFileLeftAlone)
+{
+    const SensorSample s{CTime(2024, 5, 1, 10, 0, 0), 1, 2, 3, 4};
+    const std::filesystem::path path = "HistLog/Daily/Sensor/D1.dat";
+    struct Case {
+        std::string content;
+        int32_t index;  // -1: refused
+    } cases[] = {{"S", 0}, {"SenDataV1", 0}, {"SenDataV11", 0}, {"someone else's", -1}, {"SenDataV12", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        WriteFile(path, c.content);
+        EXPECT_EQ(CSensorFile::Append(std::filesystem::current_path(), path, s), c.index);
+        if (c.index < 0) {
+            EXPECT_EQ(ReadFile(path), c.content);
+            continue;
+        }
+        const std::string file = ReadFile(path);
+        ASSERT_EQ(file.size(), 10u + 16u);
+        EXPECT_EQ(file.substr(0, 10), "SenDataV11");
+        EXPECT_EQ(CSensorFile::Decode(reinterpret_cast<const uint8_t*>(file.data()) + 10).time, s.time);
+    }
 }
 
 TEST_F(HistoryIndexFiles, IndexAndSensorWritesThatFailAreTracedOnce)

@@ -117,9 +117,12 @@ TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
     auto doc = std::make_unique<CCorvantaDoc>();
     doc->recordingOn = 0;
     InvRecord* inv = AddInverter(*doc, "A1");
-    for (const std::string& content : {std::string("not an error history")}) {
+    // Short ones too: only a prefix of our own header is taken for a header cut short.
+    const std::string foreign[] = {"not an error history", "Error History0001.11", std::string(3, '\0')};
+    for (size_t k = 0; k < std::size(foreign); ++k) {
+        const std::string& content = foreign[k];
         WriteFile(kErrFile, content);
-        CTime t = T0() + static_cast<int64_t>(content.size());
+        CTime t = T0() + static_cast<int64_t>(k);
         EXPECT_EQ(Store(*doc, inv, Sample(t, 2, 0, 1)), 1u);
         EXPECT_EQ(ReadFile(kErrFile), content);
         EXPECT_EQ(inv->lastFaultMode, 0xFFFF);
@@ -132,6 +135,31 @@ TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
     EXPECT_EQ(ReadFile(kErrFile).size(), 64u + 48u);
     EXPECT_EQ(inv->faultRecordNo, 0);
     EXPECT_EQ(inv->lastFaultMode, 2);
+}
+
+TEST(SampleStore, InvErrCutInsideItsHeaderIsCompletedByTheNextEvent)
+{
+    const std::string header = "Error History0001.10" + std::string(44, '0');
+    for (size_t cut : {size_t{1}, size_t{19}, size_t{20}, size_t{63}}) {
+        SCOPED_TRACE(cut);
+        auto doc = std::make_unique<CCorvantaDoc>();
+        doc->recordingOn = 0;
+        InvRecord* inv = AddInverter(*doc, "A1");
+        WriteFile(kErrFile, header.substr(0, cut));
+        EXPECT_EQ(Store(*doc, inv, Sample(T0(), 2, 0, 1)), 1u);
+        std::string file = ReadFile(kErrFile);
+        ASSERT_EQ(file.size(), 64u + 48u);
+        EXPECT_EQ(file.substr(0, 64), header);
+        EXPECT_EQ(file.substr(64, 2), "A1");
+        EXPECT_EQ(inv->faultRecordNo, 0);
+        EXPECT_EQ(inv->lastFaultMode, 2);
+        // The event goes on as any other: a warning follows it, and leaving the fault closes it.
+        EXPECT_EQ(Store(*doc, inv, Sample(T0() + 30, 1, 5)), 1u);
+        file = ReadFile(kErrFile);
+        ASSERT_EQ(file.size(), 64u + 2 * 48u);
+        EXPECT_NE(At<int64_t>(file, 64 + 24), CTime(1980, 1, 1, 0, 0, 0).GetTime());
+        EXPECT_EQ(At<uint16_t>(file, 64 + 48 + 32), 5);
+    }
 }
 
 TEST(SampleStore, TornInvErrIsCutBackToWholeRecordsAndTheEventAppended)

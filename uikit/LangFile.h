@@ -6,7 +6,6 @@
 
 #include "platform/Text.h"
 
-class CCorvantaDoc;
 class CDialog;
 
 // Full path of the current language file; empty until a language is applied.
@@ -24,13 +23,3 @@ QString LoadLangString(const QString& key);
 // "IDD<idd>_<id>" of the current file; a missing or empty text leaves the
 // template's text. No line-break conversion here.
 void TranslateDialog(CDialog* dlg, int idd);
-
-// The language the user interface shows for a stored language index: a value
-// outside 0 to 5 (only a hand-edited Melrix.ini holds one) reads as English.
-inline int EffectiveLanguage(int language)
-{
-    return language >= 0 && language <= 5 ? language : 0;
-}
-
-// The language the user interface shows for the document's stored language.
-int EffectiveLanguage(const CCorvantaDoc& doc);

@@ -1,8 +1,7 @@
-#include "shell/LangFile.h"
+#include "uikit/LangFile.h"
 
 #include <QWidget>
 
-#include "plant/CorvantaDoc.h"
 #include "platform/IniFile.h"
 #include "uikit/Dialog.h"
 
@@ -40,9 +39,4 @@ void TranslateDialog(CDialog* dlg, int idd)
     if (!dlg)
         return;
     dlg->TranslateTexts(unsigned(idd), [](const QString& key) { return ReadString(key, QString()); });
-}
-
-int EffectiveLanguage(const CCorvantaDoc& doc)
-{
-    return EffectiveLanguage(doc.GetShared(doc.language));
 }

@@ -1,4 +1,4 @@
-#include "shell/PlantDocument.h"
+#include "views/PlantDocument.h"
 
 #include "plant/CorvantaDoc.h"
 #include "uikit/View.h"
@@ -31,4 +31,10 @@ CCorvantaDoc* CPlantDocument::PlantOf(CDocument* doc)
 CCorvantaDoc* CPlantDocument::PlantOf(const CView* view)
 {
     return view ? PlantOf(view->GetDocument()) : nullptr;
+}
+
+CMainWindowRequests* CPlantDocument::MainWindowOf(const CView* view)
+{
+    auto* plantDoc = dynamic_cast<CPlantDocument*>(view ? view->GetDocument() : nullptr);
+    return plantDoc ? plantDoc->MainWindow() : nullptr;
 }

@@ -4,6 +4,7 @@
 #include "uikit/Document.h"
 
 class CCorvantaDoc;
+class CMainWindowRequests;
 class CView;
 
 // The one document of the program as the window machinery sees it: it owns
@@ -15,6 +16,10 @@ public:
     ~CPlantDocument() override;
 
     CCorvantaDoc& Plant() { return *m_plant; }
+    // The main window the views ask to open frames and show tabs; null
+    // without one (a view alone in a test).
+    CMainWindowRequests* MainWindow() const { return m_mainWindow; }
+    void SetMainWindow(CMainWindowRequests* mainWindow) { m_mainWindow = mainWindow; }
 
     // Ends the workers before the frames go.
     void OnCloseDocument() override;
@@ -24,7 +29,10 @@ public:
     // The plant document of a window document or of a view's document; null without one.
     static CCorvantaDoc* PlantOf(CDocument* doc);
     static CCorvantaDoc* PlantOf(const CView* view);
+    // The main window of a view's document, or null.
+    static CMainWindowRequests* MainWindowOf(const CView* view);
 
 private:
     std::unique_ptr<CCorvantaDoc> m_plant;
+    CMainWindowRequests* m_mainWindow = nullptr;
 };

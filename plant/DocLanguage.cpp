@@ -1,0 +1,8 @@
+#include "plant/DocLanguage.h"
+
+#include "plant/CorvantaDoc.h"
+
+int EffectiveLanguage(const CCorvantaDoc& doc)
+{
+    return EffectiveLanguage(doc.GetShared(doc.language));
+}

@@ -1,0 +1,584 @@
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "plant/DocSettings.h"
+
+#include "plant/CorvantaDoc.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+using platform::CopyField;
+using platform::FieldText;
+using platform::Format;
+
+namespace {
+
+constexpr int kMissing = 9999;
+constexpr const char* kData = "Data Setting";
+constexpr const char* kReport = "Report Setting";
+constexpr const char* kGraph = "Graph Inverter";
+constexpr const char* kGroup = "Inverter Group";
+constexpr const char* kPVOutput = "PVOutput";
+
+// "hh:mm" into a time of 2005-05-25 (only hour and minute count); false when empty.
+bool ParseClock(const std::string& text, CTime& out)
+{
+    if (text.empty())
+        return false;
+    int h = 0, m = 0;
+    std::sscanf(text.c_str(), "%02d:%02d", &h, &m);
+    out = CTime(2005, 5, 25, h, m, 0);
+    return true;
+}
+
+std::string ClockText(CTime t)
+{
+    return Format("%02d:%02d", t.GetHour(), t.GetMinute());
+}
+
+std::string IpText(uint32_t ip)
+{
+    return Format("%d.%d.%d.%d", ip & 0xFF, (ip >> 8) & 0xFF, (ip >> 16) & 0xFF, (ip >> 24) & 0xFF);
+}
+
+// Overview channels are positions 0..29 of the channel names; anything else is none.
+uint8_t OverviewChannel(int value)
+{
+    if (value < 0 || value >= 30)
+        return 255;
+    return static_cast<uint8_t>(value);
+}
+
+int GraphChannel(int value)
+{
+    return (value < 0 || value >= 30) ? -1 : value;
+}
+
+std::string DeviceSection(const char (&model)[16], const char (&serial)[16])
+{
+    return std::string(FieldText(model)) + "-" + std::string(FieldText(serial));
+}
+
+// One load or save of Melrix.ini on this thread (a save inside another is
+// part of it). Its first failed write is logged; the writes after it fail
+// for the same reason and are not.
+struct WriteScope {
+    WriteScope()
+    {
+        if (!current)
+            current = this;
+    }
+    ~WriteScope()
+    {
+        if (current == this)
+            current = nullptr;
+    }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    bool failed = false;
+    static thread_local WriteScope* current;
+};
+thread_local WriteScope* WriteScope::current = nullptr;
+
+} // namespace
+
+// Writes one entry of Melrix.ini; a failure goes to the trace log with its reason.
+void CDocSettings::Put(std::string_view section, std::string_view key, std::string_view value)
+{
+    std::string why;
+    if (m_profile.WriteString(section, key, value, &why))
+        return;
+    if (WriteScope* scope = WriteScope::current) {
+        if (scope->failed)
+            return;
+        scope->failed = true;
+    }
+    m_doc.TraceLog(Format("Melrix.ini [%.*s] %.*s not written: %s\n", static_cast<int>(section.size()), section.data(),
+                          static_cast<int>(key.size()), key.data(), why.c_str()));
+}
+
+void CDocSettings::Put(std::string_view section, std::string_view key, int value)
+{
+    Put(section, key, std::to_string(value));
+}
+
+CDocSettings::CDocSettings(CCorvantaDoc& doc, std::filesystem::path file) : m_doc(doc), m_profile(std::move(file)) {}
+
+
+int CDocSettings::ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack)
+{
+    int v = m_profile.GetInt(section, key, kMissing);
+    if (v != kMissing)
+        return v;
+    if (writeBack)
+        Put(section, key, def);
+    return def;
+}
+
+void CDocSettings::LoadSettings()
+{
+    WriteScope scope;
+    std::filesystem::path dir = platform::CurrentDirectory();
+    g_strAppDir = dir.string() + "/";
+    m_profile = platform::IniFile(dir / "Melrix.ini");
+
+    m_doc.language = m_profile.GetInt("Language", "Language", 0);
+    // Text written by an older program is in the code page of its language.
+    if (m_doc.language == kLangChinese)
+        m_profile.SetLegacyCodepage(platform::Codepage::Gbk);
+    m_doc.overviewBackground = m_profile.GetString("Background", "Overview  Image");
+
+    LoadTcpSettings();
+    LoadComSettings();
+    LoadDataSettings();
+    LoadGraphInverters();
+    LoadModelParameters();
+    LoadReportSettings();
+    LoadInverterGroups();
+    LoadPVOutputSettings();
+}
+
+void CDocSettings::LoadTcpSettings()
+{
+    for (int n = 1; n <= kMaxTcpLinks && m_doc.tcpLinkCount < kMaxTcpLinks; ++n) {
+        std::string section = Format("TCPIP%d", n);
+        std::string address = m_profile.GetString(section, "Address");
+        if (address.empty())
+            break;
+        int a = 0, b = 0, c = 0, d = 0;
+        char rest = 0;
+        int fields = std::sscanf(address.c_str(), "%d.%d.%d.%d%c", &a, &b, &c, &d, &rest);
+        TcpLink& link = m_doc.tcpLinks[m_doc.tcpLinkCount];
+        link.ip = (a & 0xFF) | (b & 0xFF) << 8 | (c & 0xFF) << 16 | static_cast<uint32_t>(d & 0xFF) << 24;
+        // An address that does not parse is kept as 0.0.0.0, which is never connected to.
+        if (fields != 4 || ((a | b | c | d) & ~0xFF) != 0)
+            link.ip = 0;
+        int port = m_profile.GetInt(section, "Port", 8080);
+        link.port = static_cast<uint16_t>(port);
+        if (port == 8080)
+            Put(section, "Port", 8080);
+        ++m_doc.tcpLinkCount;
+    }
+}
+
+void CDocSettings::LoadComSettings()
+{
+    m_doc.comChannelCount = 0;  // loaded again, the table is filled anew
+    for (int n = 1; n <= kMaxComChannels; ++n) {
+        std::string section = Format("Com%d", n);
+        ComChannel& ch = m_doc.comChannels[m_doc.comChannelCount++];
+        ch.portNo = static_cast<uint32_t>(m_profile.GetInt(section, "port no", 0));
+        if (ch.portNo == 0)
+            continue;
+        int baud = m_profile.GetInt(section, "Baud Rate", kDefaultBaudRate);
+        ch.baudRate = static_cast<uint32_t>(baud);
+        if (baud != int(kDefaultBaudRate))
+            Put(section, "Baud Rate", baud);
+        // Each of these is written back when non-zero, so defaults of 8 data
+        // bits and direct connection appear in the file.
+        auto readByte = [&](const char* key, int def, uint8_t& field) {
+            int v = m_profile.GetInt(section, key, def);
+            field = static_cast<uint8_t>(v);
+            if (v != 0)
+                Put(section, key, v);
+        };
+        auto readWord = [&](const char* key, int def, uint32_t& field) {
+            int v = m_profile.GetInt(section, key, def);
+            field = static_cast<uint32_t>(v);
+            if (v != 0)
+                Put(section, key, v);
+        };
+        readByte("Parity", 0, ch.parity);
+        readByte("StopBits", 0, ch.stopBits);
+        readByte("ByteSize", kDefaultDataBits, ch.dataBits);
+        readWord("Direct", 1, ch.direct);
+        readWord("Enable", 0, ch.enabled);
+    }
+}
+
+void CDocSettings::LoadDataSettings()
+{
+    RecordSettings& r = m_doc.recordSettings;
+    int interval = ReadWithSentinel(kData, "Request Interval", 30, true);
+    r.requestInterval = static_cast<uint32_t>(interval < 10 ? 10 : interval > 30 ? 30 : interval);
+    r.recordMode = static_cast<uint32_t>(ReadWithSentinel(kData, "Record Mode", 0, true));
+    if (!ParseClock(m_profile.GetString(kData, "Start Rectime"), r.startTime)) {
+        r.startTime = CTime(2005, 5, 25, 5, 0, 0);
+        Put(kData, "Start Rectime", "05:00");
+    }
+    if (!ParseClock(m_profile.GetString(kData, "Stop Rectime"), r.stopTime)) {
+        r.stopTime = CTime(2005, 5, 25, 19, 0, 0);
+        Put(kData, "Stop Rectime", "19:00");
+    }
+    r.dailyInterval = static_cast<uint16_t>(ReadWithSentinel(kData, "Daily Log Interval", 180, true));
+    r.weeklyInterval = static_cast<uint16_t>(ReadWithSentinel(kData, "Weekly Log Interval", 1260, true));
+    r.monthlyInterval = static_cast<uint16_t>(ReadWithSentinel(kData, "Monthly Log Interval", 5400, true));
+    r.yearlyInterval = static_cast<uint32_t>(ReadWithSentinel(kData, "Yearly Log Interval", 65700, true));
+}
+
+void CDocSettings::LoadGraphInverters()
+{
+    for (int n = 1; n <= kGraphSlots; ++n) {
+        std::string serial = m_profile.GetString(kGraph, Format("Inverter %d serno", n));
+        if (serial.empty())
+            continue;
+        GraphInverter& slot = m_doc.graphInverters[n - 1];
+        CopyField(slot.serial, serial);
+        slot.channel1 = GraphChannel(ReadWithSentinel(kGraph, Format("Inverter %d chn%d", n, 1), 0, true));
+        slot.channel2 = GraphChannel(ReadWithSentinel(kGraph, Format("Inverter %d chn%d", n, 2), 1, true));
+    }
+}
+
+void CDocSettings::LoadModelParameters()
+{
+    std::ifstream file("ModelParameter.txt");
+    if (!file)
+        return;
+    m_doc.modelChannelCount = 0;
+    m_doc.modelParaCount = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 510)
+            line.resize(510);
+        if (line.empty() || line[0] == '/')
+            continue;
+        if (line.compare(0, 9, "[Channel]") == 0) {
+            if (line.size() < 11)
+                continue;
+            ModelChannel& mc = m_doc.modelChannels[m_doc.modelChannelCount];
+            char name[511] = {};
+            int v[18] = {};
+            std::sscanf(line.c_str() + 10, "%510s %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", name,
+                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
+                        &v[12], &v[13], &v[14], &v[15], &v[16], &v[17]);
+            CopyField(mc.model, name);
+            for (int i = 0; i < 9; ++i) {
+                mc.tableB[i] = static_cast<uint16_t>(v[2 * i]);
+                mc.tableA[i] = static_cast<uint16_t>(v[2 * i + 1]);
+            }
+            if (++m_doc.modelChannelCount >= kMaxModels)
+                break;
+        } else if (line.compare(0, 6, "[Para]") == 0) {
+            if (line.size() < 8)
+                continue;
+            ModelPara& mp = m_doc.modelParas[m_doc.modelParaCount];
+            mp = {};
+            std::string rest = line.substr(7);
+            size_t blank = rest.find(' ');
+            std::string name = rest.substr(0, blank);
+            CopyField(mp.model, name);
+            CopyField(m_doc.modelChannels[m_doc.modelParaCount].model, name);
+            // Twenty-four numbers, each after exactly one blank; a number that
+            // is missing reads as 0.
+            size_t pos = blank;
+            unsigned values[24] = {};
+            for (int k = 0; k < 24 && pos != std::string::npos && pos + 1 < rest.size(); ++k) {
+                const char* p = rest.c_str() + pos + 1;
+                char* end = nullptr;
+                values[k] = static_cast<unsigned>(std::strtoul(p, &end, 10));
+                pos = rest.find(' ', pos + 1);
+                if (end == p)
+                    break;
+            }
+            for (int i = 0; i < 8; ++i) {
+                mp.min[i] = static_cast<uint16_t>(values[2 * i]);
+                mp.max[i] = static_cast<uint16_t>(values[2 * i + 1]);
+                mp.def[i] = static_cast<uint16_t>(values[16 + i]);
+            }
+            if (++m_doc.modelParaCount >= kMaxModels)
+                break;
+        }
+    }
+    m_doc.modelChannelCount = m_doc.modelParaCount;
+}
+
+void CDocSettings::LoadReportSettings()
+{
+    ReportConfig& r = m_doc.report;
+    r.routine = static_cast<uint32_t>(ReadWithSentinel(kReport, "Routine", 1, true));
+    r.warn = static_cast<uint32_t>(ReadWithSentinel(kReport, "Warn", 1, true));
+    r.fail = static_cast<uint32_t>(ReadWithSentinel(kReport, "Fail", 1, true));
+    if (!ParseClock(m_profile.GetString(kReport, "Mail Sendtime"), r.mailSendTime)) {
+        r.mailSendTime = CTime(2005, 5, 25, 19, 0, 0);
+        Put(kReport, "Mail Sendtime", "19:00");
+    }
+    r.sendSms = static_cast<uint32_t>(ReadWithSentinel(kReport, "SEND_SMS", 0, true));
+    r.sendFax = static_cast<uint32_t>(ReadWithSentinel(kReport, "SEND_FAX", 0, true));
+
+    auto always = [&](const char* key, char* field, size_t size) {
+        CopyField(field, size, m_profile.GetString(kReport, key));
+        Put(kReport, key, FieldText(field, size));
+    };
+    always("SMS_Center", r.smsCenter, sizeof r.smsCenter);
+    always("Phone_No", r.phoneNo, sizeof r.phoneNo);
+    always("Fax", r.fax, sizeof r.fax);
+    always("SMTP Server", r.smtpServer, sizeof r.smtpServer);
+    always("UserName", r.userName, sizeof r.userName);
+    always("Password", r.password, sizeof r.password);
+    r.smsComPort = static_cast<uint32_t>(ReadWithSentinel(kReport, "SMS_COMM", 1, false));
+    Put(kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
+    r.faxComPort = static_cast<uint32_t>(ReadWithSentinel(kReport, "FAX_COMM", 1, false));
+    Put(kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
+    CopyField(r.mailFrom, m_profile.GetString(kReport, "Mail From"));
+    for (int i = 0; i < 3; ++i)
+        CopyField(r.email[i], m_profile.GetString(kReport, Format("Email%d", i + 1)));
+}
+
+void CDocSettings::LoadInverterGroups()
+{
+    m_doc.groupCount = 0;
+    // Every group the dialog allows is kept, so none is lost on the next start.
+    for (int n = 1; n <= kMaxGroups; ++n) {
+        std::string name = m_profile.GetString(kGroup, Format("Group %d name", n));
+        if (name.empty())
+            continue;
+        InvGroup& g = m_doc.groups[m_doc.groupCount];
+        CopyField(g.name, name);
+        g.memberCount = 0;
+        g.channelCount = 0;
+        for (int c = 1; c <= 5; ++c) {
+            int v = m_profile.GetInt(kGroup, Format("Group %d chn%d", n, c), kMissing);
+            if (v != kMissing && v >= 0)
+                g.channels[g.channelCount++] = v;
+        }
+        for (int m = 1; m <= 12; ++m) {
+            std::string member = m_profile.GetString(kGroup, Format("Group %d inv%d", n, m));
+            if (!member.empty())
+                CopyField(g.members[g.memberCount++], member);
+        }
+        ++m_doc.groupCount;
+    }
+}
+
+void CDocSettings::LoadPVOutputSettings()
+{
+    CopyField(m_doc.pvOutput.url, m_profile.GetString(kPVOutput, "pvoutputurl"));
+    CopyField(m_doc.pvOutput.key, m_profile.GetString(kPVOutput, "pvoutputkey"));
+    CopyField(m_doc.pvOutput.sid, m_profile.GetString(kPVOutput, "pvoutputsid"));
+    m_doc.pvOutput.statusInterval = static_cast<uint32_t>(m_profile.GetInt(kPVOutput, "StatusInterval", 10));
+    m_doc.pvOutput.enable = m_profile.GetInt(kPVOutput, "enable", 0) == 1 ? 1 : 0;
+}
+
+void CDocSettings::SetLanguage(int lang)
+{
+    m_doc.language = lang;
+    Put("Language", "Language", lang);
+}
+
+void CDocSettings::SetBackgroundImage(const std::string& path)
+{
+    m_doc.overviewBackground = path;
+    Put("Background", "Overview  Image", path);
+}
+
+void CDocSettings::SaveTcpSettings()
+{
+    WriteScope scope;
+    for (int n = 1; n <= kMaxTcpLinks; ++n) {
+        std::string section = Format("TCPIP%d", n);
+        if (n <= m_doc.tcpLinkCount) {
+            Put(section, "Address", IpText(m_doc.tcpLinks[n - 1].ip));
+            Put(section, "Port", m_doc.tcpLinks[n - 1].port);
+        } else {
+            Put(section, "Address", "");
+            Put(section, "Port", 0);
+        }
+    }
+}
+
+void CDocSettings::SaveComSettings()
+{
+    WriteScope scope;
+    // Entry n goes to [Com<n+1>], the section it was loaded from, so that a
+    // port number moved to another entry never writes one section twice.
+    for (int n = 0; n < kMaxComChannels; ++n) {
+        const ComChannel& ch = m_doc.comChannels[n];
+        std::string section = Format("Com%d", n + 1);
+        if (ch.portNo == 0) {
+            // A port taken out of use stays out after a restart; a section
+            // that never named one is not created.
+            if (m_profile.GetInt(section, "port no", 0) != 0)
+                Put(section, "port no", 0);
+            continue;
+        }
+        Put(section, "port no", static_cast<int>(ch.portNo));
+        Put(section, "Baud Rate", static_cast<int>(ch.baudRate));
+        Put(section, "Parity", ch.parity);
+        Put(section, "StopBits", ch.stopBits);
+        Put(section, "ByteSize", ch.dataBits);
+        Put(section, "Direct", static_cast<int>(ch.direct));
+        Put(section, "Enable", static_cast<int>(ch.enabled));
+        Put(section, "DialNo", FieldText(ch.dialNo));
+    }
+}
+
+void CDocSettings::SaveDataSettings()
+{
+    WriteScope scope;
+    const RecordSettings& r = m_doc.recordSettings;
+    Put(kData, "Request Interval", static_cast<int>(r.requestInterval));
+    Put(kData, "Record Mode", static_cast<int>(r.recordMode));
+    Put(kData, "Start Rectime", ClockText(r.startTime));
+    Put(kData, "Stop Rectime", ClockText(r.stopTime));
+    Put(kData, "Daily Log Interval", r.dailyInterval);
+    Put(kData, "Weekly Log Interval", r.weeklyInterval);
+    Put(kData, "Monthly Log Interval", r.monthlyInterval);
+    Put(kData, "Yearly Log Interval", static_cast<int>(r.yearlyInterval));
+}
+
+void CDocSettings::SaveReportSettings()
+{
+    WriteScope scope;
+    const ReportConfig& r = m_doc.report;
+    Put(kReport, "Routine", r.routine ? 1 : 0);
+    Put(kReport, "Warn", r.warn ? 1 : 0);
+    Put(kReport, "Fail", r.fail ? 1 : 0);
+    Put(kReport, "Mail Sendtime", ClockText(r.mailSendTime));
+    Put(kReport, "SEND_SMS", r.sendSms ? 1 : 0);
+    Put(kReport, "SEND_FAX", r.sendFax ? 1 : 0);
+    Put(kReport, "SMS_Center", FieldText(r.smsCenter));
+    Put(kReport, "Phone_No", FieldText(r.phoneNo));
+    Put(kReport, "Fax", FieldText(r.fax));
+    Put(kReport, "SMTP Server", FieldText(r.smtpServer));
+    Put(kReport, "Mail From", FieldText(r.mailFrom));
+    Put(kReport, "UserName", FieldText(r.userName));
+    Put(kReport, "Password", FieldText(r.password));
+    Put(kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
+    Put(kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
+    for (int i = 0; i < 3; ++i)
+        Put(kReport, Format("Email%d", i + 1), FieldText(r.email[i]));
+}
+
+void CDocSettings::SaveGraphInverters()
+{
+    WriteScope scope;
+    for (int n = 1; n <= kGraphSlots; ++n) {
+        const GraphInverter& slot = m_doc.graphInverters[n - 1];
+        std::string_view serial = FieldText(slot.serial);
+        Put(kGraph, Format("Inverter %d serno", n), serial);
+        Put(kGraph, Format("Inverter %d chn%d", n, 1), serial.empty() ? -1 : slot.channel1);
+        Put(kGraph, Format("Inverter %d chn%d", n, 2), serial.empty() ? -1 : slot.channel2);
+    }
+}
+
+void CDocSettings::SaveInverterGroups()
+{
+    WriteScope scope;
+    for (int n = 1; n <= kMaxGroups; ++n) {
+        if (n > m_doc.groupCount) {
+            Put(kGroup, Format("Group %d name", n), "");
+            continue;
+        }
+        const InvGroup& g = m_doc.groups[n - 1];
+        Put(kGroup, Format("Group %d name", n), FieldText(g.name));
+        for (int m = 1; m <= 12; ++m)
+            Put(kGroup, Format("Group %d inv%d", n, m),
+                m <= g.memberCount ? FieldText(g.members[m - 1]) : std::string_view());
+        for (int c = 1; c <= 5; ++c)
+            Put(kGroup, Format("Group %d chn%d", n, c),
+                c <= g.channelCount ? std::to_string(g.channels[c - 1]) : std::string());
+    }
+}
+
+void CDocSettings::SavePVOutputSettings()
+{
+    WriteScope scope;
+    Put(kPVOutput, "pvoutputkey", FieldText(m_doc.pvOutput.key));
+    Put(kPVOutput, "pvoutputsid", FieldText(m_doc.pvOutput.sid));
+    Put(kPVOutput, "Enable", static_cast<int>(m_doc.pvOutput.enable));
+    Put(kPVOutput, "StatusInterval", static_cast<int>(m_doc.pvOutput.statusInterval));
+}
+
+void CDocSettings::LoadDeviceSettings(InvRecord* inv)
+{
+    if (!inv)
+        return;
+    WriteScope scope;
+    const std::string section = DeviceSection(inv->model, inv->serial);
+    for (auto& c : inv->overviewChannels)
+        c = 255;
+    int total = m_profile.GetInt(section, "OverView Total", kMissing);
+    if (total == kMissing) {
+        static const uint8_t defaults[5] = {4, 2, 10, 8, 6};
+        inv->overviewChannelCount = 5;
+        Put(section, "OverView Total", 5);
+        for (int k = 1; k <= 5; ++k) {
+            inv->overviewChannels[k - 1] = defaults[k - 1];
+            Put(section, Format("Overview Channel %d", k), defaults[k - 1]);
+        }
+    } else {
+        inv->overviewChannelCount = static_cast<unsigned>(total) > 5 ? 5 : total;
+        for (int k = 1; k <= inv->overviewChannelCount; ++k) {
+            int v = ReadWithSentinel(section.c_str(), Format("Overview Channel %d", k), k - 1, true);
+            inv->overviewChannels[k - 1] = OverviewChannel(v);
+        }
+    }
+    // Channel 4 goes first.
+    for (int k = 1; k < inv->overviewChannelCount; ++k) {
+        if (inv->overviewChannels[k] == 4) {
+            std::swap(inv->overviewChannels[0], inv->overviewChannels[k]);
+            break;
+        }
+    }
+    std::string alias = m_profile.GetString(section, "Alias Name");
+    if (!alias.empty())
+        CopyField(inv->alias, alias);
+}
+
+void CDocSettings::SaveDeviceSettings(const InvRecord* inv)
+{
+    if (!inv)
+        return;
+    WriteScope scope;
+    // The fields are taken under the lock (a worker may be filling the
+    // record); the file is written without it.
+    std::string section, alias;
+    uint8_t channels[5];
+    int count;
+    {
+        auto lock = m_doc.Lock();
+        section = DeviceSection(inv->model, inv->serial);
+        alias = FieldText(inv->alias);
+        std::memcpy(channels, inv->overviewChannels, sizeof channels);
+        count = inv->overviewChannelCount < 0 ? 0 : inv->overviewChannelCount > 5 ? 5 : inv->overviewChannelCount;
+    }
+    Put(section, "OverView Total", count);
+    for (int k = 1; k <= 5; ++k)
+        Put(section, Format("Overview Channel %d", k), k <= count ? channels[k - 1] : -1);
+    Put(section, "Alias Name", alias);
+}
+
+void CDocSettings::SaveAllDeviceSettings()
+{
+    WriteScope scope;
+    for (int i = 0; i < m_doc.GetShared(m_doc.inverterCount); ++i)
+        SaveDeviceSettings(&m_doc.inverters[i]);
+}
+
+void CDocSettings::LoadDluAlias(DluRecord* dlu)
+{
+    if (!dlu)
+        return;
+    std::string alias = m_profile.GetString(DeviceSection(dlu->model, dlu->serial), "Alias Name");
+    if (!alias.empty())
+        CopyField(dlu->alias, alias);
+}
+
+void CDocSettings::SaveDluAlias(const DluRecord* dlu)
+{
+    if (!dlu)
+        return;
+    // Taken under the lock (a worker may be logging the DLU in), written without it.
+    std::string section, alias;
+    {
+        auto lock = m_doc.Lock();
+        section = DeviceSection(dlu->model, dlu->serial);
+        alias = FieldText(dlu->alias);
+    }
+    Put(section, "Alias Name", alias);
+}
