@@ -2,11 +2,15 @@
 #include <QApplication>
 
 #include "shell/CorvantaApp.h"
+#include "shell/StopSignals.h"
 
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TARX"));
+    // A stop by the system closes as File > Exit does, without questions:
+    // every event loop ends, open dialogs included, and the close below runs.
+    CStopSignals stopSignals([] { QCoreApplication::exit(0); });
     int result = 1;
     if (theApp.InitInstance())
         result = QApplication::exec();

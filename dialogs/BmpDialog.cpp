@@ -92,7 +92,7 @@ int CBmpDialog::Run(CCorvantaDoc& doc, QWidget* parent)
                       {{QStringLiteral("JPG Files (*.jpg)"), QStringLiteral("*.jpg")},
                        {QStringLiteral("BMP Files (*.bmp)"), QStringLiteral("*.bmp")}},
                       parent);
-    dialog.SetLanguage(EffectiveLanguage(doc.GetShared(doc.language)));
+    dialog.SetLanguage(EffectiveLanguage(doc));
     const int result = dialog.DoModal();
     if (result == IDOK)
         doc.SetBackgroundImage(dialog.GetPathName().toStdString());

@@ -67,7 +67,7 @@ int CChnSel::Run(CCorvantaDoc& doc, QWidget* parent)
             return IDCANCEL;
         dialog.SetInverter(doc.currentInverter);
         dialog.SetInverters(doc.inverters, std::clamp(platform::LoadShared(doc.inverterCount), 0, kMaxInverters));
-        dialog.SetLanguage(doc.language);
+        dialog.SetLanguage(EffectiveLanguage(doc));
         dialog.SetDocument(&doc);
     }
     // Records are never removed, so the pointers stay valid while the dialog is open.

@@ -94,7 +94,7 @@ void CComSet::SetDocument(CCorvantaDoc* doc)
     std::copy(std::begin(doc->tcpLinks), std::end(doc->tcpLinks), m_TcpLinks);
     m_nComCountAtOpen = m_nComCount = std::clamp(doc->comChannelCount, 0, kMaxComChannels);
     m_nTcpCountAtOpen = m_nTcpCount = std::clamp(doc->tcpLinkCount, 0, kMaxTcpLinks);
-    m_nLanguage = EffectiveLanguage(doc->language);
+    m_nLanguage = EffectiveLanguage(*doc);
 }
 
 int CComSet::Run(CCorvantaDoc& doc, QWidget* parent)

@@ -91,7 +91,7 @@ int CDLMemSts::Run(CCorvantaDoc& doc, QWidget* parent)
                 platform::StoreShared(dlu.memoryStatusRequest, kRequestDone);
             dlus.push_back({std::string(platform::FieldText(dlu.serial)), dlu.memoryFree, dlu.memoryUsed});
         }
-        dialog.SetLanguage(EffectiveLanguage(doc.language));
+        dialog.SetLanguage(EffectiveLanguage(doc));
     }
     dialog.SetDlus(std::move(dlus));
     return dialog.DoModal();

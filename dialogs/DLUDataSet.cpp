@@ -63,7 +63,7 @@ int CDLUDataSet::Run(CCorvantaDoc& doc, QWidget* parent)
     int language;
     {
         auto lock = doc.Lock();
-        language = EffectiveLanguage(doc.language);
+        language = EffectiveLanguage(doc);
         dialog.SetSampling(dlu->sampling);
     }
     dialog.SetDocument(&doc);

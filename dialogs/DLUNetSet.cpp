@@ -94,7 +94,7 @@ int CDLUNetSet::Run(CCorvantaDoc& doc, QWidget* parent)
     int language;
     {
         auto lock = doc.Lock();
-        language = EffectiveLanguage(doc.language);
+        language = EffectiveLanguage(doc);
         dialog.SetNetwork(dlu->network);
     }
     dialog.SetDocument(&doc);

@@ -103,7 +103,7 @@ int CDataSet::Run(CCorvantaDoc& doc, QWidget* parent)
     {
         auto lock = doc.Lock();
         settings = doc.recordSettings;
-        language = doc.language;
+        language = EffectiveLanguage(doc);
     }
     CDataSet dialog(parent);
     RecordSettings chosen = settings;

@@ -23,7 +23,7 @@ DluRecord* RequireCurrentDlu(CCorvantaDoc& doc, bool assign)
     {
         auto lock = doc.Lock();
         dlu = doc.currentDlu;
-        language = EffectiveLanguage(doc.language);
+        language = EffectiveLanguage(doc);
     }
     if (!dlu)
         ShowMessage(assign ? GetLangStr_AssignDluFirst(language) : GetLangStr_SelectDluFirst(language));

@@ -59,7 +59,7 @@ InvRecord* CInvCommands::RequireCurrentInverter(CCorvantaDoc& doc, const char* c
     {
         auto lock = doc.Lock();
         inv = doc.currentInverter;
-        language = EffectiveLanguage(doc.language);
+        language = EffectiveLanguage(doc);
     }
     if (!inv)
         Message(GetLangStr_SelectInverterFirst(language), caption);

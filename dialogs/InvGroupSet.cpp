@@ -120,7 +120,7 @@ void CInvGroupSet::SetCurrentGroup(const char* name)
 void CInvGroupSet::TakeDocument(const CCorvantaDoc& doc)
 {
     auto lock = doc.Lock();
-    m_nLanguage = EffectiveLanguage(doc.language);
+    m_nLanguage = EffectiveLanguage(doc);
     std::vector<Inverter> inverters;
     const int count = std::clamp(platform::LoadShared(doc.inverterCount), 0, kMaxInverters);
     for (int i = 0; i < count; ++i) {

@@ -104,7 +104,7 @@ void CInvPFSet::Run(CCorvantaDoc& doc, InvRecord& inv, const std::string& title,
 {
     CInvPFSet dialog(parent);
     dialog.SetTitle(title);
-    dialog.SetLanguage(EffectiveLanguage(doc.GetShared(doc.language)));
+    dialog.SetLanguage(EffectiveLanguage(doc));
     dialog.SetInverter(&doc, &inv);
     dialog.DoModal();
 }

@@ -63,7 +63,7 @@ void CInvPLSet::Run(CCorvantaDoc& doc, InvRecord& inv, const std::string& title,
 {
     CInvPLSet dialog(parent);
     dialog.SetTitle(title);
-    dialog.SetLanguage(EffectiveLanguage(doc.GetShared(doc.language)));
+    dialog.SetLanguage(EffectiveLanguage(doc));
     dialog.SetInverter(&doc, &inv);
     dialog.DoModal();
 }

@@ -146,7 +146,7 @@ void CInvParaSet::Run(CCorvantaDoc& doc, InvRecord& inv, const std::string& titl
         // A model without an entry gets limits of 0, so nothing can be sent.
         if (const ModelPara* para = doc.FindModelPara(inv.model))
             dialog.SetModelPara(*para);
-        dialog.SetLanguage(EffectiveLanguage(doc.language));
+        dialog.SetLanguage(EffectiveLanguage(doc));
     }
     dialog.SetDevice(&doc, &inv);
     dialog.SetTitle(title);

@@ -67,7 +67,7 @@ void CPVOutputSet::SetDocument(CCorvantaDoc* doc)
         return;
     auto lock = doc->Lock();
     m_Config = doc->pvOutput;
-    m_nLanguage = EffectiveLanguage(doc->language);
+    m_nLanguage = EffectiveLanguage(*doc);
 }
 
 int CPVOutputSet::Run(CCorvantaDoc& doc, QWidget* parent)

@@ -87,7 +87,7 @@ int CReportSet::Run(CCorvantaDoc& doc, QWidget* parent)
     {
         auto lock = doc.Lock();
         result = doc.report;
-        dialog.SetLanguage(EffectiveLanguage(doc.language));
+        dialog.SetLanguage(EffectiveLanguage(doc));
     }
     dialog.SetConfig(result, &result);
     const int answer = dialog.DoModal();

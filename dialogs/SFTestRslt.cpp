@@ -43,7 +43,7 @@ int CSFTestRslt::Run(CCorvantaDoc& doc, QWidget* parent)
     {
         auto lock = doc.Lock();
         doc.smsTestStatus = 0;
-        dialog.SetLanguage(EffectiveLanguage(doc.language));
+        dialog.SetLanguage(EffectiveLanguage(doc));
     }
     dialog.SetStatus(&doc.smsTestStatus, doc.smsTestText);
     return dialog.DoModal();

@@ -1,5 +1,7 @@
 // CSV and history files as a user may pick them for the export dialog: any
 // bytes are read as a CSV file and as a history file, and exported again.
+// The same bytes as an error history file go out as its CSV and must read
+// back as the list shows them, whatever the serials hold.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -8,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/tools/ErrorLogTable.h"
 #include "dialogs/tools/HistoryTable.h"
+#include "lang/LangText.h"
+#include "plant/store/ErrorHistoryFile.h"
 
 namespace {
 
@@ -16,6 +21,45 @@ void Check(bool ok)
 {
     if (!ok)
         std::abort();
+}
+
+// Every event in range reads back as one row; where its serial is plain
+// text, the row is the list's row (cut to the CSV's field length).
+void ErrorHistoryRoundTrip(std::string_view bytes, char separator)
+{
+    const CTime from(1980, 1, 1, 0, 0, 0), to(2099, 12, 31, 23, 59, 59);
+    const std::string csv = CErrorLogTable::ExportCsv(bytes, from, to, kLangEnglish, separator);
+    CTextTable readBack(CErrorLogTable::kColumns);
+    CErrorLogTable::LoadCsv(csv, from, to, separator, platform::Codepage::Windows1252, &readBack);
+    std::vector<InvErrRecord> inRange;
+    for (const InvErrRecord& r : CErrorLogTable::Records(bytes))
+        if (CTime(r.start) >= from && CTime(r.start) <= to)
+            inRange.push_back(r);
+    Check(readBack.RowCount() == inRange.size());
+
+    // The list's rows: the file with our magic, events without a serial left out.
+    std::string file(bytes);
+    if (file.compare(0, CErrorLogTable::kMagic.size(), CErrorLogTable::kMagic) != 0)
+        return;
+    CTextTable listed(CErrorLogTable::kColumns);
+    Check(CErrorLogTable::LoadErrorFile(file, from, to, kLangEnglish, &listed) == CErrorLogTable::Result::Ok);
+    std::size_t row = 0;
+    for (std::size_t r = 0; r < inRange.size(); ++r) {
+        const std::string_view serial = platform::FieldText(inRange[r].serial);
+        if (serial.empty())
+            continue;
+        Check(row < listed.RowCount());
+        if (platform::IsValidUtf8(serial)) {
+            for (int c = 0; c < CErrorLogTable::kColumns; ++c) {
+                const std::string want(platform::CutUtf8(listed.Cell(row, c), CErrorLogTable::kMaxField));
+                const std::string_view got = readBack.Cell(r, c);
+                // A warning's text goes out with a blank after it.
+                Check(got == want || (c == 4 && got == std::string(platform::CutUtf8(want + " ", CErrorLogTable::kMaxField))));
+            }
+        }
+        ++row;
+    }
+    Check(row == listed.RowCount());
 }
 
 } // namespace
@@ -58,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (raw)
             Check(out.size() == size_t(count) * size_t(recordSize));
     }
+    ErrorHistoryRoundTrip(bytes, separator);
     return 0;
 }

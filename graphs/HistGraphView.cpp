@@ -46,7 +46,7 @@ CCorvantaDoc* CHistGraphView::GetPlant() const
 int CHistGraphView::Language() const
 {
     const CCorvantaDoc* doc = GetPlant();
-    return doc ? EffectiveLanguage(doc->GetShared(doc->language)) : 0;
+    return doc ? EffectiveLanguage(*doc) : 0;
 }
 
 std::filesystem::path CHistGraphView::Root() const

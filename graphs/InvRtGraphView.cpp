@@ -114,7 +114,7 @@ bool CInvRtGraphView::IsSensorCode(int code)
 CInvRtGraphView::Snapshot CInvRtGraphView::TakeSnapshot(CCorvantaDoc& doc)
 {
     Snapshot snap;
-    snap.language = EffectiveLanguage(doc.language);
+    snap.language = EffectiveLanguage(doc);
     for (int n = 0; n < kGraphSlots; ++n) {
         const GraphInverter& slot = doc.graphInverters[n];
         const std::string serial(FieldText(slot.serial));
@@ -428,7 +428,7 @@ void CInvRtGraphView::OnGraphSetting()
         for (int k = 0; k < count; ++k)
             serials.emplace_back(FieldText(doc->inverters[k].serial));
         dlg.SetInverters(std::move(serials));
-        dlg.SetLanguage(EffectiveLanguage(doc->language));
+        dlg.SetLanguage(EffectiveLanguage(*doc));
     }
     // The slots belong to the window thread; no worker touches them.
     dlg.SetSlots(doc->graphInverters, doc->graphInverters);

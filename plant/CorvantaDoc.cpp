@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "plant/DocLanguage.h"
 #include "plant/InverterReport.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryMaint.h"
@@ -106,7 +107,7 @@ int CCorvantaDoc::SendTestMail(int, int)
 
 void CCorvantaDoc::BuildInverterReport(int32_t kind)
 {
-    const int lang = GetShared(language);
+    const int lang = EffectiveLanguage(*this);
     const std::vector<CInverterReport::Entry> entries = CInverterReport::Collect(*this, kind);
     reportBuffer = CInverterReport(kind, lang).Page(CTime::GetCurrentTime(), entries);
 }

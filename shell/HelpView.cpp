@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Files.h"
 #include "views/PlantDocument.h"
 
@@ -36,7 +37,7 @@ QString CHelpView::HelpAddress(int language, const QString& dir)
 void CHelpView::OnInitialUpdate()
 {
     const CCorvantaDoc* doc = CPlantDocument::PlantOf(this);
-    const int language = doc ? doc->language : kLangEnglish;
+    const int language = doc ? EffectiveLanguage(*doc) : kLangEnglish;
     Navigate(HelpAddress(language, QString::fromStdString(platform::CurrentDirectory().string())));
 }
 

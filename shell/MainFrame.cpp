@@ -126,7 +126,7 @@ bool CMainFrame::GetToolTipText(unsigned id, QString& text) const
     const CCorvantaDoc* doc = GetActivePlant();
     if (!doc)
         return false;
-    const int language = EffectiveLanguage(doc->language);
+    const int language = EffectiveLanguage(*doc);
     for (int i = 0; i < 6; ++i) {
         if (kToolbarTextIds[i] == id) {
             text = QString::fromStdString(GetToolbarText(i, language));
@@ -204,7 +204,7 @@ void CMainFrame::OnHelpContents()
     const CCorvantaDoc* doc = GetActivePlant();
     CCorvantaApp* app = App();
     if (doc && app)
-        OpenExtraFrame(kHelpFrame, app->m_pHelpTemplate.get(), HelpTitle(doc->language));
+        OpenExtraFrame(kHelpFrame, app->m_pHelpTemplate.get(), HelpTitle(EffectiveLanguage(*doc)));
 }
 
 CFrameWnd* CMainFrame::OpenExtraFrame(int index, CMultiDocTemplate* docTemplate, const QString& title)

@@ -158,8 +158,8 @@ void CMainFrame::InitLanguage()
     const CCorvantaDoc* doc = GetActivePlant();
     if (!doc)
         return;
-    ApplyLanguageMenu(doc->language);
-    SetTabTitles(doc->language);
+    ApplyLanguageMenu(EffectiveLanguage(*doc));
+    SetTabTitles(EffectiveLanguage(*doc));
 }
 
 void CMainFrame::SetTabTitles(int language)
@@ -186,14 +186,14 @@ void CMainFrame::ChangeLanguage(int language)
 void CMainFrame::UpdateLanguageItem(CCmdUI* ui, int language)
 {
     if (const CCorvantaDoc* doc = GetActivePlant())
-        ui->Enable(EffectiveLanguage(doc->language) != language);
+        ui->Enable(EffectiveLanguage(*doc) != language);
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
 {
     CMDIFrameWnd::showEvent(event);
     if (const CCorvantaDoc* doc = GetActivePlant())
-        SetTabTitles(doc->language);
+        SetTabTitles(EffectiveLanguage(*doc));
 }
 
 void CMainFrame::OnLanguageEnglish() { ChangeLanguage(kLangEnglish); }

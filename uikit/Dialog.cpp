@@ -574,11 +574,27 @@ int CDialog::GetListClientWidth(unsigned id) const
     return std::max(0, r.width() - 4);
 }
 
+int CDialog::Item::RowCount() const
+{
+    return source ? source->RowCount() : int(rows.size());
+}
+
+QString CDialog::Item::CellText(int row, int column) const
+{
+    if (row < 0 || row >= RowCount() || column < 0)
+        return {};
+    if (source)
+        return column < int(columns.size()) ? source->CellText(row, column) : QString();
+    const QStringList& cells = rows[size_t(row)];
+    return column < cells.size() ? cells[column] : QString();
+}
+
 int CDialog::InsertItem(unsigned id, int row, const QString& text)
 {
     Item* item = ListItem(Find(id));
     if (!item || row < 0)
         return -1;
+    item->source.reset();
     row = std::min(row, int(item->rows.size()));
     item->rows.insert(item->rows.begin() + row, QStringList{text});
     Changed(item);
@@ -601,22 +617,20 @@ bool CDialog::SetItemText(unsigned id, int row, int column, const QString& text)
 QString CDialog::GetItemText(unsigned id, int row, int column) const
 {
     const Item* item = Find(id);
-    if (!item || row < 0 || row >= int(item->rows.size()))
-        return {};
-    const QStringList& cells = item->rows[size_t(row)];
-    return column >= 0 && column < cells.size() ? cells[column] : QString();
+    return item ? item->CellText(row, column) : QString();
 }
 
 int CDialog::GetItemCount(unsigned id) const
 {
     const Item* item = Find(id);
-    return item ? int(item->rows.size()) : 0;
+    return item ? item->RowCount() : 0;
 }
 
 void CDialog::DeleteAllItems(unsigned id)
 {
     if (Item* item = ListItem(Find(id))) {
         item->rows.clear();
+        item->source.reset();
         Changed(item);
     }
 }
@@ -625,6 +639,16 @@ void CDialog::SetItems(unsigned id, std::vector<QStringList> rows)
 {
     if (Item* item = ListItem(Find(id))) {
         item->rows = std::move(rows);
+        item->source.reset();
+        Changed(item);
+    }
+}
+
+void CDialog::SetRows(unsigned id, std::shared_ptr<const CListRows> rows)
+{
+    if (Item* item = ListItem(Find(id))) {
+        item->rows.clear();
+        item->source = std::move(rows);
         Changed(item);
     }
 }

@@ -8,11 +8,13 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "uikit/AfxRes.h"
 #include "uikit/CmdTarget.h"
 #include "uikit/DialogTemplate.h"
+#include "uikit/ListRows.h"
 #include "uikit/TimerSet.h"
 
 class DialogHost;
@@ -51,6 +53,10 @@ public:
         };
         std::vector<Column> columns;
         std::vector<QStringList> rows;
+        // Rows held by their owner, in place of rows when set.
+        std::shared_ptr<const CListRows> source;
+        int RowCount() const;
+        QString CellText(int row, int column) const;
         QImage picture;  // picture controls
         QFont font;      // used when hasFont
         bool hasFont = false;
@@ -138,6 +144,9 @@ public:
     void DeleteAllItems(unsigned id);
     // Replaces every row at once (each row's texts by column).
     void SetItems(unsigned id, std::vector<QStringList> rows);
+    // Replaces every row by rows its owner keeps; the list asks them for the
+    // cells it shows. Any other change of the rows drops them.
+    void SetRows(unsigned id, std::shared_ptr<const CListRows> rows);
     // A control's own font, in place of the template's.
     void SetDlgItemFont(unsigned id, const QFont& font);
 

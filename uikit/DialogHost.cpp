@@ -77,7 +77,7 @@ public:
 
     int rowCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() ? 0 : int(m_item.rows.size());
+        return parent.isValid() ? 0 : m_item.RowCount();
     }
     int columnCount(const QModelIndex& parent) const override
     {
@@ -85,12 +85,10 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= int(m_item.rows.size()) || index.column() >= int(m_item.columns.size()))
+        if (!index.isValid() || index.row() >= m_item.RowCount() || index.column() >= int(m_item.columns.size()))
             return {};
-        if (role == Qt::DisplayRole) {
-            const QStringList& cells = m_item.rows[size_t(index.row())];
-            return index.column() < cells.size() ? cells[index.column()] : QString();
-        }
+        if (role == Qt::DisplayRole)
+            return m_item.CellText(index.row(), index.column());
         if (role == Qt::TextAlignmentRole)
             return int(Alignment(index.column()));
         return {};

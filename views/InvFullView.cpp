@@ -5,6 +5,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DataItems.h"
+#include "plant/DocLanguage.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "uikit/LangFile.h"
@@ -93,7 +94,7 @@ int CInvFullView::Open(CCorvantaDoc& doc, const InvRecord* record, QWidget* pare
 {
     if (!record)
         return IDCANCEL;
-    CInvFullView dialog(doc, record, doc.GetShared(doc.language), parent);
+    CInvFullView dialog(doc, record, EffectiveLanguage(doc), parent);
     return dialog.DoModal();
 }
 

@@ -252,7 +252,7 @@ void CInvGrpView::OnGroupGraph()
 {
     if (m_nSelGroup < 0) {
         const CCorvantaDoc* doc = GetDocument();
-        const int language = doc ? EffectiveLanguage(doc->GetShared(doc->language)) : kLangEnglish;
+        const int language = doc ? EffectiveLanguage(*doc) : kLangEnglish;
         MessageBox(QString::fromStdString(GetLangStr_SelectGroupFirst(language)), QString(), MB_OK);
         return;
     }

@@ -287,7 +287,7 @@ std::vector<CInvOverView::Tile> CInvOverView::CollectTiles()
         return tiles;
     }
     auto lock = doc->Lock();
-    const int language = doc->language;
+    const int language = EffectiveLanguage(*doc);
     BuildDeviceList();
     UpdateScrollBar();
     for (int k = 0; k < kTilesPerPage && m_nTopRow * kColumns + k < m_nDeviceCount; ++k) {
@@ -693,7 +693,7 @@ void CInvOverView::OnHistoryGraph()
         CDeviceCommands::OpenHistoryGraph(*doc, CPlantDocument::MainWindowOf(this));
         return;
     }
-    const int language = EffectiveLanguage(doc->GetShared(doc->language));
+    const int language = EffectiveLanguage(*doc);
     MessageBox(QString::fromStdString(GetLangStr_SelectInverterFirst(language)), QStringLiteral("TARX"), MB_OK);
 }
 

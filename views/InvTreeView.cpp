@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/DocLanguage.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "dialogs/InvCommands.h"
@@ -155,7 +156,7 @@ void CInvTreeView::OnInitialUpdate()
     doc->StartPollingThreads();
     CView::GetDocument()->SetTitle("TARX");
     if (CFrameWnd* frame = GetParentFrame())
-        frame->SetWindowText(Q(GetLangStr_Main(doc->language)));
+        frame->SetWindowText(Q(GetLangStr_Main(EffectiveLanguage(*doc))));
 }
 
 void CInvTreeView::OnTimer(unsigned id)
@@ -172,7 +173,7 @@ void CInvTreeView::InsertRoot()
 {
     CTreeCtrl& tree = GetTreeCtrl();
     tree.DeleteAllItems();
-    m_hRoot = tree.InsertItem(Q(GetLangStr_Root(GetDocument()->language)));
+    m_hRoot = tree.InsertItem(Q(GetLangStr_Root(EffectiveLanguage(*GetDocument()))));
     tree.SetImageList(&m_ImageList);
     tree.SetItemImage(m_hRoot, kImageRoot, kImageRoot);
 }
@@ -373,12 +374,15 @@ void CInvTreeView::SyncSelection()
 void CInvTreeView::CheckLanguage()
 {
     CCorvantaDoc* doc = GetDocument();
-    if (!doc || doc->language == m_nLastLanguage)
+    if (!doc)
+        return;
+    const int language = EffectiveLanguage(*doc);
+    if (language == m_nLastLanguage)
         return;
     if (CFrameWnd* frame = GetParentFrame())
-        frame->SetWindowText(Q(GetLangStr_Main(doc->language)));
+        frame->SetWindowText(Q(GetLangStr_Main(language)));
     RebuildTree();
-    m_nLastLanguage = doc->language;
+    m_nLastLanguage = language;
 }
 
 void CInvTreeView::StartAliasEdit()
@@ -401,7 +405,7 @@ void CInvTreeView::StartAliasEdit()
         tree.EditLabel(node);
         return;
     }
-    MessageBox(Q(GetLangStr_SelectDluFirst(doc->language)), QString());
+    MessageBox(Q(GetLangStr_SelectDluFirst(EffectiveLanguage(*doc))), QString());
 }
 
 void CInvTreeView::ClearAlias()
@@ -411,7 +415,7 @@ void CInvTreeView::ClearAlias()
         return;
     GetTreeCtrl().setFocus();
     if (!m_pCurRecord && !m_pCurDlu) {
-        MessageBox(Q(GetLangStr_SelectDluFirst(doc->language)), QString());
+        MessageBox(Q(GetLangStr_SelectDluFirst(EffectiveLanguage(*doc))), QString());
         return;
     }
     StoreAlias(*this, *doc, m_pCurRecord, m_pCurDlu, "");
@@ -467,7 +471,7 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
         return false;
     std::string text(platform::CutUtf8(edited.toStdString(), kEditTextLimit));
     // "name (Free...)": the name and the blanks before the '(' stay.
-    const std::string freeText = GetLangStr_Free(doc->language);
+    const std::string freeText = GetLangStr_Free(EffectiveLanguage(*doc));
     const size_t at = freeText.empty() ? std::string::npos : text.find(freeText);
     if (at != std::string::npos) {
         for (size_t p = at; p > 1;) {
@@ -499,7 +503,7 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
         return false;
     }
     if (duplicate) {
-        MessageBox(Q(GetLangStr_DuplicatedName(doc->language)), QString());
+        MessageBox(Q(GetLangStr_DuplicatedName(EffectiveLanguage(*doc))), QString());
         return false;
     }
 
@@ -730,7 +734,7 @@ CCorvantaDoc* CInvTreeView::DocumentWithDlu() const
 {
     CCorvantaDoc* doc = GetDocument();
     if (doc && !m_pCurDlu) {
-        MessageBox(Q(GetLangStr_SelectDluFirst(doc->language)), QString());
+        MessageBox(Q(GetLangStr_SelectDluFirst(EffectiveLanguage(*doc))), QString());
         return nullptr;
     }
     return doc;

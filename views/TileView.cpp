@@ -46,7 +46,7 @@ QImage CTileView::Render(const QSize& size)
     if (CCorvantaDoc* doc = GetDocument()) {
         auto lock = doc->Lock();
         background = doc->overviewBackground;
-        Collect(doc, EffectiveLanguage(doc->language));
+        Collect(doc, EffectiveLanguage(*doc));
     } else {
         Collect(nullptr, 0);
     }
@@ -74,7 +74,7 @@ void CTileView::mousePressEvent(QMouseEvent* event)
 void CTileView::TrackPopup(const QPoint& point, int submenu)
 {
     const CCorvantaDoc* doc = GetDocument();
-    CViewPopup popup(doc ? EffectiveLanguage(doc->GetShared(doc->language)) : kLangEnglish, submenu);
+    CViewPopup popup(doc ? EffectiveLanguage(*doc) : kLangEnglish, submenu);
     popup.Localize();
     popup.Track(this, point);
 }

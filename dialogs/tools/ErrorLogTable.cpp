@@ -1,5 +1,6 @@
 #include "dialogs/tools/ErrorLogTable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "dialogs/tools/HistoryTable.h"
@@ -35,6 +36,92 @@ std::string GermanTime(CTime t)
 {
     return Format("%02d/%02d/%4d %02d:%02d:%02d", t.GetDay(), t.GetMonth(), t.GetYear(), t.GetHour(), t.GetMinute(),
                   t.GetSecond());
+}
+
+// A field followed by the separator, in double quotes when it must be.
+void AppendField(std::string* out, std::string_view field, char separator)
+{
+    if (field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+        *out += field;
+    } else {
+        *out += '"';
+        for (char c : field) {
+            if (c == '"')
+                *out += '"';
+            *out += c;
+        }
+        *out += '"';
+    }
+    *out += separator;
+}
+
+// The next record of a CSV text: up to a line end outside double quotes,
+// without that line end (and a CR before it). A double quote opens a quoted
+// field only at the start of a field.
+std::string_view NextRecord(std::string_view* bytes, char separator)
+{
+    bool fieldStart = true, quoted = false;
+    size_t at = 0;
+    for (; at < bytes->size(); ++at) {
+        const char c = (*bytes)[at];
+        if (quoted) {
+            if (c == '"') {
+                if (at + 1 < bytes->size() && (*bytes)[at + 1] == '"')
+                    ++at;
+                else
+                    quoted = false;
+            }
+        } else if (c == '\n') {
+            break;
+        } else if (c == separator) {
+            fieldStart = true;
+            continue;
+        } else if (c == '"' && fieldStart) {
+            quoted = true;
+        }
+        fieldStart = false;
+    }
+    std::string_view record = bytes->substr(0, at);
+    *bytes = at < bytes->size() ? bytes->substr(at + 1) : std::string_view();
+    if (!record.empty() && record.back() == '\r')
+        record.remove_suffix(1);
+    return record;
+}
+
+// The first count fields of a record, each cut to maxField bytes; a field in
+// double quotes loses them and its doubled quotes become one.
+std::vector<std::string> SplitRecord(std::string_view record, char separator, size_t count, size_t maxField)
+{
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (fields.size() < count) {
+        std::string field;
+        if (at < record.size() && record[at] == '"') {
+            for (++at; at < record.size(); ++at) {
+                if (record[at] == '"') {
+                    if (at + 1 < record.size() && record[at + 1] == '"')
+                        ++at;
+                    else
+                        break;
+                }
+                field += record[at];
+            }
+            // Anything between the closing quote and the separator stays with the field.
+            const size_t sep = record.find(separator, std::min(at + 1, record.size()));
+            if (at + 1 < record.size())
+                field += record.substr(at + 1, sep == std::string_view::npos ? std::string_view::npos : sep - at - 1);
+            at = sep;
+        } else {
+            const size_t sep = record.find(separator, at);
+            field = record.substr(at, sep == std::string_view::npos ? std::string_view::npos : sep - at);
+            at = sep;
+        }
+        fields.emplace_back(platform::CutUtf8(field, maxField));
+        if (at == std::string_view::npos)
+            break;
+        ++at;
+    }
+    return fields;
 }
 
 } // namespace
@@ -91,11 +178,11 @@ std::vector<InvErrRecord> CErrorLogTable::Records(std::string_view bytes)
 }
 
 CErrorLogTable::Result CErrorLogTable::LoadErrorFile(std::string_view bytes, CTime from, CTime to, int language,
-                                                     std::vector<Row>* rows)
+                                                     CTextTable* rows)
 {
     if (bytes.substr(0, kMagic.size()) != kMagic)
         return Result::BadMagic;
-    rows->clear();
+    rows->Clear();
     for (const InvErrRecord& r : Records(bytes)) {
         const std::string_view serial = platform::FieldText(r.serial);
         const CTime start(r.start), end(r.end);
@@ -110,36 +197,19 @@ CErrorLogTable::Result CErrorLogTable::LoadErrorFile(std::string_view bytes, CTi
         row[4] = warning ? GetInvStateText(r.code) : GetErrorText(r.errorBits, language);
         const int bit = LowestBit(r.errorBits);
         row[5] = bit < 0 ? std::string() : FormatErrorValue(bit, r);
-        rows->push_back(std::move(row));
+        rows->AddRow(row);
     }
     return Result::Ok;
 }
 
 void CErrorLogTable::LoadCsv(std::string_view bytes, CTime from, CTime to, char separator, platform::Codepage legacy,
-                             std::vector<Row>* rows)
+                             CTextTable* rows)
 {
-    rows->clear();
-    bool heading = true;
+    rows->Clear();
+    NextRecord(&bytes, separator);  // the heading line
     while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (heading) {
-            heading = false;
-            continue;
-        }
-        const std::string text = platform::DecodeText(line, legacy);
-        std::vector<std::string> fields;
-        std::string_view rest = text;
-        while (fields.size() < size_t(kColumns)) {
-            const size_t sep = rest.find(separator);
-            fields.emplace_back(platform::CutUtf8(rest.substr(0, sep), kMaxField));
-            if (sep == std::string_view::npos)
-                break;
-            rest = rest.substr(sep + 1);
-        }
+        const std::string text = platform::DecodeText(NextRecord(&bytes, separator), legacy);
+        const std::vector<std::string> fields = SplitRecord(text, separator, kColumns, kMaxField);
         if (fields.size() < 2)
             continue;
         // "%4d/%02d/%02d" on a two-digit year: the year counts from 2000.
@@ -152,10 +222,10 @@ void CErrorLogTable::LoadCsv(std::string_view bytes, CTime from, CTime to, char 
         const CTime date(year + 2000, month, day, 0, 0, 1);
         if (date < from || date > to)
             continue;
-        Row row;
-        for (size_t c = 0; c < size_t(kColumns); ++c)
-            row[c] = c < fields.size() ? fields[c] : std::string();
-        rows->push_back(std::move(row));
+        std::string_view cells[kColumns];
+        for (size_t c = 0; c < fields.size(); ++c)
+            cells[c] = fields[c];
+        rows->AddRow(cells, kColumns);
     }
 }
 
@@ -167,20 +237,22 @@ std::string CErrorLogTable::ExportCsv(std::string_view bytes, CTime from, CTime 
         const CTime start(r.start), end(r.end);
         if (start < from || start > to)
             continue;
-        out += std::string(platform::FieldText(r.serial)) + separator;
-        out += (german ? GermanTime(start) : ShortTime(start)) + separator;
+        AppendField(&out, platform::FieldText(r.serial), separator);
+        AppendField(&out, german ? GermanTime(start) : ShortTime(start), separator);
         if (IsOpen(end) || !Sane(end))
-            out += german ? "--/--/---- --:--:--" : "----/--/-- --:--:--";
+            AppendField(&out, german ? "--/--/---- --:--:--" : "----/--/-- --:--:--", separator);
         else
-            out += german ? GermanTime(end) : ShortTime(end);
-        out += separator;
+            AppendField(&out, german ? GermanTime(end) : ShortTime(end), separator);
         if (IsWarning(r)) {
-            out += std::string("----") + separator + GetInvStateText(r.code) + " " + separator;
+            AppendField(&out, "----", separator);
+            AppendField(&out, GetInvStateText(r.code) + " ", separator);
         } else {
-            out += GetInvModeText(r.code, language) + separator + GetErrorText(r.errorBits, language) + separator;
+            AppendField(&out, GetInvModeText(r.code, language), separator);
+            AppendField(&out, GetErrorText(r.errorBits, language), separator);
         }
         const int bit = LowestBit(r.errorBits);
-        out += (bit < 0 ? std::string() : FormatErrorValue(bit, r)) + separator + "\r\n";
+        AppendField(&out, bit < 0 ? std::string() : FormatErrorValue(bit, r), separator);
+        out += "\r\n";
     }
     return out;
 }

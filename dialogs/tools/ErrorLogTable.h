@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/tools/TextTable.h"
 #include "plant/Records.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -31,10 +32,14 @@ public:
 
     // The records of an error history file's bytes, in file order.
     static std::vector<InvErrRecord> Records(std::string_view bytes);
-    // The events of the file that started within from..to.
-    static Result LoadErrorFile(std::string_view bytes, CTime from, CTime to, int language, std::vector<Row>* rows);
+    // The events of the file that started within from..to, as rows of kColumns.
+    static Result LoadErrorFile(std::string_view bytes, CTime from, CTime to, int language, CTextTable* rows);
+    // A field in double quotes (its quotes doubled, its line breaks kept) is
+    // read as it was written; a field that does not begin with one is read as it stands.
     static void LoadCsv(std::string_view bytes, CTime from, CTime to, char separator, platform::Codepage legacy,
-                        std::vector<Row>* rows);
-    // The CSV export of the events that started within from..to.
+                        CTextTable* rows);
+    // The CSV export of the events that started within from..to. A field
+    // holding the separator, a double quote or a line break goes in double
+    // quotes, its quotes doubled; every other field as it stands.
     static std::string ExportCsv(std::string_view bytes, CTime from, CTime to, int language, char separator);
 };

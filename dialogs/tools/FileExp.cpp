@@ -8,13 +8,16 @@
 #include <filesystem>
 
 #include "dialogs/tools/HistoryTable.h"
+#include "dialogs/tools/TableRows.h"
 #include "lang/LangText.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileWriter.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "uikit/LangFile.h"
 #include "plant/DocLanguage.h"
+#include "uikit/BusyScope.h"
 #include "uikit/DC.h"
 #include "uikit/MessageBox.h"
 #include "uikit/PrintJob.h"
@@ -191,20 +194,9 @@ void CFileExp::ShowProgress(const std::string& text)
     if (clock.elapsed() - m_lastRepaintMs >= 50) {
         m_lastRepaintMs = clock.elapsed();
         UpdateWindow();
+        // The other windows keep painting and their timers running too.
+        BusyScope::Pump();
     }
-}
-
-void CFileExp::FillList(const std::vector<std::array<std::string, kColumnCount>>& rows)
-{
-    std::vector<QStringList> items;
-    items.reserve(rows.size());
-    for (const auto& row : rows) {
-        QStringList cells;
-        for (const std::string& cell : row)
-            cells.append(QString::fromStdString(cell));
-        items.push_back(std::move(cells));
-    }
-    SetItems(IDC_FE_LIST, std::move(items));
 }
 
 void CFileExp::OnImport()
@@ -256,13 +248,14 @@ void CFileExp::RefreshList()
         Message(GetLangStr_FileFormatIncorrect(lang));
         return;
     }
+    const BusyScope busy;
     ShowProgress("Loading ...");
     DeleteAllItems(IDC_FE_LIST);
-    std::vector<CHistoryTable::Row> rows;
-    CHistoryTable::LoadCsv(bytes, GetFrom(), GetTo(), GetListSeparator(), LegacyOf(m_nLanguage), &rows,
+    auto rows = std::make_shared<CTextTable>(kColumnCount);
+    CHistoryTable::LoadCsv(bytes, GetFrom(), GetTo(), GetListSeparator(), LegacyOf(m_nLanguage), rows.get(),
                            [this, lang](int n) { ShowProgress(FillNumber(GetLangStr_LoadingRecords(lang), n)); });
-    FillList(rows);
-    m_nRowCount = int(rows.size());
+    SetRows(IDC_FE_LIST, std::make_shared<CTableRows<CTextTable>>(rows));
+    m_nRowCount = int(rows->RowCount());
     ShowProgress(FillNumber(GetLangStr_LoadedRecords(lang), m_nRowCount));
     UpdateWindow();
 }
@@ -280,16 +273,18 @@ void CFileExp::LoadHistoryFile(const std::string& path)
         Message(GetLangStr_FileImportedError(lang));
         return;
     }
+    const BusyScope busy;
     ShowProgress("Loading ...");
-    std::vector<CHistoryTable::Row> rows;
-    const CHistoryTable::Result result = CHistoryTable::LoadHistory(
-        bytes, GetFrom(), GetTo(), &rows, [&](int n) { ShowProgress(FillNumber(GetLangStr_LoadingHistoryRecords(lang), n)); });
+    auto listing = std::make_shared<CHistoryTable::Listing>();
+    const CHistoryTable::Result result =
+        CHistoryTable::LoadHistory(std::move(bytes), GetFrom(), GetTo(), listing.get(),
+                                   [&](int n) { ShowProgress(FillNumber(GetLangStr_LoadingHistoryRecords(lang), n)); });
     if (result != CHistoryTable::Result::Ok) {
         Message(GetLangStr_FileFormatError(lang));
         return;
     }
-    FillList(rows);
-    m_nRowCount = int(rows.size());
+    SetRows(IDC_FE_LIST, std::make_shared<CTableRows<CHistoryTable::Listing>>(listing));
+    m_nRowCount = int(listing->RowCount());
     ShowProgress(FillNumber(GetLangStr_LoadedHistoryRecords(lang), m_nRowCount));
     UpdateWindow();
 }
@@ -338,19 +333,21 @@ bool CFileExp::ExportData()
         Message(Format(GetLangStr_RawDataOpenFail(lang).c_str(), m_strImportFile.c_str(), cause));
         return false;
     }
+    const BusyScope busy;
     ShowProgress("Saving ...");
-    std::string out;
+    // Written aside and renamed, so a failed write leaves no partial file behind.
+    platform::FileWriter file(m_strExportFile, ".part");
     int count = 0;
-    const auto result = CHistoryTable::Export(bytes, sensor, from, to, raw, m_nLanguage == kLangGerman,
-                                              GetListSeparator(), &out, &count, [this, lang](int n) {
-                                                  ShowProgress(FillNumber(GetLangStr_SavingRecords(lang), n));
-                                              });
-    if (result != CHistoryTable::Result::Ok) {
+    const auto result = CHistoryTable::Export(
+        bytes, sensor, from, to, raw, m_nLanguage == kLangGerman, GetListSeparator(),
+        [&file](std::string_view piece) { return file.Write(piece); }, &count, [this, lang](int n) {
+            ShowProgress(FillNumber(GetLangStr_SavingRecords(lang), n));
+        });
+    if (result == CHistoryTable::Result::BadHeader) {
         Message(GetLangStr_FileFormatIncorrect(lang));
         return false;
     }
-    // Written aside and renamed, so a failed write leaves no partial file behind.
-    if (!platform::ReplaceFile(m_strExportFile, out, ".part")) {
+    if (result != CHistoryTable::Result::Ok || !file.Commit()) {
         Message(m_strExportFile + " : " + GetLangStr_Fail(m_nLanguage));
         ShowProgress("");
         return false;
@@ -387,10 +384,8 @@ CListPrint::Layout CFileExp::PrintLayout() const
 
 bool CFileExp::PrintPage(CDC* dc, int page)
 {
-    for (const Item& item : GetItems())
-        if (item.control.id == IDC_FE_LIST)
-            return CListPrint::DrawPage(*dc, page, PrintLayout(), item.rows);
-    return false;
+    return CListPrint::DrawPage(*dc, page, PrintLayout(), GetItemCount(IDC_FE_LIST),
+                                [this](int row, int column) { return GetItemText(IDC_FE_LIST, row, column); });
 }
 
 void CFileExp::OnPrint()

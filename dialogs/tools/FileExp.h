@@ -63,7 +63,6 @@ private:
     void ShowFileName(const std::string& path);
     void ShowProgress(const std::string& text);
     void Message(const std::string& text, const char* caption = "");
-    void FillList(const std::vector<std::array<std::string, kColumnCount>>& rows);
     CListPrint::Layout PrintLayout() const;
     void OnOk() { OnOK(); }
     void OnExport() { ExportData(); }

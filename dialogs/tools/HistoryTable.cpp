@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "lang/LangText.h"
+#include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
 #include "plant/Records.h"
 #include "plant/store/HistoryFile.h"
@@ -136,34 +135,77 @@ std::string ListTime(CTime t)
 
 } // namespace
 
-std::string CHistoryTable::FormatFieldValue(int code, int32_t value)
+void CHistoryTable::AppendNumber(std::string* out, int64_t value, int width, bool zeroPad)
+{
+    char digits[24];
+    int n = 0;
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    const int length = n + (value < 0);
+    if (!zeroPad && width > length)
+        out->append(size_t(width - length), ' ');
+    if (value < 0)
+        *out += '-';
+    if (zeroPad && width > length)
+        out->append(size_t(width - length), '0');
+    while (n)
+        *out += digits[--n];
+}
+
+void CHistoryTable::AppendFieldValue(std::string* out, int code, int32_t value)
 {
     const int64_t v = value;  // no overflow in the arithmetic below
+    // "%<whole>lld.%1lld" and the like, as the files have always had them.
+    auto tenths = [out](int64_t whole, int wholeWidth, int64_t tenth) {
+        AppendNumber(out, whole, wholeWidth);
+        *out += '.';
+        AppendNumber(out, tenth, 1);
+    };
     switch (code) {
     case 32: case 33:
-        if (value == -9999)
-            return "NA";
+        if (value == -9999) {
+            *out += "NA";
+            return;
+        }
         [[fallthrough]];
     case 0:
-        if (v > -10 && v < 0)
-            return Format("%3s.%1d", "-0", int(-v % 10));
-        return Format("%3lld.%1lld", (long long)(v / 10), (long long)std::llabs(v % 10));
+        if (v > -10 && v < 0) {
+            *out += " -0.";
+            AppendNumber(out, -v % 10, 1);
+            return;
+        }
+        return tenths(v / 10, 3, v % 10 < 0 ? -(v % 10) : v % 10);
     case 1: case 2: case 3: case 4: case 5: case 6: case 64: case 65: case 66: case 129: case 130: case 193: case 194:
-        return Format("%3lld.%1lld", (long long)(v / 10), (long long)(v % 10));
+        return tenths(v / 10, 3, v % 10);
     case 8: case 72: case 136: case 200:
-        return Format("%6lld.%1lld", (long long)(v / 10), (long long)(v % 10));
+        return tenths(v / 10, 6, v % 10);
     case 10: case 11: case 49: case 50: case 51: case 68: case 69: case 74: case 132: case 196:
-        return Format("%6d", value);
+        return AppendNumber(out, v, 6);
     case 13:
-        return Format("%6lld.%1lld%1lld", (long long)(v / 100), (long long)(v / 10 % 10), (long long)(v % 10));
+        tenths(v / 100, 6, v / 10 % 10);
+        return AppendNumber(out, v % 10, 1);
     case 34: case 35:
-        if (value == -9999)
-            return "NA";
-        return Format("%6d", value);
+        if (value == -9999) {
+            *out += "NA";
+            return;
+        }
+        return AppendNumber(out, v, 6);
     case 67: case 131: case 195:
-        return Format("%3lld.%02lld", (long long)(v / 100), (long long)(v % 100));
-    default: return "      ";
+        AppendNumber(out, v / 100, 3);
+        *out += '.';
+        return AppendNumber(out, v % 100, 2, true);
+    default: *out += "      ";
     }
+}
+
+std::string CHistoryTable::FormatFieldValue(int code, int32_t value)
+{
+    std::string out;
+    AppendFieldValue(&out, code, value);
+    return out;
 }
 
 int CHistoryTable::RecordSizeOf(std::string_view bytes)
@@ -175,11 +217,13 @@ int CHistoryTable::RecordSizeOf(std::string_view bytes)
     return size ? size : kOldRecordSize;
 }
 
-CHistoryTable::Result CHistoryTable::LoadHistory(std::string_view bytes, CTime from, CTime to, std::vector<Row>* rows,
+CHistoryTable::Result CHistoryTable::LoadHistory(std::string bytes, CTime from, CTime to, Listing* listing,
                                                  const Progress& progress)
 {
-    rows->clear();
+    listing->records.clear();
+    listing->bytes.clear();
     const int size = RecordSizeOf(bytes);
+    listing->recordSize = size;
     if (!size)
         return Result::BadHeader;
     const int64_t first = FirstRecordOffset(size);
@@ -192,20 +236,43 @@ CHistoryTable::Result CHistoryTable::LoadHistory(std::string_view bytes, CTime f
             return Result::BadYear;
     }
     for (int64_t i = 0; i < count; ++i) {
-        const Record rec = DecodeRecord(data + first + i * size, size);
-        if (rec.r.time < from || rec.r.time > to)
+        const CTime t(GetLE<int64_t>(data + first + i * size));
+        if (t < from || t > to)
             continue;
-        Row row;
-        row[0] = ListTime(rec.r.time);
-        for (int c = 1; c < kColumns; ++c) {
-            const std::optional<int32_t> v = c <= 23 ? ValueOf(rec, kListCodes[c - 1]) : std::nullopt;
-            row[size_t(c)] = v ? FormatFieldValue(kListCodes[c - 1], *v) : "NA";
-        }
-        rows->push_back(std::move(row));
-        if (progress && rows->size() % 10 == 0)
-            progress(int(rows->size()));
+        listing->records.push_back(uint32_t(i));
+        if (progress && listing->records.size() % 10 == 0)
+            progress(int(listing->records.size()));
     }
+    listing->records.shrink_to_fit();
+    listing->bytes = std::move(bytes);
     return Result::Ok;
+}
+
+std::string CHistoryTable::Listing::Cell(std::size_t row, int column) const
+{
+    if (row >= records.size() || column < 0 || column >= kColumns)
+        return {};
+    const auto* at = reinterpret_cast<const uint8_t*>(bytes.data()) + FirstRecordOffset(recordSize) +
+                     int64_t(records[row]) * recordSize;
+    const Record rec = DecodeRecord(at, recordSize);
+    if (column == 0)
+        return ListTime(rec.r.time);
+    const std::optional<int32_t> v = column <= 23 ? ValueOf(rec, kListCodes[column - 1]) : std::nullopt;
+    return v ? FormatFieldValue(kListCodes[column - 1], *v) : "NA";
+}
+
+CHistoryTable::Result CHistoryTable::LoadHistory(std::string_view bytes, CTime from, CTime to, std::vector<Row>* rows)
+{
+    Listing listing;
+    const Result result = LoadHistory(std::string(bytes), from, to, &listing);
+    rows->clear();
+    for (std::size_t r = 0; r < listing.RowCount(); ++r) {
+        Row row;
+        for (int c = 0; c < kColumns; ++c)
+            row[size_t(c)] = listing.Cell(r, c);
+        rows->push_back(std::move(row));
+    }
+    return result;
 }
 
 bool CHistoryTable::ParseCsvLine(std::string_view line, CTime from, CTime to, char separator, Row* row)
@@ -239,9 +306,24 @@ bool CHistoryTable::ParseCsvLine(std::string_view line, CTime from, CTime to, ch
 }
 
 CHistoryTable::Result CHistoryTable::LoadCsv(std::string_view bytes, CTime from, CTime to, char separator,
-                                             platform::Codepage legacy, std::vector<Row>* rows, const Progress& progress)
+                                             platform::Codepage legacy, std::vector<Row>* rows)
 {
+    CTextTable table(kColumns);
+    const Result result = LoadCsv(bytes, from, to, separator, legacy, &table);
     rows->clear();
+    for (std::size_t r = 0; r < table.RowCount(); ++r) {
+        Row row;
+        for (int c = 0; c < kColumns; ++c)
+            row[size_t(c)] = std::string(table.Cell(r, c));
+        rows->push_back(std::move(row));
+    }
+    return result;
+}
+
+CHistoryTable::Result CHistoryTable::LoadCsv(std::string_view bytes, CTime from, CTime to, char separator,
+                                             platform::Codepage legacy, CTextTable* rows, const Progress& progress)
+{
+    rows->Clear();
     auto nextLine = [&bytes](std::string_view* line) {
         if (bytes.empty())
             return false;
@@ -262,27 +344,62 @@ CHistoryTable::Result CHistoryTable::LoadCsv(std::string_view bytes, CTime from,
         const std::string text = platform::DecodeText(line, legacy);
         if (!ParseCsvLine(text, from, to, separator, &row))
             continue;
-        rows->push_back(row);
-        if (progress && rows->size() % 10 == 0)
-            progress(int(rows->size()));
+        rows->AddRow(row);
+        if (progress && rows->RowCount() % 10 == 0)
+            progress(int(rows->RowCount()));
     }
     return Result::Ok;
 }
 
 std::string CHistoryTable::CsvTime(CTime t, bool german)
 {
-    if (german)
-        return Format("%02d/%02d/%4d %02d:%02d:%02d", t.GetDay(), t.GetMonth(), t.GetYear(), t.GetHour(),
-                      t.GetMinute(), t.GetSecond());
-    return Format("%4d/%02d/%02d %02d:%02d:%02d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(),
-                  t.GetSecond());
+    std::string out;
+    AppendCsvTime(&out, t, german);
+    return out;
+}
+
+void CHistoryTable::AppendCsvTime(std::string* out, CTime t, bool german)
+{
+    const std::tm tm = t.GetLocalTm();
+    const int64_t year = int64_t(tm.tm_year) + 1900;
+    auto two = [out](int64_t v) { AppendNumber(out, v, 2, true); };
+    if (german) {
+        two(tm.tm_mday);
+        *out += '/';
+        two(tm.tm_mon + 1);
+        *out += '/';
+        AppendNumber(out, year, 4);
+    } else {
+        AppendNumber(out, year, 4);
+        *out += '/';
+        two(tm.tm_mon + 1);
+        *out += '/';
+        two(tm.tm_mday);
+    }
+    *out += ' ';
+    two(tm.tm_hour);
+    *out += ':';
+    two(tm.tm_min);
+    *out += ':';
+    two(tm.tm_sec);
 }
 
 CHistoryTable::Result CHistoryTable::Export(std::string_view bytes, std::string_view sensor, CTime from, CTime to,
-                                            bool raw, bool german, char separator, std::string* out, int* count,
-                                            const Progress& progress)
+                                            bool raw, bool german, char separator, std::string* out, int* count)
 {
     out->clear();
+    return Export(bytes, sensor, from, to, raw, german, separator,
+                  [out](std::string_view piece) {
+                      out->append(piece);
+                      return true;
+                  },
+                  count);
+}
+
+CHistoryTable::Result CHistoryTable::Export(std::string_view bytes, std::string_view sensor, CTime from, CTime to,
+                                            bool raw, bool german, char separator, const Sink& sink, int* count,
+                                            const Progress& progress, std::size_t chunk)
+{
     *count = 0;
     const int size = RecordSizeOf(bytes);
     if (!size)
@@ -307,11 +424,21 @@ CHistoryTable::Result CHistoryTable::Export(std::string_view bytes, std::string_
     SensorSample s{};
     readSensor(&s);
 
+    // The lines gather in one piece that goes out whole when it is full.
+    std::string piece;
+    piece.reserve(chunk + 1024);
+    auto spill = [&](bool last) {
+        if (piece.empty() || (!last && piece.size() < chunk))
+            return true;
+        const bool ok = sink(piece);
+        piece.clear();
+        return ok;
+    };
     if (!raw) {
         // The title lines are kept with the language tables, one per record size.
         const int layout = size == CHistoryFile::kRecordSize3P ? 0 : size == CHistoryFile::kRecordSize ? 1 : 2;
-        *out += FillSeparator(GetHistoryCsvTitle(layout), separator);
-        *out += "\r\n";
+        piece += FillSeparator(GetHistoryCsvTitle(layout), separator);
+        piece += "\r\n";
     }
     const int* codes = size == CHistoryFile::kRecordSize3P ? kCodes84 : size == CHistoryFile::kRecordSize ? kCodes48 : kCodes44;
     const size_t codeCount = size == CHistoryFile::kRecordSize3P ? std::size(kCodes84)
@@ -323,7 +450,7 @@ CHistoryTable::Result CHistoryTable::Export(std::string_view bytes, std::string_
         if (t < from || t > to)
             continue;
         if (raw) {
-            out->append(reinterpret_cast<const char*>(at), size_t(size));
+            piece.append(reinterpret_cast<const char*>(at), size_t(size));
         } else {
             bool paired = false;
             if (hasSensor && !(mark > t)) {
@@ -334,25 +461,36 @@ CHistoryTable::Result CHistoryTable::Export(std::string_view bytes, std::string_
                     }
                 }
             }
-            *out += CsvTime(t, german);
-            *out += separator;
+            AppendCsvTime(&piece, t, german);
+            piece += separator;
             for (size_t c = 0; c < codeCount; ++c) {
-                *out += FormatFieldValue(codes[c], ValueOf(rec, codes[c]).value_or(0));
-                *out += separator;
+                AppendFieldValue(&piece, codes[c], ValueOf(rec, codes[c]).value_or(0));
+                piece += separator;
             }
             if (paired) {
-                *out += FormatFieldValue(32, s.temperature1) + separator + FormatFieldValue(33, s.temperature2) +
-                        separator + FormatFieldValue(34, s.irradiance1) + separator + FormatFieldValue(35, s.irradiance2);
+                AppendFieldValue(&piece, 32, s.temperature1);
+                piece += separator;
+                AppendFieldValue(&piece, 33, s.temperature2);
+                piece += separator;
+                AppendFieldValue(&piece, 34, s.irradiance1);
+                piece += separator;
+                AppendFieldValue(&piece, 35, s.irradiance2);
             } else {
-                *out += Format("NA%cNA%cNA%cNA", separator, separator, separator);
+                for (int n = 0; n < 3; ++n) {
+                    piece += "NA";
+                    piece += separator;
+                }
+                piece += "NA";
             }
-            *out += "\r\n";
+            piece += "\r\n";
         }
         ++*count;
         if (progress && *count % 10 == 0)
             progress(*count);
+        if (!spill(false))
+            return Result::WriteFailed;
     }
-    return Result::Ok;
+    return spill(true) ? Result::Ok : Result::WriteFailed;
 }
 
 std::filesystem::path CHistoryTable::LockRoot(const std::filesystem::path& file)
@@ -373,12 +511,11 @@ bool CHistoryTable::ReadLocked(const std::filesystem::path& file, std::string* b
 
 bool CHistoryTable::ReadFile(const std::filesystem::path& file, std::string* bytes)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    // Read whole into one buffer of the file's size: a year of records is large.
+    platform::BinaryFile in(file, platform::BinaryFile::kRead);
+    if (!in.IsOpen())
         return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *bytes = std::move(all).str();
+    *bytes = in.ReadFrom(0);
     return true;
 }
 

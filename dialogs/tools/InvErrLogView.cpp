@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "dialogs/tools/ErrorLogTable.h"
+#include "dialogs/tools/TableRows.h"
 #include "dialogs/tools/HistoryTable.h"
 #include "lang/LangText.h"
 #include "platform/BinaryFile.h"
@@ -137,36 +138,19 @@ void CInvErrLogView::ShowFilePath()
     SetDlgItemText(IDC_EL_FILE, path.size() < 60 ? label + " : " + path : label + " : ..." + path.right(60));
 }
 
-namespace {
-
-std::vector<QStringList> ToItems(const std::vector<CErrorLogTable::Row>& rows)
-{
-    std::vector<QStringList> items;
-    items.reserve(rows.size());
-    for (const auto& row : rows) {
-        QStringList cells;
-        for (const std::string& cell : row)
-            cells.append(QString::fromStdString(cell));
-        items.push_back(std::move(cells));
-    }
-    return items;
-}
-
-} // namespace
-
 void CInvErrLogView::LoadErrorFile(const std::string& path)
 {
     m_nRowCount = 0;
     std::string bytes;
     if (!CHistoryTable::ReadLocked(path, &bytes))
         return;
-    std::vector<CErrorLogTable::Row> rows;
-    if (CErrorLogTable::LoadErrorFile(bytes, GetFrom(), GetTo(), m_nLanguage, &rows) != CErrorLogTable::Result::Ok) {
+    auto rows = std::make_shared<CTextTable>(CErrorLogTable::kColumns);
+    if (CErrorLogTable::LoadErrorFile(bytes, GetFrom(), GetTo(), m_nLanguage, rows.get()) != CErrorLogTable::Result::Ok) {
         Message(GetLangStr_FileImportedError(m_nLanguage));
         return;
     }
-    SetItems(IDC_EL_LIST, ToItems(rows));
-    m_nRowCount = int(rows.size());
+    SetRows(IDC_EL_LIST, std::make_shared<CTableRows<CTextTable>>(rows));
+    m_nRowCount = int(rows->RowCount());
 }
 
 void CInvErrLogView::LoadCsvFile(const std::string& path)
@@ -177,12 +161,12 @@ void CInvErrLogView::LoadCsvFile(const std::string& path)
         Message(FillPath(GetLangStr_FileNotExist(m_nLanguage), path));
         return;
     }
-    std::vector<CErrorLogTable::Row> rows;
+    auto rows = std::make_shared<CTextTable>(CErrorLogTable::kColumns);
     CErrorLogTable::LoadCsv(bytes, GetFrom(), GetTo(), platform::ListSeparator(),
                             m_nLanguage == kLangChinese ? platform::Codepage::Gbk : platform::Codepage::Windows1252,
-                            &rows);
-    SetItems(IDC_EL_LIST, ToItems(rows));
-    m_nRowCount = int(rows.size());
+                            rows.get());
+    SetRows(IDC_EL_LIST, std::make_shared<CTableRows<CTextTable>>(rows));
+    m_nRowCount = int(rows->RowCount());
 }
 
 void CInvErrLogView::OnFresh()
@@ -262,10 +246,8 @@ CListPrint::Layout CInvErrLogView::PrintLayout() const
 
 bool CInvErrLogView::PrintPage(CDC* dc, int page)
 {
-    for (const Item& item : GetItems())
-        if (item.control.id == IDC_EL_LIST)
-            return CListPrint::DrawPage(*dc, page, PrintLayout(), item.rows);
-    return false;
+    return CListPrint::DrawPage(*dc, page, PrintLayout(), GetItemCount(IDC_EL_LIST),
+                                [this](int row, int column) { return GetItemText(IDC_EL_LIST, row, column); });
 }
 
 void CInvErrLogView::OnPrint()

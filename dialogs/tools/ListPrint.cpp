@@ -83,8 +83,19 @@ void CListPrint::DrawCells(CDC& dc, int x, int y, const std::vector<double>& adv
     }
 }
 
-bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, const std::vector<QStringList>& rows)
+bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, int rowCount, const Cell& cell)
 {
+    // Only this page's rows are made into texts.
+    const int64_t pageFirst = int64_t(page) * RowsPerPage();
+    const int64_t pageLast = std::min<int64_t>(rowCount, pageFirst + RowsPerPage());
+    std::vector<QStringList> rows;
+    for (int64_t r = pageFirst; r < pageLast; ++r) {
+        QStringList cells;
+        for (int c = 0; c < int(layout.advances.size()); ++c)
+            cells.append(cell(int(r), c));
+        rows.push_back(std::move(cells));
+    }
+
     dc.SetBkMode(TRANSPARENT);
     dc.SetPen(kRuleColour, kRuleWidth);
     if (page == 0) {
@@ -94,8 +105,7 @@ bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, const std::ve
     }
     dc.SetFont(layout.tableFont);
     int y = kTitleY;
-    const size_t first = size_t(page) * size_t(RowsPerPage());
-    const size_t last = std::min(rows.size(), first + size_t(RowsPerPage()));
+    const size_t first = 0, last = rows.size();
     const int titleX = page == 0 ? layout.firstTitleX : layout.titleX;
     const std::vector<double> advances = FitAdvances(dc, std::max(titleX, layout.rowX), layout, rows, first, last);
     DrawCells(dc, titleX, y, advances, layout.titles);
@@ -109,5 +119,5 @@ bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, const std::ve
         Rule(dc, y);
         y += kRuleGap;
     }
-    return last < rows.size();
+    return pageLast < rowCount;
 }

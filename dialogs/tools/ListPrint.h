@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,7 +35,11 @@ public:
     static int RowsPerPage();
     static int PageCount(int rows);
     // Draws page (from 0) of the rows; true when another page follows.
-    static bool DrawPage(CDC& dc, int page, const Layout& layout, const std::vector<QStringList>& rows);
+    // A cell of the rows, by row and column.
+    using Cell = std::function<QString(int row, int column)>;
+    // Draws page (from 0) of rowCount rows, asking only for the cells it
+    // prints; true when another page follows.
+    static bool DrawPage(CDC& dc, int page, const Layout& layout, int rowCount, const Cell& cell);
 
     // Logical units kept clear between a column's text and the next column.
     static constexpr int kCellGap = 27;

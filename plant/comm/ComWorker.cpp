@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "plant/DataItems.h"
 #include "plant/comm/CommProto.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The channel's online word while a worker holds its port.
 constexpr uint32_t kPortHeld = 2;
+// Longest wait of a pass while the port is down, in ms.
+constexpr int64_t kDownSlice = 100;
 
 } // namespace
 
@@ -105,10 +108,18 @@ bool CComWorker::Start()
     m_comNo = m_portNo;
     m_proto.Attach(&m_store, &m_stop);
     m_proto.broadcastInterval = std::chrono::milliseconds(m_store.timing.broadcastInterval);
+    m_store.SetShared(m_channel.workerRunning, 1);
+    return OpenPort();
+}
+
+bool CComWorker::OpenPort()
+{
     // The bus always runs at 9600 baud, 8 data bits, whatever Melrix.ini says.
     if (!m_proto.OpenPort(static_cast<int32_t>(m_portNo), 9600, 8, 0, 1)) {
-        m_store.TraceLog(platform::Format("COM%u: cannot open %s\n", m_portNo,
-                                        CSeries::DeviceName(static_cast<int32_t>(m_portNo)).c_str()));
+        if (!std::exchange(m_outageTraced, true))
+            m_store.TraceLog(platform::Format("COM%u: cannot open %s\n", m_comNo,
+                                            CSeries::DeviceName(static_cast<int32_t>(m_comNo)).c_str()));
+        TakeDown();
         return false;
     }
     m_proto.Port().SetTimeouts(static_cast<uint32_t>(m_store.timing.comReadTimeout), 1200);
@@ -122,16 +133,47 @@ bool CComWorker::Start()
             }
         }
     }
-    m_store.SetShared(m_channel.workerRunning, 1);
+    // Registration starts over as at start-up: inverters may have lost
+    // their addresses while the port was away.
+    m_portDown = false;
+    m_outageTraced = false;
+    m_broadcastCount = 0;
+    std::fill_n(m_failures.get(), kMaxInverters, 0);
+    for (auto& r : m_logged)
+        r = ReplyResult::Passed;
     m_store.SetShared(m_channel.online, kPortHeld);
     m_state = kComBroadcast;
     return true;
 }
 
+void CComWorker::TakeDown()
+{
+    m_proto.ClosePort();
+    {
+        auto lock = m_store.Lock();
+        for (int i = 0; i < m_channel.deviceCount && m_channel.devices[i]; ++i)
+            m_store.SetShared(m_channel.devices[i]->linkState, kLinkOffline);
+        m_store.SetShared(m_channel.linkStatus, kComIdle);
+        m_store.SetShared(m_channel.online, 0);
+    }
+    m_portDown = true;
+    m_reopenAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_store.timing.comReopenPause);
+}
+
+void CComWorker::AwaitPort()
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_reopenAt - std::chrono::steady_clock::now());
+    if (left.count() > 0) {
+        // In short waits, so that a disabled channel or a retirement is seen soon.
+        m_stop.Wait(static_cast<int>(std::min<int64_t>(left.count(), kDownSlice)));
+        return;
+    }
+    OpenPort();
+}
+
 uint32_t CComWorker::Run()
 {
-    if (!Start())
-        return 0;
+    Start(); // a port that is missing now is tried again by the passes
     while (Pass()) {
     }
     return 0;
@@ -161,24 +203,30 @@ bool CComWorker::Pass()
         Finish();
         return false;
     }
+    if (m_portDown) {
+        AwaitPort();
+        return true;
+    }
     if (m_state < kComSchedule || m_state > kComCyclicRead)
         m_state = kComSchedule;
     else
         RunState();
+    if (m_proto.Port().Failed()) {
+        // Unplugged: nothing more can come through this descriptor.
+        if (!std::exchange(m_outageTraced, true))
+            m_store.TraceLog(platform::Format("COM%u: %s failed, closed until it opens again\n", m_comNo,
+                                            CSeries::DeviceName(static_cast<int32_t>(m_comNo)).c_str()));
+        TakeDown();
+        return true;
+    }
     stop.Wait(m_store.timing.workerSleep);
     return true;
 }
 
 void CComWorker::Finish()
 {
-    {
-        auto lock = m_store.Lock();
-        for (int i = 0; i < m_channel.deviceCount && m_channel.devices[i]; ++i)
-            m_store.SetShared(m_channel.devices[i]->linkState, kLinkOffline);
-        m_store.SetShared(m_channel.linkStatus, kComIdle);
-        m_store.SetShared(m_channel.workerRunning, 0);
-    }
-    m_proto.ClosePort();
+    TakeDown();
+    m_store.SetShared(m_channel.workerRunning, 0);
 }
 
 int32_t CComWorker::RequestInterval() const

@@ -2,6 +2,7 @@
 // The worker of one COM channel: finds inverters by broadcast, registers and
 // describes them, reads their cyclic data and carries out the commands that
 // the user interface leaves in their records.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -29,7 +30,8 @@ public:
     CComWorker(const CComWorker&) = delete;
     CComWorker& operator=(const CComWorker&) = delete;
 
-    // Opens the port; false (and the channel untouched) when it cannot be opened.
+    // Opens the port; false when it cannot be opened: the channel's link is
+    // then down and the passes try again every comReopenPause.
     bool Start();
     // One pass of the loop; false once the worker has ended.
     bool Pass();
@@ -88,8 +90,15 @@ private:
     // Counts a failed exchange of the cyclic read; true when the inverter
     // went offline by it.
     bool ReadFailed(InvRecord* inv);
-    // End of the worker: inverters offline, channel idle, port closed.
+    // End of the worker: the link down, no worker on the channel.
     void Finish();
+    // Opens the port and starts over with the registration; false, the
+    // link down and the next try due, when it cannot be opened.
+    bool OpenPort();
+    // The port closed, its inverters offline, the channel's link down.
+    void TakeDown();
+    // A pass while the port is down: a wait, or a try to open it.
+    void AwaitPort();
     int32_t RequestInterval() const;
     int& Failures(const InvRecord* inv);
     int& CommandFailures(const InvRecord* inv);
@@ -108,6 +117,11 @@ private:
     uint32_t m_portNo = 0;
     // The port's number for the trace log; m_portNo drops to 0 when disabled.
     uint32_t m_comNo = 0;
+    // The port is missing or failed; it is opened again from m_reopenAt on.
+    bool m_portDown = false;
+    // The outage is in the trace log (once per outage, not per try).
+    bool m_outageTraced = false;
+    std::chrono::steady_clock::time_point m_reopenAt{};
     ComState m_state = kComBroadcast;
     int m_passCount = 0;
     int m_broadcastCount = 0;

@@ -44,6 +44,14 @@ int MillisLeft(std::chrono::steady_clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// A terminal that was hung up (an unplugged adapter) reads as empty for
+// ever, and says so when polled.
+bool HungUp(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 } // namespace
 
 CSeries::~CSeries()
@@ -86,6 +94,7 @@ uint32_t CSeries::Open(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint
     ::cfsetospeed(&tio, SpeedOf(baudRate));
     ::tcsetattr(fd, TCSANOW, &tio);
     m_fd = fd;
+    m_failed = false;
     SetTimeouts(1200, 1200);
     PurgeReceive();
     PurgeTransmit();
@@ -115,13 +124,20 @@ uint32_t CSeries::Read(void* buffer, uint32_t count)
     uint32_t got = 0;
     while (got < count) {
         int wait = std::min<int>(static_cast<int>(m_readTimeout), MillisLeft(deadline));
-        if (platform::WaitFd(m_fd, POLLIN, m_stop, wait) != platform::WaitResult::Ready)
+        const platform::WaitResult ready = platform::WaitFd(m_fd, POLLIN, m_stop, wait);
+        if (ready == platform::WaitResult::Failed)
+            m_failed = true;
+        if (ready != platform::WaitResult::Ready)
             break;
         ssize_t n = ::read(m_fd, out + got, count - got);
-        if (n > 0)
+        if (n > 0) {
             got += static_cast<uint32_t>(n);
-        else if (n == 0 || (errno != EAGAIN && errno != EINTR))
-            break; // the line went away
+        } else if (n < 0 ? errno != EAGAIN && errno != EINTR : HungUp(m_fd)) {
+            m_failed = true; // the line went away
+            break;
+        } else if (n == 0) {
+            break; // without VMIN a terminal reads nothing at times: silence
+        }
     }
     return got;
 }
@@ -141,8 +157,10 @@ uint32_t CSeries::Write(const void* buffer, uint32_t count)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN)
+        if (n < 0 && errno != EAGAIN) {
+            m_failed = true;
             break;
+        }
         if (platform::WaitFd(m_fd, POLLOUT, nullptr, MillisLeft(deadline)) != platform::WaitResult::Ready)
             break;
     }

@@ -25,6 +25,9 @@ public:
     virtual uint32_t Open(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
     virtual void Close();
     virtual bool IsOpen() const { return m_fd >= 0; }
+    // The line failed since it was opened (the adapter was unplugged, the
+    // other end hung up): it stays useless until it is opened again.
+    virtual bool Failed() const { return m_failed; }
 
     // Reads up to count bytes. Returns when count bytes came, when the line
     // stays silent for the read time-out, when the total limit (time-out plus
@@ -42,6 +45,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_failed = false;
     uint32_t m_readTimeout = 1200;
     uint32_t m_writeTimeout = 1200;
     const platform::Event* m_stop = nullptr;

@@ -518,6 +518,10 @@ TEST_F(InvOverViewTest, PaintTickRedrawsOnlyChangedTilesAsAWholePaintWould)
             doc->inverters[i].overviewChannels[c] = static_cast<uint8_t>(4 + c);
     }
     doc->inverters[2].selected = 1;
+    // The test runs the ticks itself: on a loaded machine the view's own
+    // timers would add paints of their own between the steps.
+    view->KillTimer(CInvOverView::kPaintTimer);
+    view->KillTimer(CInvOverView::kFollowTimer);
     view->show();
     PaintCounter counter;
     view->installEventFilter(&counter);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -294,6 +298,87 @@ TEST(FileExp, FieldValueTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CFileExp::FormatFieldValue(c.code, c.value), c.text) << c.code << " " << c.value;
+}
+
+// The texts are made without printf now; they must stay those of the
+// printf patterns the files have always had, over every sign and size.
+TEST(FileExp, FieldValueTextsMatchTheirPrintfPatternsOverTheWholeRange)
+{
+    auto reference = [](int code, int32_t value) -> std::string {
+        const long long v = value;
+        char b[64];
+        switch (code) {
+        case 32: case 33:
+            if (value == -9999)
+                return "NA";
+            [[fallthrough]];
+        case 0:
+            if (v > -10 && v < 0)
+                std::snprintf(b, sizeof b, "%3s.%1d", "-0", int(-v % 10));
+            else
+                std::snprintf(b, sizeof b, "%3lld.%1lld", v / 10, std::llabs(v % 10));
+            return b;
+        case 1: case 66: case 194: std::snprintf(b, sizeof b, "%3lld.%1lld", v / 10, v % 10); return b;
+        case 8: case 200: std::snprintf(b, sizeof b, "%6lld.%1lld", v / 10, v % 10); return b;
+        case 11: case 74: std::snprintf(b, sizeof b, "%6d", value); return b;
+        case 13: std::snprintf(b, sizeof b, "%6lld.%1lld%1lld", v / 100, v / 10 % 10, v % 10); return b;
+        case 34:
+            if (value == -9999)
+                return "NA";
+            std::snprintf(b, sizeof b, "%6d", value);
+            return b;
+        case 67: case 195: std::snprintf(b, sizeof b, "%3lld.%02lld", v / 100, v % 100); return b;
+        default: return "      ";
+        }
+    };
+    std::vector<int32_t> values = {0, 1, -1, 9, -9, 10, -10, 99, -99, 100, -100, 101, -101, 999, -999, 1000,
+                                   -9999, 65535, 123456789, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    for (int32_t v = -1234; v <= 1234; v += 7)
+        values.push_back(v);
+    for (int code : {0, 1, 8, 11, 13, 32, 34, 66, 67, 74, 194, 195, 200, 201, 5000})
+        for (int32_t v : values)
+            EXPECT_EQ(CHistoryTable::FormatFieldValue(code, v), reference(code, v)) << code << " " << v;
+}
+
+// Export hands its bytes on in pieces; whatever their size, the file is the
+// same as made whole, and a refused piece ends it as failed.
+TEST(FileExp, ExportInPiecesIsTheSameAsWhole)
+{
+    std::string hist = CHistoryFile::Header(true);
+    for (int n = 0; n < 200; ++n) {
+        uint8_t buf[CHistoryFile::kRecordSize3P] = {};
+        CHistoryFile::Encode(Record(CTime(2026, 3, 2, 0, 0, 0) + int64_t(n) * 300, n), CHistoryFile::kRecordSize3P,
+                             buf);
+        hist.append(reinterpret_cast<const char*>(buf), sizeof buf);
+    }
+    const CTime from(2026, 3, 2, 0, 0, 0), to(2026, 3, 2, 23, 59, 59);
+    for (bool raw : {false, true}) {
+        std::string whole;
+        int count = 0;
+        ASSERT_EQ(CHistoryTable::Export(hist, {}, from, to, raw, false, ';', &whole, &count),
+                  CHistoryTable::Result::Ok);
+        EXPECT_EQ(count, 200);
+        for (std::size_t chunk : {std::size_t(1), std::size_t(100), std::size_t(4096), std::size_t(1) << 20}) {
+            std::string pieces;
+            int pieceCount = 0, calls = 0;
+            ASSERT_EQ(CHistoryTable::Export(
+                          hist, {}, from, to, raw, false, ';',
+                          [&](std::string_view p) {
+                              ++calls;
+                              pieces.append(p);
+                              return true;
+                          },
+                          &pieceCount, {}, chunk),
+                      CHistoryTable::Result::Ok);
+            EXPECT_EQ(pieces, whole) << raw << " " << chunk;
+            EXPECT_EQ(pieceCount, 200);
+            EXPECT_LE(std::size_t(calls), whole.size() / chunk + 1) << "pieces of at least the chunk's size";
+        }
+        int failedCount = 0;
+        EXPECT_EQ(CHistoryTable::Export(hist, {}, from, to, raw, false, ';', [](std::string_view) { return false; },
+                                        &failedCount, {}, 1000),
+                  CHistoryTable::Result::WriteFailed);
+    }
 }
 
 TEST(FileExp, PrintBreaksPagesInLogicalUnits)

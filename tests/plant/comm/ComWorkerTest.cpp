@@ -2,7 +2,12 @@
 // as a whole through the document.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -13,12 +18,14 @@
 #include "plant/comm/Series.h"
 #include "platform/Text.h"
 #include "tests/sim/InverterBus.h"
+#include "tests/plant/store/StoreTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using store_test::Count;
 using testing_support::ReadFile;
 
 struct WorkerOnBus {
@@ -152,9 +159,8 @@ bool AllSampled(const ComChannel& channel, int n, int min)
 
 // A document that polls the bus on COM1 through its own worker thread, with
 // the pauses shortened and a request interval of 1 s.
-std::unique_ptr<CCorvantaDoc> DocOnBus(const sim::InverterBus& bus)
+std::unique_ptr<CCorvantaDoc> DocOnCom1()
 {
-    bus.ExportAs(1);
     testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
     auto doc = std::make_unique<CCorvantaDoc>();
     doc->timing.workerStartPause = 0;
@@ -164,6 +170,12 @@ std::unique_ptr<CCorvantaDoc> DocOnBus(const sim::InverterBus& bus)
     doc->timing.broadcastInterval = 300;
     doc->recordSettings.requestInterval = 1;
     return doc;
+}
+
+std::unique_ptr<CCorvantaDoc> DocOnBus(const sim::InverterBus& bus)
+{
+    bus.ExportAs(1);
+    return DocOnCom1();
 }
 
 TEST(ComWorkerThreads, ALostAddressAcknowledgementLosesNoInverter)
@@ -588,3 +600,128 @@ TEST(ComWorkerThreads, AnInverterFallsSilentWhileItsNeighboursAreRead)
 }
 
 } // namespace
+
+namespace {
+
+// A USB adapter of a bus: TARX_COM1 names a link that points at the bus's
+// pseudo-terminal while it is plugged in, at a file that is no terminal
+// while it is unplugged (tries to open it are counted), and at nothing
+// before it is first plugged in.
+class Adapter {
+public:
+    Adapter() : m_link(std::filesystem::current_path() / "ttyBus"), m_watch(inotify_init1(IN_NONBLOCK))
+    {
+        ::setenv("TARX_COM1", m_link.c_str(), 1);
+        testing_support::WriteFile("no-port", "");
+        inotify_add_watch(m_watch, "no-port", IN_OPEN);
+    }
+    ~Adapter() { ::close(m_watch); }
+
+    void Plug(const std::vector<sim::InverterSpec>& inverters)
+    {
+        bus = std::make_unique<sim::InverterBus>(inverters);
+        PointAt(bus->DevicePath());
+    }
+    void Unplug()
+    {
+        bus.reset();
+        PointAt(std::filesystem::absolute("no-port"));
+    }
+    // Opens of the link while unplugged, since the last call.
+    int Tries()
+    {
+        int n = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_watch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                ++n;
+        return n;
+    }
+
+    std::unique_ptr<sim::InverterBus> bus;
+
+private:
+    void PointAt(const std::filesystem::path& device)
+    {
+        std::filesystem::remove(m_link);
+        std::filesystem::create_symlink(device, m_link);
+    }
+
+    std::filesystem::path m_link;
+    int m_watch;
+};
+
+bool LinkDown(CCorvantaDoc& doc, const ComChannel& channel, int inverters)
+{
+    for (int k = 0; k < inverters; ++k)
+        if (doc.GetShared(channel.devices[k]->linkState) != kLinkOffline)
+            return false;
+    return doc.GetShared(channel.linkStatus) == kComIdle && doc.GetShared(channel.online) == 0
+           && doc.GetShared(channel.workerRunning) == 1;
+}
+
+bool LinkUp(CCorvantaDoc& doc, const ComChannel& channel, const std::vector<int>& samplesBefore)
+{
+    if (channel.deviceCount < static_cast<int>(samplesBefore.size()))
+        return false;
+    for (size_t k = 0; k < samplesBefore.size(); ++k) {
+        const InvRecord& inv = *channel.devices[k];
+        if (doc.GetShared(inv.linkState) != kLinkOnline || inv.sampleCount <= samplesBefore[k])
+            return false;
+    }
+    return doc.GetShared(channel.linkStatus) == kComPolled && doc.GetShared(channel.online) != 0;
+}
+
+} // namespace
+
+// Unplugged, the adapter's bus goes offline and its link down, with one
+// trace line per outage however often the worker tries; plugged in again,
+// its inverters are read again, as often as that happens.
+TEST(ComWorkerThreads, AnAdapterUnpluggedAndPluggedInAgainIsUsedAgain)
+{
+    Adapter adapter;
+    adapter.Plug({{"A1"}, {"B2"}});
+    auto doc = DocOnCom1();
+    doc->timing.comReopenPause = 20;
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, {0, 0}); }));
+
+    for (int outage = 1; outage <= 2; ++outage) {
+        SCOPED_TRACE(outage);
+        adapter.Unplug();
+        int tries = 0;
+        ASSERT_TRUE(WaitFor(*doc, [&] { return LinkDown(*doc, channel, 2) && (tries += adapter.Tries()) >= 3; }));
+        const std::vector<int> samples = {channel.devices[0]->sampleCount, channel.devices[1]->sampleCount};
+        adapter.Plug({{"A1"}, {"B2"}});
+        ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, samples); }));
+        EXPECT_EQ(Count(ReadFile("corvanta.log"), std::filesystem::absolute("ttyBus").string()), size_t(outage));
+    }
+    EXPECT_EQ(doc->GetShared(channel.deviceCount), 2);
+
+    // Disabled while the adapter is away, the worker ends.
+    adapter.Unplug();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return LinkDown(*doc, channel, 2); }));
+    doc->SetShared(channel.enabled, 0);
+    EXPECT_TRUE(WaitFor(*doc, [&] { return doc->GetShared(channel.workerRunning) == 0; }));
+    doc->OnCloseDocument();
+}
+
+// An adapter missing at start-up is used as soon as it is plugged in.
+TEST(ComWorkerThreads, AnAdapterPluggedInAfterTheStartIsUsed)
+{
+    Adapter adapter;
+    auto doc = DocOnCom1();
+    doc->timing.comReopenPause = 20;
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return ReadFile("corvanta.log").find("COM1: cannot open") != std::string::npos; }));
+    EXPECT_EQ(doc->GetShared(channel.linkStatus), kComIdle);
+    EXPECT_EQ(doc->GetShared(channel.online), 0u);
+
+    adapter.Plug({{"A1"}});
+    ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, {0}); }));
+    EXPECT_EQ(Count(ReadFile("corvanta.log"), "COM1: cannot open"), 1u);
+    doc->OnCloseDocument(); // the worker is joined however it started
+    EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
+}
