@@ -235,6 +235,8 @@ const std::array<MessageTexts, kMessageCount> kMessages = {
     MessageTexts{"Error Log %s open fail!!", "Error Log %s open fail!!", "Error Log %s open fail!!", "Error Log %s open fail!!", "Error Log %s open fail!!", "错误日志%s打开失败!!"},
     // GetLangStr_ErrorLogCsvHeading
     MessageTexts{"Serial No.%cError time%cRecovery time%cMode %cError Message%c Error Value\r\n", "Serien Nr.%cFehler%cWiederherstellung%cBetriebsart%cFehlermeldung%cFehlerwert\r\n", "N?de série%cErreur%cRécupération%cMode%cMessage d'erreurs%cValeur de l'erreur\r\n", "número serie%cerror%crecuperación%cmodo%cmensaje error%cvalor error\r\n", "Serial No.%cError time%cRecovery time%cMode %cError Message%c Error Value\r\n", "序列号%c错误时间%c恢复时间%cMode %c错误消息%c错误值\r\n"},
+    // GetLangStr_NameTooLong
+    MessageTexts{"Name too long, try a shorter one!", "Name zu lang, bitte einen kürzeren wählen!", "Nom trop long, essayez-en un plus court !", "Nombre demasiado largo, ¡pruebe con uno más corto!", "Nome troppo lungo, provane uno più corto!", "名称太长，请换一个短一些的！"},
 };
 
 const std::array<MessageTexts, 2> kSendMailResults = {

@@ -137,6 +137,7 @@ enum Message : int {
     kMsgErrorLogExportFilter,
     kMsgErrorLogOpenFail,
     kMsgErrorLogCsvHeading,
+    kMsgNameTooLong,
     kMessageCount
 };
 

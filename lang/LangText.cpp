@@ -154,6 +154,7 @@ std::string GetLangStr_ErrorLogImportFilter(int language) { return MessageText(l
 std::string GetLangStr_ErrorLogExportFilter(int language) { return MessageText(lang::kMsgErrorLogExportFilter, language); }
 std::string GetLangStr_ErrorLogOpenFail(int language) { return MessageText(lang::kMsgErrorLogOpenFail, language); }
 std::string GetLangStr_ErrorLogCsvHeading(int language) { return MessageText(lang::kMsgErrorLogCsvHeading, language); }
+std::string GetLangStr_NameTooLong(int language) { return MessageText(lang::kMsgNameTooLong, language); }
 
 std::string GetSendMailResultText(int result, int language)
 {

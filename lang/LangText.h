@@ -118,6 +118,7 @@ std::string GetLangStr_ErrorLogImportFilter(int language);
 std::string GetLangStr_ErrorLogExportFilter(int language);
 std::string GetLangStr_ErrorLogOpenFail(int language);
 std::string GetLangStr_ErrorLogCsvHeading(int language);
+std::string GetLangStr_NameTooLong(int language);
 
 // result 0: success text; any other value: failure text.
 std::string GetSendMailResultText(int result, int language);

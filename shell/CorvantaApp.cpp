@@ -16,6 +16,7 @@
 #include "shell/ComplexFrameA.h"
 #include "shell/CorvantaView.h"
 #include "shell/HelpView.h"
+#include "uikit/QtTranslation.h"
 #include "uikit/LangFile.h"
 #include "shell/MainFrame.h"
 #include "views/PlantDocument.h"
@@ -104,6 +105,8 @@ int CCorvantaApp::ExitInstance()
 {
     CloseAllDocuments();
     delete GetMainFrame();
+    // Qt's own texts go back to English with the window that chose them.
+    CQtTranslation::Use(QString());
     m_instanceLock.Release();
     return CWinApp::ExitInstance();
 }

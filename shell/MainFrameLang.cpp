@@ -14,6 +14,7 @@
 #include "shell/MainFrame.h"
 #include "shell/layout/VisualFramework.h"
 #include "uikit/CmdUI.h"
+#include "uikit/QtTranslation.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ const MenuText kMenuTexts[] = {
 
 // Name of each language in [Setting] of its file.
 const char* const kLanguageNames[6] = {"English", "German", "French", "Spanish", "Italian", "Chinese"};
+// Locale of Qt's own translation of each language.
+const char* const kQtLocales[6] = {"en", "de", "fr", "es", "it", "zh_CN"};
 
 } // namespace
 
@@ -151,6 +154,8 @@ void CMainFrame::SetMenuChinese() { ApplyMenuLanguage(kLanguageNames[kLangChines
 void CMainFrame::ApplyLanguageMenu(int language)
 {
     ApplyMenuLanguage(kLanguageNames[EffectiveLanguage(language)]);
+    // Message-box buttons and file dialogs follow the menus.
+    CQtTranslation::Use(QString::fromLatin1(kQtLocales[EffectiveLanguage(language)]));
 }
 
 void CMainFrame::InitLanguage()

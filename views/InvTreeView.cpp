@@ -36,7 +36,6 @@ constexpr size_t kTextBeforeEditLimit = 59;
 static_assert(sizeof(InvRecord::alias) == sizeof(DluRecord::alias));
 // A longer alias would be cut when stored, and then match no group member.
 constexpr size_t kAliasLimit = sizeof(InvRecord::alias) - 1;
-const char* const kNameTooLong = "Name too long, try a shorter one!";
 
 QString Q(const std::string& text)
 {
@@ -499,7 +498,7 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
     if (item == m_hEditNode && text == m_szTextBeforeEdit)
         return false;
     if (text.size() > kAliasLimit) {
-        MessageBox(kNameTooLong, QString());
+        MessageBox(Q(GetLangStr_NameTooLong(EffectiveLanguage(*doc))), QString());
         return false;
     }
     if (duplicate) {

@@ -80,6 +80,7 @@ const MessageShape kMessageShapes[] = {
         {GetLangStr_PlRange, "Power limitation range is (10~100)%!", "o---o"},
         {GetLangStr_ApiKeyError, "API Key is error!", "----o"},
         {GetLangStr_SystemIdError, "System Id is error!", "----o"},
+        {GetLangStr_NameTooLong, "Name too long, try a shorter one!", "ooooo"},
 };
 
 TEST(LangMessages, EveryGetterHasItsEnglishTextAndShape)
@@ -150,6 +151,8 @@ TEST(LangMessages, GoldenTexts)
         {GetLangStr_ResetETotal, Zh, "重新设置E-total和H-total"},
         {GetLangStr_Disconnect, It, ""},
         {GetLangStr_SettingFail, It, "Setting Fail!"},
+        {GetLangStr_NameTooLong, De, "Name zu lang, bitte einen kürzeren wählen!"},
+        {GetLangStr_NameTooLong, Zh, "名称太长，请换一个短一些的！"},
         {MailOk, En, "Send mail OK!!"},
         {MailOk, Fr, "Send mail OK!!"},
         {MailOk, Zh, "发现邮件成功!"},

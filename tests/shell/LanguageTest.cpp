@@ -1,5 +1,8 @@
 // Language files, the menu translation, the language commands and the tab titles.
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMessageBox>
 
 #include "res/ResourceIds.h"
 #include "shell/ComplexFrameA.h"
@@ -131,6 +134,39 @@ TEST_F(Languages, ALanguageCommandStoresTheLanguageAndTranslatesMenuAndTabs)
     EXPECT_FALSE(updated(ID_LANGUAGE_GERMAN));
     EXPECT_TRUE(updated(ID_LANGUAGE_ENGLISH));
     EXPECT_TRUE(updated(ID_LANGUAGE_CHINESE));
+}
+
+// Qt's own texts follow the language: the buttons of a question box and of
+// the file dialogs read in it, and English brings Qt's English back.
+TEST_F(Languages, QtOwnTextsFollowTheLanguage)
+{
+    Start();
+    const auto yes = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    const auto open = [] { return QCoreApplication::translate("QFileDialog", "&Open"); };
+    const QString englishOpen = open();
+    const struct {
+        unsigned command;
+        const char* yes;
+    } steps[] = {
+        {ID_LANGUAGE_GERMAN, "&Ja"},
+        {ID_LANGUAGE_FRENCH, "&Oui"},
+        {ID_LANGUAGE_CHINESE, "是(&Y)"},
+        {ID_LANGUAGE_ENGLISH, "&Yes"},
+        {ID_LANGUAGE_GERMAN, "&Ja"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.yes);
+        ASSERT_TRUE(frame->OnCmdMsg(s.command));
+        EXPECT_EQ(yes(), QString::fromUtf8(s.yes));
+        EXPECT_EQ(open() == englishOpen, s.command == ID_LANGUAGE_ENGLISH) << open().toStdString();
+    }
+    // A new start in the stored language translates from the first box on.
+    Start();
+    EXPECT_EQ(yes(), QStringLiteral("&Ja"));
+    ASSERT_TRUE(frame->OnCmdMsg(ID_LANGUAGE_ENGLISH));
 }
 
 TEST_F(Languages, WithoutLanguageFilesTheMenuReadsNotFound)
