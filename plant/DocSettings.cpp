@@ -1,3 +1,5 @@
+#include <pthread.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -61,43 +63,52 @@ std::string DeviceSection(const char (&model)[16], const char (&serial)[16])
     return std::string(FieldText(model)) + "-" + std::string(FieldText(serial));
 }
 
-// One load or save of Melrix.ini on this thread (a save inside another is
-// part of it). Its first failed write is logged; the writes after it fail
-// for the same reason and are not.
-struct WriteScope {
-    WriteScope()
-    {
-        if (!current)
-            current = this;
-    }
-    ~WriteScope()
-    {
-        if (current == this)
-            current = nullptr;
-    }
-    WriteScope(const WriteScope&) = delete;
-    WriteScope& operator=(const WriteScope&) = delete;
-
-    bool failed = false;
-    static thread_local WriteScope* current;
-};
-thread_local WriteScope* WriteScope::current = nullptr;
-
 } // namespace
 
-// Writes one entry of Melrix.ini; a failure goes to the trace log with its reason.
+// One load or save of Melrix.ini on this thread: its writes are collected
+// and go to the file as one change when it ends (a scope inside another is
+// part of it).
+struct CDocSettings::Scope {
+    explicit Scope(CDocSettings& settings) : settings(settings), outer(current)
+    {
+        if (!Of(settings))
+            current = this;
+    }
+    ~Scope()
+    {
+        if (current != this)
+            return;
+        current = outer;
+        if (deferMs > 0)
+            settings.Defer(std::move(changes), deferMs);
+        else
+            settings.Commit(changes, true);
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    // The scope of this thread that collects the writes of settings, or null.
+    static Scope* Of(const CDocSettings& settings)
+    {
+        for (Scope* s = current; s; s = s->outer)
+            if (&s->settings == &settings)
+                return s;
+        return nullptr;
+    }
+
+    CDocSettings& settings;
+    Scope* outer;
+    std::vector<Entry> changes;
+    int deferMs = 0;
+    static thread_local Scope* current;
+};
+thread_local CDocSettings::Scope* CDocSettings::Scope::current = nullptr;
+
+// One entry of Melrix.ini, written when the scope it belongs to ends.
 void CDocSettings::Put(std::string_view section, std::string_view key, std::string_view value)
 {
-    std::string why;
-    if (m_profile.WriteString(section, key, value, &why))
-        return;
-    if (WriteScope* scope = WriteScope::current) {
-        if (scope->failed)
-            return;
-        scope->failed = true;
-    }
-    m_doc.TraceLog(Format("Melrix.ini [%.*s] %.*s not written: %s\n", static_cast<int>(section.size()), section.data(),
-                          static_cast<int>(key.size()), key.data(), why.c_str()));
+    Scope scope(*this);
+    Scope::Of(*this)->changes.push_back({std::string(section), std::string(key), std::string(value)});
 }
 
 void CDocSettings::Put(std::string_view section, std::string_view key, int value)
@@ -107,10 +118,144 @@ void CDocSettings::Put(std::string_view section, std::string_view key, int value
 
 CDocSettings::CDocSettings(CCorvantaDoc& doc, std::filesystem::path file) : m_doc(doc), m_profile(std::move(file)) {}
 
+CDocSettings::~CDocSettings()
+{
+    {
+        std::lock_guard lock(m_waitingLock);
+        m_closing = true;
+    }
+    m_wake.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
+    Flush();
+}
+
+void CDocSettings::Report(const Entry& entry, const std::string& why)
+{
+    m_doc.TraceLog(Format("Melrix.ini [%s] %s not written: %s\n", entry.section.c_str(), entry.key.c_str(), why.c_str()));
+}
+
+bool CDocSettings::Commit(const std::vector<Entry>& changes, bool report)
+{
+    std::lock_guard commit(m_commitLock);
+    std::vector<Entry> batch;
+    {
+        std::lock_guard lock(m_waitingLock);
+        batch = m_waiting;
+    }
+    const size_t waiting = batch.size();
+    if (waiting == 0 && changes.empty())
+        return true;
+    batch.insert(batch.end(), changes.begin(), changes.end());
+    std::string why;
+    std::vector<platform::IniFile::Refusal> refused;
+    const bool written = m_profile.WriteEntries(batch, &why, &refused);
+    {
+        std::lock_guard lock(m_waitingLock);
+        if (written) {
+            m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<long>(waiting));
+            if (!m_waiting.empty())
+                m_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_burstMs);
+        } else {
+            m_waiting.insert(m_waiting.begin() + static_cast<long>(waiting), changes.begin(), changes.end());
+            m_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_doc.timing.settingsRetry);
+            if (!m_writer.joinable() && !m_closing)
+                m_writer = std::thread([this] { WriterLoop(); });
+        }
+    }
+    m_wake.notify_all();
+    // The first entry of a save that was not written is logged with its
+    // reason; the ones after it fail for the same reason and are not.
+    if (report && !changes.empty()) {
+        const platform::IniFile::Refusal* first = nullptr;
+        for (const auto& r : refused)
+            if (r.index >= waiting && (!first || r.index < first->index))
+                first = &r;
+        if (!written && (!first || first->index > waiting))
+            Report(changes.front(), why);
+        else if (first)
+            Report(batch[first->index], first->why);
+    }
+    return written;
+}
+
+bool CDocSettings::Flush()
+{
+    return Commit({}, false);
+}
+
+void CDocSettings::Defer(std::vector<Entry> changes, int delayMs)
+{
+    if (changes.empty())
+        return;
+    {
+        std::lock_guard lock(m_waitingLock);
+        if (m_waiting.empty())
+            m_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+        m_burstMs = delayMs;
+        m_waiting.insert(m_waiting.end(), std::make_move_iterator(changes.begin()),
+                         std::make_move_iterator(changes.end()));
+        if (!m_writer.joinable() && !m_closing)
+            m_writer = std::thread([this] { WriterLoop(); });
+    }
+    m_wake.notify_all();
+}
+
+void CDocSettings::WriterLoop()
+{
+    pthread_setname_np(pthread_self(), "settings writer");
+    std::unique_lock lock(m_waitingLock);
+    while (!m_closing) {
+        if (m_waiting.empty()) {
+            m_wake.wait(lock);
+        } else if (std::chrono::steady_clock::now() < m_due) {
+            m_wake.wait_until(lock, m_due);
+        } else {
+            lock.unlock();
+            Flush();
+            lock.lock();
+        }
+    }
+}
+
+bool CDocSettings::Lookup(std::string_view section, std::string_view key, std::string& value)
+{
+    auto find = [&](const std::vector<Entry>& entries) {
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+            if (platform::IniFile::SameName(e->key, key) && platform::IniFile::SameName(e->section, section)) {
+                value = e->value;
+                return true;
+            }
+        return false;
+    };
+    if (Scope* scope = Scope::Of(*this); scope && find(scope->changes))
+        return true;
+    {
+        std::lock_guard lock(m_waitingLock);
+        if (find(m_waiting))
+            return true;
+    }
+    return m_profile.Lookup(section, key, value);
+}
+
+int CDocSettings::GetInt(std::string_view section, std::string_view key, int def)
+{
+    std::string v;
+    if (!Lookup(section, key, v) || v.empty())
+        return def;
+    return platform::IniFile::ParseInt(v);
+}
+
+std::string CDocSettings::GetString(std::string_view section, std::string_view key)
+{
+    std::string v;
+    return Lookup(section, key, v) ? platform::DecodeText(v, m_profile.LegacyCodepage()) : std::string();
+}
+
 
 int CDocSettings::ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack)
 {
-    int v = m_profile.GetInt(section, key, kMissing);
+    int v = GetInt(section, key, kMissing);
     if (v != kMissing)
         return v;
     if (writeBack)
@@ -120,16 +265,21 @@ int CDocSettings::ReadWithSentinel(const char* section, const std::string& key, 
 
 void CDocSettings::LoadSettings()
 {
-    WriteScope scope;
+    Scope scope(*this);
     std::filesystem::path dir = platform::CurrentDirectory();
     g_strAppDir = dir.string() + "/";
-    m_profile = platform::IniFile(dir / "Melrix.ini");
+    if (m_profile.Path() != dir / "Melrix.ini") {
+        Flush();
+        std::lock_guard commit(m_commitLock);
+        m_profile = platform::IniFile(dir / "Melrix.ini");
+    }
+    m_profile.SetLegacyCodepage(platform::Codepage::Windows1252);
 
-    m_doc.language = m_profile.GetInt("Language", "Language", 0);
+    m_doc.language = GetInt("Language", "Language", 0);
     // Text written by an older program is in the code page of its language.
     if (m_doc.language == kLangChinese)
         m_profile.SetLegacyCodepage(platform::Codepage::Gbk);
-    m_doc.overviewBackground = m_profile.GetString("Background", "Overview  Image");
+    m_doc.overviewBackground = GetString("Background", "Overview  Image");
 
     LoadTcpSettings();
     LoadComSettings();
@@ -145,7 +295,7 @@ void CDocSettings::LoadTcpSettings()
 {
     for (int n = 1; n <= kMaxTcpLinks && m_doc.tcpLinkCount < kMaxTcpLinks; ++n) {
         std::string section = Format("TCPIP%d", n);
-        std::string address = m_profile.GetString(section, "Address");
+        std::string address = GetString(section, "Address");
         if (address.empty())
             break;
         int a = 0, b = 0, c = 0, d = 0;
@@ -156,7 +306,7 @@ void CDocSettings::LoadTcpSettings()
         // An address that does not parse is kept as 0.0.0.0, which is never connected to.
         if (fields != 4 || ((a | b | c | d) & ~0xFF) != 0)
             link.ip = 0;
-        int port = m_profile.GetInt(section, "Port", 8080);
+        int port = GetInt(section, "Port", 8080);
         link.port = static_cast<uint16_t>(port);
         if (port == 8080)
             Put(section, "Port", 8080);
@@ -170,23 +320,23 @@ void CDocSettings::LoadComSettings()
     for (int n = 1; n <= kMaxComChannels; ++n) {
         std::string section = Format("Com%d", n);
         ComChannel& ch = m_doc.comChannels[m_doc.comChannelCount++];
-        ch.portNo = static_cast<uint32_t>(m_profile.GetInt(section, "port no", 0));
+        ch.portNo = static_cast<uint32_t>(GetInt(section, "port no", 0));
         if (ch.portNo == 0)
             continue;
-        int baud = m_profile.GetInt(section, "Baud Rate", kDefaultBaudRate);
+        int baud = GetInt(section, "Baud Rate", kDefaultBaudRate);
         ch.baudRate = static_cast<uint32_t>(baud);
         if (baud != int(kDefaultBaudRate))
             Put(section, "Baud Rate", baud);
         // Each of these is written back when non-zero, so defaults of 8 data
         // bits and direct connection appear in the file.
         auto readByte = [&](const char* key, int def, uint8_t& field) {
-            int v = m_profile.GetInt(section, key, def);
+            int v = GetInt(section, key, def);
             field = static_cast<uint8_t>(v);
             if (v != 0)
                 Put(section, key, v);
         };
         auto readWord = [&](const char* key, int def, uint32_t& field) {
-            int v = m_profile.GetInt(section, key, def);
+            int v = GetInt(section, key, def);
             field = static_cast<uint32_t>(v);
             if (v != 0)
                 Put(section, key, v);
@@ -205,11 +355,11 @@ void CDocSettings::LoadDataSettings()
     int interval = ReadWithSentinel(kData, "Request Interval", 30, true);
     r.requestInterval = static_cast<uint32_t>(interval < 10 ? 10 : interval > 30 ? 30 : interval);
     r.recordMode = static_cast<uint32_t>(ReadWithSentinel(kData, "Record Mode", 0, true));
-    if (!ParseClock(m_profile.GetString(kData, "Start Rectime"), r.startTime)) {
+    if (!ParseClock(GetString(kData, "Start Rectime"), r.startTime)) {
         r.startTime = CTime(2005, 5, 25, 5, 0, 0);
         Put(kData, "Start Rectime", "05:00");
     }
-    if (!ParseClock(m_profile.GetString(kData, "Stop Rectime"), r.stopTime)) {
+    if (!ParseClock(GetString(kData, "Stop Rectime"), r.stopTime)) {
         r.stopTime = CTime(2005, 5, 25, 19, 0, 0);
         Put(kData, "Stop Rectime", "19:00");
     }
@@ -222,7 +372,7 @@ void CDocSettings::LoadDataSettings()
 void CDocSettings::LoadGraphInverters()
 {
     for (int n = 1; n <= kGraphSlots; ++n) {
-        std::string serial = m_profile.GetString(kGraph, Format("Inverter %d serno", n));
+        std::string serial = GetString(kGraph, Format("Inverter %d serno", n));
         if (serial.empty())
             continue;
         GraphInverter& slot = m_doc.graphInverters[n - 1];
@@ -303,7 +453,7 @@ void CDocSettings::LoadReportSettings()
     r.routine = static_cast<uint32_t>(ReadWithSentinel(kReport, "Routine", 1, true));
     r.warn = static_cast<uint32_t>(ReadWithSentinel(kReport, "Warn", 1, true));
     r.fail = static_cast<uint32_t>(ReadWithSentinel(kReport, "Fail", 1, true));
-    if (!ParseClock(m_profile.GetString(kReport, "Mail Sendtime"), r.mailSendTime)) {
+    if (!ParseClock(GetString(kReport, "Mail Sendtime"), r.mailSendTime)) {
         r.mailSendTime = CTime(2005, 5, 25, 19, 0, 0);
         Put(kReport, "Mail Sendtime", "19:00");
     }
@@ -311,7 +461,7 @@ void CDocSettings::LoadReportSettings()
     r.sendFax = static_cast<uint32_t>(ReadWithSentinel(kReport, "SEND_FAX", 0, true));
 
     auto always = [&](const char* key, char* field, size_t size) {
-        CopyField(field, size, m_profile.GetString(kReport, key));
+        CopyField(field, size, GetString(kReport, key));
         Put(kReport, key, FieldText(field, size));
     };
     always("SMS_Center", r.smsCenter, sizeof r.smsCenter);
@@ -324,9 +474,9 @@ void CDocSettings::LoadReportSettings()
     Put(kReport, "SMS_COMM", static_cast<int>(r.smsComPort));
     r.faxComPort = static_cast<uint32_t>(ReadWithSentinel(kReport, "FAX_COMM", 1, false));
     Put(kReport, "FAX_COMM", static_cast<int>(r.faxComPort));
-    CopyField(r.mailFrom, m_profile.GetString(kReport, "Mail From"));
+    CopyField(r.mailFrom, GetString(kReport, "Mail From"));
     for (int i = 0; i < 3; ++i)
-        CopyField(r.email[i], m_profile.GetString(kReport, Format("Email%d", i + 1)));
+        CopyField(r.email[i], GetString(kReport, Format("Email%d", i + 1)));
 }
 
 void CDocSettings::LoadInverterGroups()
@@ -334,7 +484,7 @@ void CDocSettings::LoadInverterGroups()
     m_doc.groupCount = 0;
     // Every group the dialog allows is kept, so none is lost on the next start.
     for (int n = 1; n <= kMaxGroups; ++n) {
-        std::string name = m_profile.GetString(kGroup, Format("Group %d name", n));
+        std::string name = GetString(kGroup, Format("Group %d name", n));
         if (name.empty())
             continue;
         InvGroup& g = m_doc.groups[m_doc.groupCount];
@@ -342,12 +492,12 @@ void CDocSettings::LoadInverterGroups()
         g.memberCount = 0;
         g.channelCount = 0;
         for (int c = 1; c <= 5; ++c) {
-            int v = m_profile.GetInt(kGroup, Format("Group %d chn%d", n, c), kMissing);
+            int v = GetInt(kGroup, Format("Group %d chn%d", n, c), kMissing);
             if (v != kMissing && v >= 0)
                 g.channels[g.channelCount++] = v;
         }
         for (int m = 1; m <= 12; ++m) {
-            std::string member = m_profile.GetString(kGroup, Format("Group %d inv%d", n, m));
+            std::string member = GetString(kGroup, Format("Group %d inv%d", n, m));
             if (!member.empty())
                 CopyField(g.members[g.memberCount++], member);
         }
@@ -357,11 +507,11 @@ void CDocSettings::LoadInverterGroups()
 
 void CDocSettings::LoadPVOutputSettings()
 {
-    CopyField(m_doc.pvOutput.url, m_profile.GetString(kPVOutput, "pvoutputurl"));
-    CopyField(m_doc.pvOutput.key, m_profile.GetString(kPVOutput, "pvoutputkey"));
-    CopyField(m_doc.pvOutput.sid, m_profile.GetString(kPVOutput, "pvoutputsid"));
-    m_doc.pvOutput.statusInterval = static_cast<uint32_t>(m_profile.GetInt(kPVOutput, "StatusInterval", 10));
-    m_doc.pvOutput.enable = m_profile.GetInt(kPVOutput, "enable", 0) == 1 ? 1 : 0;
+    CopyField(m_doc.pvOutput.url, GetString(kPVOutput, "pvoutputurl"));
+    CopyField(m_doc.pvOutput.key, GetString(kPVOutput, "pvoutputkey"));
+    CopyField(m_doc.pvOutput.sid, GetString(kPVOutput, "pvoutputsid"));
+    m_doc.pvOutput.statusInterval = static_cast<uint32_t>(GetInt(kPVOutput, "StatusInterval", 10));
+    m_doc.pvOutput.enable = GetInt(kPVOutput, "enable", 0) == 1 ? 1 : 0;
 }
 
 void CDocSettings::SetLanguage(int lang)
@@ -378,7 +528,7 @@ void CDocSettings::SetBackgroundImage(const std::string& path)
 
 void CDocSettings::SaveTcpSettings()
 {
-    WriteScope scope;
+    Scope scope(*this);
     for (int n = 1; n <= kMaxTcpLinks; ++n) {
         std::string section = Format("TCPIP%d", n);
         if (n <= m_doc.tcpLinkCount) {
@@ -393,7 +543,7 @@ void CDocSettings::SaveTcpSettings()
 
 void CDocSettings::SaveComSettings()
 {
-    WriteScope scope;
+    Scope scope(*this);
     // Entry n goes to [Com<n+1>], the section it was loaded from, so that a
     // port number moved to another entry never writes one section twice.
     for (int n = 0; n < kMaxComChannels; ++n) {
@@ -402,7 +552,7 @@ void CDocSettings::SaveComSettings()
         if (ch.portNo == 0) {
             // A port taken out of use stays out after a restart; a section
             // that never named one is not created.
-            if (m_profile.GetInt(section, "port no", 0) != 0)
+            if (GetInt(section, "port no", 0) != 0)
                 Put(section, "port no", 0);
             continue;
         }
@@ -419,7 +569,7 @@ void CDocSettings::SaveComSettings()
 
 void CDocSettings::SaveDataSettings()
 {
-    WriteScope scope;
+    Scope scope(*this);
     const RecordSettings& r = m_doc.recordSettings;
     Put(kData, "Request Interval", static_cast<int>(r.requestInterval));
     Put(kData, "Record Mode", static_cast<int>(r.recordMode));
@@ -433,7 +583,7 @@ void CDocSettings::SaveDataSettings()
 
 void CDocSettings::SaveReportSettings()
 {
-    WriteScope scope;
+    Scope scope(*this);
     const ReportConfig& r = m_doc.report;
     Put(kReport, "Routine", r.routine ? 1 : 0);
     Put(kReport, "Warn", r.warn ? 1 : 0);
@@ -456,7 +606,7 @@ void CDocSettings::SaveReportSettings()
 
 void CDocSettings::SaveGraphInverters()
 {
-    WriteScope scope;
+    Scope scope(*this);
     for (int n = 1; n <= kGraphSlots; ++n) {
         const GraphInverter& slot = m_doc.graphInverters[n - 1];
         std::string_view serial = FieldText(slot.serial);
@@ -468,7 +618,7 @@ void CDocSettings::SaveGraphInverters()
 
 void CDocSettings::SaveInverterGroups()
 {
-    WriteScope scope;
+    Scope scope(*this);
     for (int n = 1; n <= kMaxGroups; ++n) {
         if (n > m_doc.groupCount) {
             Put(kGroup, Format("Group %d name", n), "");
@@ -487,7 +637,7 @@ void CDocSettings::SaveInverterGroups()
 
 void CDocSettings::SavePVOutputSettings()
 {
-    WriteScope scope;
+    Scope scope(*this);
     Put(kPVOutput, "pvoutputkey", FieldText(m_doc.pvOutput.key));
     Put(kPVOutput, "pvoutputsid", FieldText(m_doc.pvOutput.sid));
     Put(kPVOutput, "Enable", static_cast<int>(m_doc.pvOutput.enable));
@@ -498,11 +648,11 @@ void CDocSettings::LoadDeviceSettings(InvRecord* inv)
 {
     if (!inv)
         return;
-    WriteScope scope;
+    Scope scope(*this);
     const std::string section = DeviceSection(inv->model, inv->serial);
     for (auto& c : inv->overviewChannels)
         c = 255;
-    int total = m_profile.GetInt(section, "OverView Total", kMissing);
+    int total = GetInt(section, "OverView Total", kMissing);
     if (total == kMissing) {
         static const uint8_t defaults[5] = {4, 2, 10, 8, 6};
         inv->overviewChannelCount = 5;
@@ -525,16 +675,23 @@ void CDocSettings::LoadDeviceSettings(InvRecord* inv)
             break;
         }
     }
-    std::string alias = m_profile.GetString(section, "Alias Name");
+    std::string alias = GetString(section, "Alias Name");
     if (!alias.empty())
         CopyField(inv->alias, alias);
+}
+
+void CDocSettings::LoadRegisteredDevice(InvRecord* inv)
+{
+    Scope scope(*this);
+    scope.deferMs = m_doc.timing.settingsBurst;
+    LoadDeviceSettings(inv);
 }
 
 void CDocSettings::SaveDeviceSettings(const InvRecord* inv)
 {
     if (!inv)
         return;
-    WriteScope scope;
+    Scope scope(*this);
     // The fields are taken under the lock (a worker may be filling the
     // record); the file is written without it.
     std::string section, alias;
@@ -555,7 +712,7 @@ void CDocSettings::SaveDeviceSettings(const InvRecord* inv)
 
 void CDocSettings::SaveAllDeviceSettings()
 {
-    WriteScope scope;
+    Scope scope(*this);
     for (int i = 0; i < m_doc.GetShared(m_doc.inverterCount); ++i)
         SaveDeviceSettings(&m_doc.inverters[i]);
 }
@@ -564,7 +721,7 @@ void CDocSettings::LoadDluAlias(DluRecord* dlu)
 {
     if (!dlu)
         return;
-    std::string alias = m_profile.GetString(DeviceSection(dlu->model, dlu->serial), "Alias Name");
+    std::string alias = GetString(DeviceSection(dlu->model, dlu->serial), "Alias Name");
     if (!alias.empty())
         CopyField(dlu->alias, alias);
 }

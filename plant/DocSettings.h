@@ -1,7 +1,12 @@
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "plant/Records.h"
 #include "platform/IniFile.h"
@@ -11,9 +16,15 @@ class CCorvantaDoc;
 // Loads and saves the document's settings: the sections of Melrix.ini and
 // the model table of ModelParameter.txt. The document's members of the same
 // names call into it.
+// Each load or save changes the file once, with every key it writes. A
+// change that could not be written stays waiting: it goes with the next save
+// that is written, or is tried again after Timing::settingsRetry, and is what
+// the loads read meanwhile.
 class CDocSettings {
 public:
     CDocSettings(CCorvantaDoc& doc, std::filesystem::path file);
+    // Writes what is still waiting.
+    ~CDocSettings();
     CDocSettings(const CDocSettings&) = delete;
     CDocSettings& operator=(const CDocSettings&) = delete;
 
@@ -39,12 +50,32 @@ public:
     void SaveInverterGroups();
     void SavePVOutputSettings();
     void LoadDeviceSettings(InvRecord* inv);
+    // LoadDeviceSettings for a device a worker has just registered: what it
+    // writes back waits up to Timing::settingsBurst, so that the
+    // registrations of a burst change the file once.
+    void LoadRegisteredDevice(InvRecord* inv);
     void SaveDeviceSettings(const InvRecord* inv);
     void SaveAllDeviceSettings();
     void LoadDluAlias(DluRecord* dlu);
     void SaveDluAlias(const DluRecord* dlu);
 
+    // Writes at once whatever is waiting; false when it could not be written.
+    bool Flush();
+
 private:
+    struct Scope;
+    using Entry = platform::IniFile::Entry;
+
+    // Reads through the changes not yet in the file.
+    bool Lookup(std::string_view section, std::string_view key, std::string& value);
+    int GetInt(std::string_view section, std::string_view key, int def);
+    std::string GetString(std::string_view section, std::string_view key);
+    // Writes what is waiting and the changes of a scope (none for a retry)
+    // as one change of the file.
+    bool Commit(const std::vector<Entry>& changes, bool report);
+    void Defer(std::vector<Entry> changes, int delayMs);
+    void WriterLoop();
+    void Report(const Entry& entry, const std::string& why);
     // Reads an int with the 9999 "missing" sentinel; a missing key gets the
     // default, written back when writeBack is set.
     int ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack);
@@ -53,4 +84,13 @@ private:
 
     CCorvantaDoc& m_doc;
     platform::IniFile m_profile;
+
+    std::mutex m_commitLock;  // one commit at a time, so the waiting changes keep their order
+    std::mutex m_waitingLock;
+    std::condition_variable m_wake;
+    std::vector<Entry> m_waiting;  // oldest first
+    std::chrono::steady_clock::time_point m_due;
+    int m_burstMs = 0;
+    bool m_closing = false;
+    std::thread m_writer;
 };

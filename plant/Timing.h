@@ -7,6 +7,8 @@ struct Timing {
     int tcpStopWait = 100;        // TCP worker's wait on its stop event per pass
     int maintenancePeriod = 60000;
     int pvOutputUnit = 10000;     // one step of the PVOutput status interval
+    int settingsBurst = 2000;     // registrations within this go to Melrix.ini in one write
+    int settingsRetry = 30000;    // a settings write that failed is tried again after this
 
     // RS-485 buses
     int comReadTimeout = 1200;     // silence that ends a receive

@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Text.h"
 
@@ -18,12 +20,25 @@ namespace platform {
 // A write replaces the value in place, or appends the key or the section; the
 // file is created on the first write and rewritten whole through a temporary
 // file and rename. Each file has one lock shared by every IniFile on it.
+// Reads come from one parse of the file, made again only when the file on
+// disk changed; a replaced file keeps the mode and owner of the old one.
 class IniFile {
 public:
+    // One entry to write.
+    struct Entry {
+        std::string section, key, value;
+    };
+    // An entry left out of a write, and why.
+    struct Refusal {
+        size_t index;
+        std::string why;
+    };
+
     explicit IniFile(std::filesystem::path path, Codepage legacy = Codepage::Windows1252);
 
     const std::filesystem::path& Path() const { return m_path; }
     void SetLegacyCodepage(Codepage legacy) { m_legacy = legacy; }
+    Codepage LegacyCodepage() const { return m_legacy; }
 
     int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
     // Values are returned as UTF-8; text in the legacy code page is converted.
@@ -31,6 +46,8 @@ public:
                           std::string_view defaultValue = {}) const;
     // True when the key was found (even with an empty value).
     bool HasKey(std::string_view section, std::string_view key) const;
+    // The value as the file holds it (not decoded); false when the key is missing.
+    bool Lookup(std::string_view section, std::string_view key, std::string& value) const;
 
     // False when nothing was written: the file could not be read or replaced,
     // or a name or the value holds a line break or a zero byte; why (when
@@ -38,16 +55,30 @@ public:
     bool WriteString(std::string_view section, std::string_view key, std::string_view value,
                      std::string* why = nullptr);
     bool WriteInt(std::string_view section, std::string_view key, int value, std::string* why = nullptr);
+    // Writes the entries in their order (a later one of the same key wins)
+    // as one replacement of the file, the same file that writing them one by
+    // one gives. An entry whose names or value cannot be stored is left out
+    // and named in refused. False when the file could not be read or
+    // replaced: nothing was written and why says why.
+    bool WriteEntries(const std::vector<Entry>& entries, std::string* why = nullptr,
+                      std::vector<Refusal>* refused = nullptr);
+    // Why the file could not be read at the last read (empty when it could,
+    // or when there is none).
+    std::string ReadError() const;
+
+    // True when two section or key names are one name to the file.
+    static bool SameName(std::string_view a, std::string_view b);
 
     // atoi: optional blanks, sign, leading decimal digits; anything else reads as 0.
     static int ParseInt(std::string_view text);
 
 private:
-    bool Lookup(std::string_view section, std::string_view key, std::string& value) const;
-    bool Write(std::string_view section, std::string_view key, std::string_view value, std::string& why);
+    struct Parsed;
 
     std::filesystem::path m_path;
     Codepage m_legacy;
+    // The file as last read or written, shared by copies; guarded by the file's lock.
+    std::shared_ptr<Parsed> m_parsed;
 };
 
 } // namespace platform

@@ -273,12 +273,13 @@ void CFileExp::LoadHistoryFile(const std::string& path)
         Message(GetLangStr_FileImportedError(lang));
         return;
     }
-    const BusyScope busy;
-    ShowProgress("Loading ...");
     auto listing = std::make_shared<CHistoryTable::Listing>();
+    std::optional<BusyScope> busy(std::in_place);  // over before any message
+    ShowProgress("Loading ...");
     const CHistoryTable::Result result =
         CHistoryTable::LoadHistory(std::move(bytes), GetFrom(), GetTo(), listing.get(),
                                    [&](int n) { ShowProgress(FillNumber(GetLangStr_LoadingHistoryRecords(lang), n)); });
+    busy.reset();
     if (result != CHistoryTable::Result::Ok) {
         Message(GetLangStr_FileFormatError(lang));
         return;
@@ -333,7 +334,7 @@ bool CFileExp::ExportData()
         Message(Format(GetLangStr_RawDataOpenFail(lang).c_str(), m_strImportFile.c_str(), cause));
         return false;
     }
-    const BusyScope busy;
+    std::optional<BusyScope> busy(std::in_place);  // over before any message
     ShowProgress("Saving ...");
     // Written aside and renamed, so a failed write leaves no partial file behind.
     platform::FileWriter file(m_strExportFile, ".part");
@@ -343,11 +344,13 @@ bool CFileExp::ExportData()
         [&file](std::string_view piece) { return file.Write(piece); }, &count, [this, lang](int n) {
             ShowProgress(FillNumber(GetLangStr_SavingRecords(lang), n));
         });
+    const bool written = result == CHistoryTable::Result::Ok && file.Commit();
+    busy.reset();
     if (result == CHistoryTable::Result::BadHeader) {
         Message(GetLangStr_FileFormatIncorrect(lang));
         return false;
     }
-    if (result != CHistoryTable::Result::Ok || !file.Commit()) {
+    if (!written) {
         Message(m_strExportFile + " : " + GetLangStr_Fail(m_nLanguage));
         ShowProgress("");
         return false;

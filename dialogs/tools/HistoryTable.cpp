@@ -426,7 +426,7 @@ CHistoryTable::Result CHistoryTable::Export(std::string_view bytes, std::string_
 
     // The lines gather in one piece that goes out whole when it is full.
     std::string piece;
-    piece.reserve(chunk + 1024);
+    piece.reserve(std::min<std::size_t>(chunk, std::size_t(records) * (raw ? size : 256)) + 1024);
     auto spill = [&](bool last) {
         if (piece.empty() || (!last && piece.size() < chunk))
             return true;
