@@ -8,10 +8,8 @@
 #include "plant/store/HistoryLock.h"
 #include "plant/store/SensorFile.h"
 #include "platform/BinaryFile.h"
-#include "platform/LittleEndian.h"
 
 using platform::BinaryFile;
-using platform::GetLE;
 
 namespace {
 
@@ -36,8 +34,14 @@ bool CHistReader::ReadEntries(const std::filesystem::path& root, const std::file
         return false;
     const std::string bytes = file.ReadFrom(0);
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    for (size_t at = 0; at + 16 <= bytes.size(); at += 16)
-        entries->push_back({GetLE<int64_t>(p + at), GetLE<int32_t>(p + at + 8), GetLE<int32_t>(p + at + 12)});
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    for (size_t at = 0; at + 16 <= bytes.size(); at += 16) {
+        const HistIndexEntry entry = CHistoryIndex::DecodeEntry(p + at);
+        // Entry numbers stay those of the file, as ReadEntry gives them.
+        if (!times.Holds(CTime(entry.start)))
+            break;
+        entries->push_back(entry);
+    }
     return true;
 }
 
@@ -51,7 +55,11 @@ bool CHistReader::ReadEntry(const std::filesystem::path& root, const std::filesy
     uint8_t bytes[16];
     if (!file.IsOpen() || !file.ReadAt(int64_t{k} * 16, bytes, sizeof bytes))
         return false;
-    *entry = {GetLE<int64_t>(bytes), GetLE<int32_t>(bytes + 8), GetLE<int32_t>(bytes + 12)};
+    const HistIndexEntry read = CHistoryIndex::DecodeEntry(bytes);
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    if (!times.Holds(CTime(read.start)))
+        return false;
+    *entry = read;
     return true;
 }
 
@@ -73,9 +81,13 @@ int CHistReader::LoadRecords(const std::filesystem::path& root, const std::files
     // A file cut while it was read gives the whole records that came.
     const size_t got = bytes.size() / size_t(size);
     out->reserve(got);
-    for (size_t i = 0; i < got; ++i)
-        out->push_back(CHistoryFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * size, size));
-    return int(got);
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    for (size_t i = 0; i < got; ++i) {
+        HistRecord record = CHistoryFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * size, size);
+        if (times.Holds(record.time))
+            out->push_back(record);
+    }
+    return int(out->size());
 }
 
 int CHistReader::LoadSensors(const std::filesystem::path& root, const std::filesystem::path& dataPath, int32_t first,
@@ -94,10 +106,14 @@ int CHistReader::LoadSensors(const std::filesystem::path& root, const std::files
         file.ReadFrom(CSensorFile::kHeaderSize + int64_t{first} * CSensorFile::kRecordSize,
                       size_t(n) * CSensorFile::kRecordSize);
     const size_t got = bytes.size() / CSensorFile::kRecordSize;
-    for (size_t i = 0; i < got; ++i)
-        out->push_back(CSensorFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) +
-                                           i * CSensorFile::kRecordSize));
-    return int(got);
+    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    for (size_t i = 0; i < got; ++i) {
+        const SensorSample sample =
+            CSensorFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * CSensorFile::kRecordSize);
+        if (times.Holds(sample.time))
+            out->push_back(sample);
+    }
+    return int(out->size());
 }
 
 bool CHistReader::RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& dataPath,

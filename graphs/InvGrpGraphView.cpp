@@ -127,7 +127,7 @@ bool CInvGrpGraphView::IsInPeriod(CTime entryStart) const
         return from <= entryStart && entryStart <= to;
     }
     case kPeriodMonthly:
-        return entryStart.GetYear() * 100 + entryStart.GetMonth() == p.GetYear() * 100 + p.GetMonth();
+        return entryStart.GetYear() == p.GetYear() && entryStart.GetMonth() == p.GetMonth();
     case kPeriodYearly: return entryStart.GetYear() == p.GetYear();
     default: return false;
     }

@@ -1,10 +1,24 @@
 #include "platform/Time.h"
 
+#include <climits>
+
+namespace {
+
+// Calendar fields differ from std::tm's by an offset; a field at the end of
+// int's range is kept there rather than overflowing.
+int Shift(int value, int by)
+{
+    int r;
+    return __builtin_add_overflow(value, by, &r) ? (by > 0 ? INT_MAX : INT_MIN) : r;
+}
+
+} // namespace
+
 CTime::CTime(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
+    t.tm_year = Shift(year, -1900);
+    t.tm_mon = Shift(month, -1);
     t.tm_mday = day;
     t.tm_hour = hour;
     t.tm_min = minute;
@@ -31,7 +45,7 @@ std::tm CTime::GetLocalTm() const
     return t;
 }
 
-int CTime::GetYear() const { return GetLocalTm().tm_year + 1900; }
+int CTime::GetYear() const { return Shift(GetLocalTm().tm_year, 1900); }
 int CTime::GetMonth() const { return GetLocalTm().tm_mon + 1; }
 int CTime::GetDay() const { return GetLocalTm().tm_mday; }
 int CTime::GetHour() const { return GetLocalTm().tm_hour; }

@@ -26,13 +26,26 @@ public:
     int GetDayOfWeek() const; // 1 = Sunday .. 7 = Saturday
     std::tm GetLocalTm() const;
 
+    // The arithmetic saturates: a damaged time far outside any calendar
+    // gives the nearest end of the range instead of overflowing.
     friend bool operator==(CTime a, CTime b) { return a.m_time == b.m_time; }
     friend auto operator<=>(CTime a, CTime b) { return a.m_time <=> b.m_time; }
-    friend int64_t operator-(CTime a, CTime b) { return a.m_time - b.m_time; }
-    CTime operator+(int64_t seconds) const { return CTime(m_time + seconds); }
-    CTime operator-(int64_t seconds) const { return CTime(m_time - seconds); }
+    friend int64_t operator-(CTime a, CTime b) { return Sub(a.m_time, b.m_time); }
+    CTime operator+(int64_t seconds) const { return CTime(Add(m_time, seconds)); }
+    CTime operator-(int64_t seconds) const { return CTime(Sub(m_time, seconds)); }
 
 private:
+    static int64_t Add(int64_t a, int64_t b)
+    {
+        int64_t r;
+        return __builtin_add_overflow(a, b, &r) ? (b > 0 ? INT64_MAX : INT64_MIN) : r;
+    }
+    static int64_t Sub(int64_t a, int64_t b)
+    {
+        int64_t r;
+        return __builtin_sub_overflow(a, b, &r) ? (b < 0 ? INT64_MAX : INT64_MIN) : r;
+    }
+
     int64_t m_time = 0;
 };
 static_assert(sizeof(CTime) == 8);

@@ -80,7 +80,11 @@ void DrawLine(CDC& dc, int x, int y, const QString& label, int valueX, int right
               const QFont* valueFont, int valueDy)
 {
     dc.TextOut(x, y, label);
-    const int labelEnd = x + dc.GetTextExtent(label).width();
+    // Blanks that end a label only aligned it in another system's font.
+    QString shownLabel = label;
+    while (shownLabel.endsWith(QLatin1Char(' ')))
+        shownLabel.chop(1);
+    const int labelEnd = x + dc.GetTextExtent(shownLabel).width();
     if (valueFont)
         dc.SetFont(*valueFont);
     const ValuePlace place = PlaceValue(labelEnd, valueX, right, dc.GetTextExtent(value).width());

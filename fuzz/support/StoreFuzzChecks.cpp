@@ -53,8 +53,8 @@ void CStoreFuzzChecks::IndexAgrees(int period, std::string_view data, std::strin
     Require(index.size() % CHistoryIndex::kEntrySize == 0);
     std::vector<HistIndexEntry> entries(index.size() / CHistoryIndex::kEntrySize);
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        const auto* p = reinterpret_cast<const uint8_t*>(index.data()) + k * CHistoryIndex::kEntrySize;
-        entries[k] = {platform::GetLE<int64_t>(p), platform::GetLE<int32_t>(p + 8), platform::GetLE<int32_t>(p + 12)};
+        entries[k] = CHistoryIndex::DecodeEntry(reinterpret_cast<const uint8_t*>(index.data())
+                                                + k * CHistoryIndex::kEntrySize);
     }
     Require(CHistoryIndex::Fits(entries, n, CHistoryFile::RecordTimes()));
     Require(entries.empty() ? n == 0 : int64_t{entries.back().first} + entries.back().count == n);

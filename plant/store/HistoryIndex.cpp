@@ -75,8 +75,13 @@ bool CHistoryIndex::Read(const std::filesystem::path& indexPath, std::vector<His
         return false;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     for (int64_t at = 0; at < size; at += kEntrySize)
-        entries->push_back({GetLE<int64_t>(p + at), GetLE<int32_t>(p + at + 8), GetLE<int32_t>(p + at + 12)});
+        entries->push_back(DecodeEntry(p + at));
     return true;
+}
+
+HistIndexEntry CHistoryIndex::DecodeEntry(const uint8_t* in)
+{
+    return {GetLE<int64_t>(in), GetLE<int32_t>(in + 8), GetLE<int32_t>(in + 12)};
 }
 
 void CHistoryIndex::EncodeEntry(const HistIndexEntry& e, uint8_t* out)

@@ -29,6 +29,7 @@ public:
     static bool Read(const std::filesystem::path& indexPath, std::vector<HistIndexEntry>* entries);
     static std::string Encode(const std::vector<HistIndexEntry>& entries);
     static void EncodeEntry(const HistIndexEntry& entry, uint8_t* out);
+    static HistIndexEntry DecodeEntry(const uint8_t* in);
     // Writes a whole index through a temporary file (never named *.dat).
     static bool Write(const std::filesystem::path& indexPath, const std::vector<HistIndexEntry>& entries);
     // True when the entries can describe a data file of this many records:

@@ -14,7 +14,10 @@
 #include <memory>
 
 #include "dialogs/BmpDialog.h"
+#include "dialogs/ChnSel.h"
 #include "dialogs/ComSet.h"
+#include "dialogs/DataSet.h"
+#include "dialogs/PassWord.h"
 #include "dialogs/DLMemSts.h"
 #include "dialogs/DLUDataSet.h"
 #include "dialogs/DLUNetSet.h"
@@ -40,7 +43,7 @@ void Shoot(CDialog& dlg, const QString& folder, const QString& name)
     dlg.DestroyWindow();
 }
 
-TEST(DialogShots, EnglishAndChinese)
+TEST(DialogShots, EnglishGermanAndChinese)
 {
     const char* folder = std::getenv("TARX_DIALOG_SHOTS");
     if (!folder)
@@ -66,10 +69,11 @@ TEST(DialogShots, EnglishAndChinese)
         picture.fill(QColor(40, 120, 200));
         picture.save(wide, "BMP");
     }
-    for (const auto& [language, file] : {std::pair{kLangEnglish, "lang_eng.ini"}, {kLangChinese, "lang_chn.ini"}}) {
+    for (const auto& [language, file] : {std::pair{kLangEnglish, "lang_eng.ini"}, {kLangGerman, "lang_ger.ini"},
+                                         {kLangChinese, "lang_chn.ini"}}) {
         g_strLangFile = std::string(TARX_SOURCE_DIR) + "/res/Language/" + file;
         doc->language = language;
-        const QString suffix = language == kLangChinese ? "_chn" : "_eng";
+        const QString suffix = QStringLiteral("_") + QString::fromLatin1(file).mid(5, 3);
 
         CComSet com;
         com.SetDocument(doc.get());
@@ -106,6 +110,21 @@ TEST(DialogShots, EnglishAndChinese)
         sms.SetLanguage(language);
         sms.SetStatus(&status, "");
         Shoot(sms, folder, "SFTestRslt" + suffix);
+        RecordSettings record = doc->recordSettings;
+        CDataSet dataSet;
+        dataSet.SetSettings(record, &record, language);
+        Shoot(dataSet, folder, "DataSet" + suffix);
+        char password[16] = {};
+        CPassWord pass;
+        pass.SetBuffer(password);
+        pass.SetLanguage(language);
+        Shoot(pass, folder, "PassWord" + suffix);
+        CChnSel channels;
+        channels.SetDocument(doc.get());
+        channels.SetInverter(&doc->inverters[0]);
+        channels.SetInverters(doc->inverters, 1);
+        channels.SetLanguage(language);
+        Shoot(channels, folder, "ChnSel" + suffix);
 
         // The picture chooser: the file dialog with its panel, a bitmap selected.
         CBmpDialog bmp(true, "jpg", "*.jpg", CBmpDialog::OFN_FILEMUSTEXIST, {{"BMP Files (*.bmp)", "*.bmp"}});

@@ -6,6 +6,7 @@
 #include "graphs/HistReader.h"
 #include "graphs/InvGraphView.h"
 #include "graphs/InvGrpGraphView.h"
+#include "plant/store/SensorFile.h"
 #include "tests/graphs/HistGraphFixture.h"
 
 using namespace histgraph_test;
@@ -131,6 +132,87 @@ TEST_F(Readers, CountsFromTheFileAreChecked)
     EXPECT_EQ(host.view->RecordCount(), 0);
 }
 
+// Times a damaged file may hold: far outside any calendar, or just outside
+// the record range (built after the test main has pinned the time zone).
+std::vector<CTime> Damaged()
+{
+    return {CTime(int64_t{1} << 62), CTime(INT64_MIN), CTime(INT64_MAX),
+            CTime(67767976233532800),  // the first second of year 2^31
+            CTime(1999, 12, 31, 23, 59, 59), CTime(2100, 1, 1, 0, 0, 1)};
+}
+
+TEST_F(Readers, RecordsDatedOutsideTheRecordRangeNeverReachAGraph)
+{
+    // Good records of one day with the damaged ones among them.
+    const std::vector<CTime> damaged = Damaged();
+    const auto good = Every(CTime(2025, 6, 1, 8, 0, 0), 600, int(damaged.size()) + 1);
+    std::vector<CTime> times;
+    for (size_t k = 0; k < good.size(); ++k) {
+        times.push_back(good[k]);
+        if (k < damaged.size())
+            times.push_back(damaged[k]);
+    }
+    WriteRecords(root, data, times);
+    ASSERT_TRUE(CHistoryIndex::Write(index, {{CTime(2025, 6, 1, 0, 0, 0).GetTime(), 0, int32_t(times.size())}}));
+    std::vector<HistRecord> records;
+    ASSERT_EQ(CHistReader::LoadRecords(root, data, 0, int32_t(times.size()), &records), int(good.size()));
+    for (size_t k = 0; k < good.size(); ++k) {
+        EXPECT_EQ(records[k].time, good[k]) << k;
+        EXPECT_EQ(records[k].Pac, 100 + 2 * k) << k;  // the records as written, in order
+    }
+
+    // The view loads and draws them on its every scale.
+    host.view->SetCurrentEntry(0);
+    for (int scale = kPeriodDaily; scale <= kPeriodYearly; ++scale) {
+        host.view->Settings().scale = scale;
+        if (scale != kPeriodDaily)
+            fs::copy_file(data, CHistoryFile::DataPath(root, scale, kSerial));
+        ASSERT_TRUE(CHistoryIndex::Write(CHistoryFile::IndexPath(CHistoryFile::DataPath(root, scale, kSerial)),
+                                         {{CTime(2025, 6, 1, 0, 0, 0).GetTime(), 0, int32_t(times.size())}}));
+        host.view->SetRecordCount(0);
+        ASSERT_TRUE(host.view->LoadPeriodData());
+        EXPECT_EQ(host.view->RecordCount(), int(good.size()));
+        host.view->SetRecordCount(0);
+        host.view->Reload(true);
+    }
+
+    // A sensor file the same.
+    const fs::path sensor = CSensorFile::Path(root, kPeriodDaily, "D1");
+    fs::create_directories(sensor.parent_path());
+    for (size_t k = 0; k < times.size(); ++k)
+        ASSERT_EQ(CSensorFile::Append(root, sensor, {times[k], int16_t(k), 0, 0, 0}), int32_t(k));
+    std::vector<SensorSample> samples;
+    ASSERT_EQ(CHistReader::LoadSensors(root, sensor, 0, int32_t(times.size()), &samples), int(good.size()));
+    for (size_t k = 0; k < good.size(); ++k) {
+        EXPECT_EQ(samples[k].time, good[k]) << k;
+        EXPECT_EQ(samples[k].irradiance1, int16_t(2 * k)) << k;
+    }
+}
+
+TEST_F(Readers, AnIndexEntryDatedOutsideTheRecordRangeEndsTheEntries)
+{
+    WriteDays();
+    std::vector<HistIndexEntry> entries = IndexOf(kPeriodDaily, TenDays());
+    for (CTime damaged : Damaged()) {
+        SCOPED_TRACE(damaged.GetTime());
+        std::vector<HistIndexEntry> written = entries;
+        written[3].start = damaged.GetTime();
+        ASSERT_TRUE(CHistoryIndex::Write(index, written));
+        std::vector<HistIndexEntry> read;
+        ASSERT_TRUE(CHistReader::ReadEntries(root, index, &read));
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[2].start, entries[2].start);
+        HistIndexEntry entry{};
+        EXPECT_FALSE(CHistReader::ReadEntry(root, index, 3, &entry));
+        ASSERT_TRUE(CHistReader::ReadEntry(root, index, 4, &entry));  // numbers stay those of the file
+        EXPECT_EQ(entry.start, entries[4].start);
+        // The view finds its range among the entries before it.
+        Dates(1, 10);
+        ASSERT_TRUE(host.view->FindIndexRange());
+        EXPECT_EQ(host.view->LastEntry(), 2);
+    }
+}
+
 TEST_F(Readers, LoadIsCutAtTheBuffer)
 {
     const auto times = Every(CTime(2025, 6, 1, 0, 0, 0), 7, 12000);
@@ -192,6 +274,12 @@ TEST(GroupReader, PeriodOfAnEntry)
     for (const auto& c : cases) {
         view.Settings().scale = c.scale;
         EXPECT_EQ(view.IsInPeriod(c.entry), c.in) << c.scale << " " << c.entry.GetTime();
+    }
+    // A damaged time is in no period, and asking does no arithmetic that overflows.
+    for (int scale = kPeriodDaily; scale <= kPeriodYearly; ++scale) {
+        view.Settings().scale = scale;
+        for (CTime damaged : {CTime(67767000000000000), CTime(-67767000000000000), CTime(INT64_MAX)})
+            EXPECT_FALSE(view.IsInPeriod(damaged)) << scale << " " << damaged.GetTime();
     }
 
     // The week keeps the period start's time of day at both ends.

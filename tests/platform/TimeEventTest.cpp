@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <thread>
 
 #include "platform/Event.h"
@@ -20,6 +21,32 @@ TEST(Time, LocalCalendarUnderPinnedZone)
     EXPECT_EQ(summer.GetDayOfWeek(), 2);     // Monday
     EXPECT_EQ(summer.GetMinute(), 30);
     EXPECT_EQ(summer.GetSecond(), 15);
+}
+
+TEST(Time, ArithmeticOnDamagedTimesDoesNotOverflow)
+{
+    // A year beyond int (near 2^31 and more) is given as the largest int, not a wrapped one.
+    for (int64_t t : {int64_t{67767976233532800}, int64_t{67767987341572560}})
+        EXPECT_GT(CTime(t).GetYear(), 2100) << t;
+    EXPECT_LE(CTime(INT_MIN, 1, 1, 0, 0, 0).GetTime(), 0);  // not wrapped into the far future
+    const struct {
+        CTime a;
+        int64_t b;
+        CTime sum, difference;
+    } cases[] = {
+        {CTime(INT64_MAX), 1, CTime(INT64_MAX), CTime(INT64_MAX - 1)},
+        {CTime(INT64_MIN), 1, CTime(INT64_MIN + 1), CTime(INT64_MIN)},
+        {CTime(INT64_MIN), INT64_MIN, CTime(INT64_MIN), CTime(0)},
+        {CTime(5), INT64_MIN, CTime(INT64_MIN + 5), CTime(INT64_MAX)},
+        {CTime(1000), -400, CTime(600), CTime(1400)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a + c.b, c.sum) << c.a.GetTime() << " " << c.b;
+        EXPECT_EQ(c.a - c.b, c.difference) << c.a.GetTime() << " " << c.b;
+    }
+    EXPECT_EQ(CTime(INT64_MAX) - CTime(INT64_MIN), INT64_MAX);
+    EXPECT_EQ(CTime(INT64_MIN) - CTime(1), INT64_MIN);
+    EXPECT_EQ(CTime(700) - CTime(1000), -300);
 }
 
 TEST(EventThreads, ManualResetStaysSetUntilReset)

@@ -321,3 +321,54 @@ TEST(Dialog, DatePickerHoldsSecondsAndReportsTheUsersChange)
     EXPECT_EQ(dlg.GetDateTime(1041), before);
     dlg.DestroyWindow();
 }
+
+namespace {
+
+// A translation longer than its label's box wraps, and the box grows down
+// to show every line; a text that fits keeps the template's box.
+TEST(Dialog, ALabelGrowsDownToShowATranslationThatWraps)
+{
+    DialogTemplate t;
+    t.idd = 208;
+    t.cx = 120;
+    t.cy = 60;
+    t.controls = {{1380, ControlKind::Static, "API Key:", 14, 20, 38, 8},
+                  {1381, ControlKind::Static, "System Id:", 14, 44, 38, 8}};
+    CDialog dlg(t);
+    ASSERT_TRUE(dlg.Create());
+    QLabel* key = nullptr;
+    QLabel* sid = nullptr;
+    for (QLabel* label : dlg.GetWindow()->findChildren<QLabel*>())
+        (CWnd::GetDlgCtrlID(label) == 1380 ? key : sid) = label;
+    ASSERT_TRUE(key && sid);
+    const int oneLine = key->height();
+    dlg.SetDlgItemText(1380, QStringLiteral("API-Schlüssel: und noch viel mehr"));
+    EXPECT_GT(key->height(), oneLine);
+    EXPECT_GE(key->height(), key->heightForWidth(key->width()));
+    EXPECT_EQ(sid->height(), oneLine);
+    dlg.DestroyWindow();
+}
+
+// One long word cannot wrap: its label takes the free room up to the next
+// control on its right, and no more.
+TEST(Dialog, ALabelWidensIntoTheRoomOnItsRight)
+{
+    DialogTemplate t;
+    t.idd = 208;
+    t.cx = 160;
+    t.cy = 40;
+    t.controls = {{1380, ControlKind::Static, "Weekly", 10, 10, 20, 8}, {1381, ControlKind::Edit, "", 60, 8, 30, 12}};
+    CDialog dlg(t);
+    ASSERT_TRUE(dlg.Create());
+    QLabel* label = dlg.GetWindow()->findChild<QLabel*>();
+    QLineEdit* edit = dlg.GetWindow()->findChild<QLineEdit*>();
+    ASSERT_TRUE(label && edit);
+    dlg.SetDlgItemText(1380, QStringLiteral("Wöchentlich"));
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_LT(label->geometry().right(), edit->geometry().left());
+    dlg.SetDlgItemText(1380, QStringLiteral("Wöchentlich Wöchentlich Wöchentlich Wöchentlich"));
+    EXPECT_LT(label->geometry().right(), edit->geometry().left());
+    dlg.DestroyWindow();
+}
+
+} // namespace
