@@ -52,8 +52,8 @@ public:
     // Ends the idle wait of every DLU worker; whoever runs them does it.
     virtual void WakeDluWorkers() = 0;
 
-    // A mailbox word written and read atomically and under the lock, so that
-    // readers of either kind see it whole.
+    // A shared word, written under the lock and atomically (the rule is in
+    // Records.h), so that readers of either kind see it whole.
     template <class T, class V>
     void SetShared(T& field, V value)
     {

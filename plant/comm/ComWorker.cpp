@@ -152,9 +152,9 @@ void CComWorker::TakeDown()
     {
         auto lock = m_store.Lock();
         for (int i = 0; i < m_channel.deviceCount && m_channel.devices[i]; ++i)
-            m_store.SetShared(m_channel.devices[i]->linkState, kLinkOffline);
-        m_store.SetShared(m_channel.linkStatus, kComIdle);
-        m_store.SetShared(m_channel.online, 0);
+            platform::StoreShared(m_channel.devices[i]->linkState, kLinkOffline);
+        platform::StoreShared(m_channel.linkStatus, kComIdle);
+        platform::StoreShared(m_channel.online, 0);
     }
     m_portDown = true;
     m_reopenAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_store.timing.comReopenPause);
@@ -437,7 +437,7 @@ InvRecord* CComWorker::PublishScratch()
     int n = m_channel.deviceCount;
     m_channel.devices[n] = rec;
     m_store.portInverters[m_index][n] = rec;
-    m_store.SetShared(m_channel.deviceCount, n + 1);
+    platform::StoreShared(m_channel.deviceCount, n + 1);
     return rec;
 }
 
@@ -497,7 +497,7 @@ void CComWorker::CopyDescriptions(ComState step)
         MissingOf(rec) = static_cast<uint8_t>((MissingOf(rec) & ~kNeedParamDesc) | kNeedParamValues);
     } else {
         for (int i = 0; i < 10; ++i)
-            m_store.SetShared(rec->paramWords[i], scratch.paramWords[i]);
+            platform::StoreShared(rec->paramWords[i], scratch.paramWords[i]);
         MissingOf(rec) &= ~kNeedParamValues;
     }
     m_state = NextDescription(rec);
@@ -595,8 +595,8 @@ bool CComWorker::ReadFailed(InvRecord* inv)
         return false;
     auto lock = m_store.Lock();
     if (platform::LoadShared(inv->linkState) == kLinkOnline)
-        m_store.SetShared(inv->linkState, kLinkOffline);
-    m_store.SetShared(inv->lastFaultMode, kModeWait);
+        platform::StoreShared(inv->linkState, kLinkOffline);
+    platform::StoreShared(inv->lastFaultMode, kModeWait);
     return true;
 }
 
@@ -646,8 +646,8 @@ void CComWorker::CyclicReadStep()
                     auto lock = m_store.Lock();
                     uint8_t now = platform::LoadShared(inv->linkState);
                     if (now == kLinkOffline || now == kLinkOnline)
-                        m_store.SetShared(inv->linkState, kLinkOnline);
-                    m_store.SetShared(inv->answered, 1);
+                        platform::StoreShared(inv->linkState, kLinkOnline);
+                    platform::StoreShared(inv->answered, 1);
                 }
                 Failures(inv) = 0;
             } else if (!ReadFailed(inv)) {

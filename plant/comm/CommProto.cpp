@@ -299,7 +299,7 @@ uint32_t CCommProto::ApplyWriteAck()
     auto lock = m_store->Lock();
     if (m_store->PeekParamWrite(commandDevice, &code, &value)) {
         if ((code & 63) < 10)
-            m_store->SetShared(commandDevice->paramWords[code & 63], value);
+            platform::StoreShared(commandDevice->paramWords[code & 63], value);
         m_store->PopParamWrite(commandDevice);
     }
     return 1;

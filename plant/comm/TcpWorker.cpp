@@ -371,7 +371,7 @@ void CTcpWorker::Realtime()
                         : m_proto.GetRealtimeData(serial.c_str(), &sample, &state);
     if (ok) {
         SetInverterLinkState(inv, state);
-        StoreShared(dlu->loggedIn, 1);
+        m_store.SetShared(dlu->loggedIn, 1);
         m_samples.StoreSample(inv, &sample, threePhase ? &block : nullptr);
     } else {
         SetInverterLinkState(inv, kLinkOffline);
@@ -417,9 +417,9 @@ void CTcpWorker::Reset()
     if (!inv)
         return;
     if (m_proto.ResetTotals())
-        StoreShared(inv->resetRequest, kRequestDone);
+        m_store.SetShared(inv->resetRequest, kRequestDone);
     else if (m_proto.LastOutcome() == CDSProto::Outcome::Refused)
-        StoreShared(inv->resetRequest, kRequestFailed);
+        m_store.SetShared(inv->resetRequest, kRequestFailed);
     else
         Failed(CDSProto::kReset);  // no answer: the request stays
 }
@@ -458,7 +458,7 @@ void CTcpWorker::DluRequest(CDSProto::Action action)
             dlu->memoryFree = free;
         }
         // Asked once, whatever the answer.
-        StoreShared(dlu->memoryStatusRequest, kRequestDone);
+        m_store.SetShared(dlu->memoryStatusRequest, kRequestDone);
         return;
     }
     case CDSProto::kReconnect:
@@ -497,7 +497,7 @@ void CTcpWorker::DluRequest(CDSProto::Action action)
         return;
     }
     if (ok)
-        StoreShared(dlu->*request, kRequestDone);
+        m_store.SetShared(dlu->*request, kRequestDone);
     else
         Failed(action);
 }
@@ -528,5 +528,5 @@ void CTcpWorker::End()
     SetLinkState(kDluStopped);
     m_proto.Close();
     if (DluRecord* dlu = Dlu())
-        StoreShared(dlu->loggedIn, 1);
+        m_store.SetShared(dlu->loggedIn, 1);
 }
