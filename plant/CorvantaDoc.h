@@ -56,6 +56,9 @@ public:
     void SaveInverterGroups();
     void SavePVOutputSettings();
     void LoadDeviceSettings(InvRecord* inv);
+    // LoadDeviceSettings for a device a worker has just registered: the
+    // registrations of a burst write Melrix.ini once.
+    void LoadRegisteredDevice(InvRecord* inv);
     void SaveDeviceSettings(const InvRecord* inv);
     void SaveAllDeviceSettings();
     void LoadDluAlias(DluRecord* dlu);
@@ -117,7 +120,7 @@ public:
     CWorkerRuntime& Runtime() { return m_runtime; }
 
     // A device a worker registered gets its saved settings.
-    void InverterRegistered(InvRecord* inv) override { LoadDeviceSettings(inv); }
+    void InverterRegistered(InvRecord* inv) override { LoadRegisteredDevice(inv); }
     void DluRegistered(DluRecord* dlu) override { LoadDluAlias(dlu); }
 
 private:

@@ -22,6 +22,7 @@ void CCorvantaDoc::SaveGraphInverters() { m_settings.SaveGraphInverters(); }
 void CCorvantaDoc::SaveInverterGroups() { m_settings.SaveInverterGroups(); }
 void CCorvantaDoc::SavePVOutputSettings() { m_settings.SavePVOutputSettings(); }
 void CCorvantaDoc::LoadDeviceSettings(InvRecord* inv) { m_settings.LoadDeviceSettings(inv); }
+void CCorvantaDoc::LoadRegisteredDevice(InvRecord* inv) { m_settings.LoadRegisteredDevice(inv); }
 void CCorvantaDoc::SaveDeviceSettings(const InvRecord* inv) { m_settings.SaveDeviceSettings(inv); }
 void CCorvantaDoc::SaveAllDeviceSettings() { m_settings.SaveAllDeviceSettings(); }
 void CCorvantaDoc::LoadDluAlias(DluRecord* dlu) { m_settings.LoadDluAlias(dlu); }

@@ -1,5 +1,6 @@
 #include <pthread.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -275,6 +276,8 @@ void CDocSettings::LoadSettings()
     }
     m_profile.SetLegacyCodepage(platform::Codepage::Windows1252);
 
+    if (std::string why = m_profile.ReadError(); !why.empty())
+        m_doc.TraceLog("Melrix.ini not read: " + why + "\n");
     m_doc.language = GetInt("Language", "Language", 0);
     // Text written by an older program is in the code page of its language.
     if (m_doc.language == kLangChinese)
@@ -385,8 +388,12 @@ void CDocSettings::LoadGraphInverters()
 void CDocSettings::LoadModelParameters()
 {
     std::ifstream file("ModelParameter.txt");
-    if (!file)
+    if (!file) {
+        // No file is no model table; a file that is there but unusable is traced.
+        if (errno != ENOENT)
+            m_doc.TraceLog(Format("ModelParameter.txt not read: %s\n", std::strerror(errno)));
         return;
+    }
     m_doc.modelChannelCount = 0;
     m_doc.modelParaCount = 0;
     std::string line;
@@ -444,6 +451,8 @@ void CDocSettings::LoadModelParameters()
                 break;
         }
     }
+    if (file.bad())
+        m_doc.TraceLog(Format("ModelParameter.txt not read whole: %s\n", std::strerror(errno)));
     m_doc.modelChannelCount = m_doc.modelParaCount;
 }
 

@@ -120,7 +120,10 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
         return true;
+    // The caller reports the failed call's errno, not that of the clean-up.
+    const int error = errno;
     ::unlink(temp.c_str());
+    errno = error;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <cstring>
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -59,6 +61,14 @@ char ListSeparator()
     char sep = (point && point[0] == ',') ? ';' : ',';
     freelocale(loc);
     return sep;
+}
+
+std::string SystemReason(std::string_view what, int error)
+{
+    if (error == 0)
+        return std::string(what);
+    char buffer[128];
+    return std::string(what) + " (" + strerror_r(error, buffer, sizeof buffer) + ")";
 }
 
 } // namespace platform

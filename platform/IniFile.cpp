@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/Files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,11 +59,6 @@ std::string StoredValue(std::string_view value)
     if (outer(value.front()) || outer(value.back()))
         return "\"" + std::string(value) + "\"";
     return std::string(value);
-}
-
-std::string ErrnoText(const char* what, int error = errno)
-{
-    return std::string(what) + ": " + std::strerror(error);
 }
 
 std::string Lower(std::string_view name)
@@ -277,14 +274,14 @@ bool Replace(const std::filesystem::path& path, const std::string& text, Identit
     struct stat old {};
     const bool hadFile = ::stat(path.c_str(), &old) == 0;
     if (hadFile && !Writable(path, old)) {
-        why = ErrnoText("cannot replace the file", EACCES) + " (it is read-only)";
+        why = SystemReason("cannot replace the file: it is read-only", EACCES);
         return false;
     }
     std::filesystem::path tmp = path;
     tmp += ".tmp~";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, hadFile ? 0600 : 0644);
     if (fd < 0) {
-        why = ErrnoText("cannot create the temporary file");
+        why = SystemReason("cannot create the temporary file");
         return false;
     }
     auto fail = [&](std::string reason) {
@@ -296,9 +293,9 @@ bool Replace(const std::filesystem::path& path, const std::string& text, Identit
     if (hadFile) {
         // Another owner is kept only where the system allows it; the mode always.
         if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
-            return fail(ErrnoText("cannot give the temporary file the owner of the file"));
+            return fail(SystemReason("cannot give the temporary file the owner of the file"));
         if (::fchmod(fd, old.st_mode & 07777) != 0)
-            return fail(ErrnoText("cannot give the temporary file the mode of the file"));
+            return fail(SystemReason("cannot give the temporary file the mode of the file"));
     }
     size_t done = 0;
     while (done < text.size()) {
@@ -306,20 +303,20 @@ bool Replace(const std::filesystem::path& path, const std::string& text, Identit
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return fail(n < 0 ? ErrnoText("cannot write the temporary file") : "cannot write the temporary file");
+            return fail(n < 0 ? SystemReason("cannot write the temporary file") : "cannot write the temporary file");
         done += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0)
-        return fail(ErrnoText("cannot write the temporary file"));
+        return fail(SystemReason("cannot write the temporary file"));
     if (::rename(tmp.c_str(), path.c_str()) != 0)
-        return fail(ErrnoText("cannot replace the file"));
+        return fail(SystemReason("cannot replace the file"));
     // Taken from the descriptor, so that it is this file's even if another
     // writer replaces it at once.
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
     const int closed = ::close(fd);
     if (closed != 0) {
-        why = ErrnoText("cannot write the file");
+        why = SystemReason("cannot write the file");
         identity = {};
         return false;
     }
@@ -355,7 +352,7 @@ bool IniFile::Parsed::Refresh(const std::filesystem::path& path, std::string* wh
         now = Identity::Of(st);
     } else if (errno != ENOENT) {
         valid = false;
-        readError = ErrnoText("cannot read the file");
+        readError = SystemReason("cannot read the file");
         if (why)
             *why = readError;
         return false;
@@ -385,7 +382,7 @@ bool IniFile::Parsed::Refresh(const std::filesystem::path& path, std::string* wh
                 text.append(buffer, static_cast<size_t>(n));
         }
         if (!ok) {
-            readError = ErrnoText("cannot read the file");
+            readError = SystemReason("cannot read the file");
             if (fd >= 0)
                 ::close(fd);
             if (why)

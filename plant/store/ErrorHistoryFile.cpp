@@ -1,10 +1,12 @@
 #include "plant/store/ErrorHistoryFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "plant/store/HistoryLock.h"
 #include "plant/store/TraceLog.h"
+#include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
 
@@ -87,10 +89,11 @@ InvErrRecord CErrorHistoryFile::Decode(const uint8_t* in)
 int32_t CErrorHistoryFile::Append(const InvErrRecord& record, std::string* why)
 {
     CHistoryLock lock(m_root);
+    errno = 0;
     platform::BinaryFile file(m_path, platform::BinaryFile::kCreate);
     if (!file.IsOpen()) {
         if (why)
-            *why = "cannot be opened";
+            *why = platform::SystemReason("cannot be opened");
         return -1;
     }
     int64_t partial = 0;
@@ -113,10 +116,12 @@ int32_t CErrorHistoryFile::Append(const InvErrRecord& record, std::string* why)
     Encode(record, reinterpret_cast<uint8_t*>(bytes.data() + at));
     // The record number comes from the length found under the lock.
     int64_t offset = count == 0 ? 0 : kHeaderSize + count * kRecordSize;
+    errno = 0;
     if (!file.WriteAt(offset, bytes.data(), bytes.size())) {
+        const std::string reason = platform::SystemReason("cannot be written");
         file.Truncate(offset);
         if (why)
-            *why = "cannot be written";
+            *why = reason;
         return -1;
     }
     return static_cast<int32_t>(count);
@@ -137,10 +142,11 @@ bool CErrorHistoryFile::Read(int32_t n, InvErrRecord* record) const
 int32_t CErrorHistoryFile::Rewrite(int32_t n, const InvErrRecord& record, std::string* why)
 {
     CHistoryLock lock(m_root);
+    errno = 0;
     platform::BinaryFile file(m_path, platform::BinaryFile::kReadWrite);
     if (!file.IsOpen()) {
         if (why)
-            *why = "cannot be opened";
+            *why = platform::SystemReason("cannot be opened");
         return -1;
     }
     int64_t count = CountRecords(file, why);
@@ -153,9 +159,10 @@ int32_t CErrorHistoryFile::Rewrite(int32_t n, const InvErrRecord& record, std::s
     }
     uint8_t bytes[kRecordSize];
     Encode(record, bytes);
+    errno = 0;
     if (!file.WriteAt(kHeaderSize + int64_t{n} * kRecordSize, bytes, sizeof bytes)) {
         if (why)
-            *why = "cannot be written";
+            *why = platform::SystemReason("cannot be written");
         return -1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "plant/store/HistoryMaint.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "plant/store/HistoryFile.h"
@@ -134,7 +135,7 @@ void TraceRepair(const std::filesystem::path& root, const std::filesystem::path&
     std::filesystem::path key = data;
     key += " repair";
     if (r.failed) {
-        CTraceLog::Failed(root, key, name + " is damaged and cannot be rewritten\n");
+        CTraceLog::Failed(root, key, name + " is damaged and " + r.why + "\n");
         return;
     }
     CTraceLog::Recovered(key);
@@ -197,9 +198,10 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
             *settled = value;
     };
     settle(false);
-    auto notWritten = [why](const char* reason) {
+    // With the system's reason for the call that failed just before.
+    auto notWritten = [why](const char* what) {
         if (why)
-            *why = reason;
+            *why = platform::SystemReason(what);
         return IndexResult::kNotWritten;
     };
     const std::filesystem::path indexPath = CHistoryFile::IndexPath(dataPath);
@@ -237,6 +239,7 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     if (valid) {
         HistIndexEntry& last = entries.back();
         CTime newest;
+        errno = 0;
         if (!CHistoryIndex::RecordTime(data, CHistoryFile::kHeaderSize, recordSize, n - 1, &newest))
             return notWritten("the data file cannot be read");
         if (!times.Holds(newest)) {
@@ -251,6 +254,7 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
             if (changed) {
                 uint8_t bytes[CHistoryIndex::kEntrySize];
                 CHistoryIndex::EncodeEntry(updated, bytes);
+                errno = 0;
                 platform::BinaryFile index(indexPath, platform::BinaryFile::kReadWrite);
                 if (!index.WriteAt(static_cast<int64_t>(entries.size() - 1) * CHistoryIndex::kEntrySize, bytes,
                                    sizeof bytes))
@@ -269,6 +273,7 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     } else {
         entries.clear();
     }
+    errno = 0;
     switch (CHistoryIndex::Scan(period, data, CHistoryFile::kHeaderSize, recordSize, from, n, &entries)) {
     case CHistoryIndex::ScanResult::kDone:
         break;
@@ -282,6 +287,7 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     }
     }
     std::erase_if(entries, [](const HistIndexEntry& e) { return e.count == 0; });
+    errno = 0;
     if (!CHistoryIndex::Write(indexPath, entries))
         return notWritten("cannot be written");
     if (settled) {

@@ -8,6 +8,7 @@
 
 #include "plant/store/HistoryFile.h"
 #include "plant/store/TraceLog.h"
+#include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
 
@@ -61,11 +62,11 @@ bool CRecordFile::OpenForAppend(const std::filesystem::path& root, const std::fi
         out->file = platform::BinaryFile(path, platform::BinaryFile::kCreate);
         out->size = out->file.Size();
         if (!out->file.IsOpen() || out->size < 0)
-            return fail(CTraceLog::SystemReason("cannot be opened"));
+            return fail(platform::SystemReason("cannot be opened"));
         errno = 0;
         out->head = out->file.ReadFrom(0, header.size());
         if (static_cast<int64_t>(out->head.size()) != std::min<int64_t>(out->size, header.size()))
-            return fail(CTraceLog::SystemReason("cannot be read"));
+            return fail(platform::SystemReason("cannot be read"));
         out->kind = Classify(out->head, out->size, header);
         return true;
     };
@@ -105,9 +106,11 @@ CRecordFile::Repair CRecordFile::RepairFile(const platform::BinaryFile& file, co
         const int64_t rest = (size - headerSize) % recordSize;
         if (rest == 0 && !dropBadTimes)
             return result;
+        errno = 0;
         bytes = file.ReadFrom(0, static_cast<std::size_t>(size - rest));
         if (static_cast<int64_t>(bytes.size()) != size - rest) {
             result.failed = true;
+            result.why = platform::SystemReason("cannot be read");
             return result;
         }
         result.cutBytes = rest;
@@ -130,6 +133,9 @@ CRecordFile::Repair CRecordFile::RepairFile(const platform::BinaryFile& file, co
     if (result.cutBytes == 0 && result.dropped == 0)
         return result;
     // The rename replaces the damaged file in one step; on failure it stays as it was.
+    errno = 0;
     result.failed = !platform::ReplaceFile(path, bytes, ".tmp", true);
+    if (result.failed)
+        result.why = platform::SystemReason("cannot be rewritten");
     return result;
 }

@@ -14,6 +14,7 @@ public:
         int64_t cutBytes = 0;  // a partial record cut from the end
         int64_t dropped = 0;   // records whose time lies outside the record range
         bool failed = false;   // the file could not be rewritten; it stays as it was
+        std::string why;       // then: what failed, with the system's reason
         bool Changed() const { return !failed && (cutBytes > 0 || dropped > 0); }
     };
 

@@ -8,6 +8,7 @@
 #include "plant/store/HistoryLock.h"
 #include "plant/store/RecordFile.h"
 #include "plant/store/TraceLog.h"
+#include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
 
@@ -73,7 +74,7 @@ int32_t CSensorFile::Append(const std::filesystem::path& root, const std::filesy
     Encode(sample, reinterpret_cast<uint8_t*>(bytes.data() + at));
     errno = 0;
     if (!file.WriteAt(offset, bytes.data(), bytes.size())) {
-        std::string reason = CTraceLog::SystemReason("cannot be written");
+        std::string reason = platform::SystemReason("cannot be written");
         file.Truncate(offset);
         return fail(std::move(reason));
     }

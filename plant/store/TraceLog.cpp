@@ -94,15 +94,6 @@ void CTraceLog::Recovered(const std::filesystem::path& key)
         g_failures.erase(key.string());
 }
 
-std::string CTraceLog::SystemReason(const char* what)
-{
-    const int error = errno;
-    if (error == 0)
-        return what;
-    char buffer[128];
-    return std::string(what) + " (" + strerror_r(error, buffer, sizeof buffer) + ")";
-}
-
 std::string CTraceLog::FileName(const std::filesystem::path& root, const std::filesystem::path& file)
 {
     std::filesystem::path relative = file.lexically_relative(root);

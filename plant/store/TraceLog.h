@@ -18,8 +18,6 @@ public:
     static void Recovered(const std::filesystem::path& key);
     // A file's name as the log gives it: relative to the root.
     static std::string FileName(const std::filesystem::path& root, const std::filesystem::path& file);
-    // what, followed by the system's reason for the last failed call in brackets.
-    static std::string SystemReason(const char* what);
     // text with control bytes and bytes that are no UTF-8 as \xNN, but for
     // the line end at its end.
     static std::string Printable(std::string_view text);

@@ -256,6 +256,58 @@ TEST(LangVocabulary, GoldenTexts)
         EXPECT_EQ(c.getter(c.index, c.language), c.text) << c.text << " at " << c.index << " in " << c.language;
 }
 
+// The device questions by who asks: 0 device tree, 1 overview, 2 main menu.
+std::string RemoveQuestion(int asker, int language) { return GetDeviceQuestionText(0, asker, language); }
+std::string ReconnectQuestion(int asker, int language) { return GetDeviceQuestionText(1, asker, language); }
+std::string ReregisterQuestion(int asker, int language) { return GetDeviceQuestionText(2, asker, language); }
+
+TEST(LangLists, ScreenTextsByIndex)
+{
+    const ListCase cases[] = {
+        {RemoveQuestion, 0, Es, "desmontar este dispositivo %s (S/N)?"},
+        {RemoveQuestion, 1, Es, "Remove this device -- %s (Y/N)?"},
+        {RemoveQuestion, 2, De, "Gerate (%s) dieses entferen (J/N)?"},
+        {RemoveQuestion, 2, Zh, "移除这个逆变器(是/否)?"},
+        {ReconnectQuestion, 1, Es, "reconectar el dispositivo desmontado (Y/N)?"},
+        {ReconnectQuestion, 2, It, "Ricollegare l'inverter è stato scollegato(è/No)?"},
+        {ReregisterQuestion, 0, It, "Re-register all devices (Y/N)?"},
+        {ReregisterQuestion, 2, Zh, "重新注册所以逆变器(是/否)?"},
+        {ReregisterQuestion, 3, En, ""},
+        {GetDeviceQuestionCaption, 0, Es, "alarma"},
+        {GetDeviceQuestionCaption, 1, Es, "Warnning"},
+        {GetDeviceQuestionCaption, 2, It, "Warning"},
+        {GetTabTitleText, 0, Zh, " 概 览 "},
+        {GetTabTitleText, 3, Es, "situación comunicación"},
+        {GetTabTitleText, 1, It, ""},
+        {GetTabTitleText, 4, En, ""},
+        {GetToolbarText, 2, De, "Wechselrichter Einstellung"},
+        {GetToolbarText, 5, Zh, "DLU内存状态"},
+        {GetToolbarText, 0, It, ""},
+        {GetDluMemoryHeading, 3, De, "Verfügbar"},
+        {GetDluMemoryHeading, 0, Zh, "DLU"},
+        {GetHistoryColumnText, 1, De, "Temperatur-WR(℃)"},
+        {GetHistoryColumnText, 27, Zh, "光照强度-2(W/m^2)"},
+        {GetHistoryColumnText, 28, En, ""},
+        {GetHistoryPrintColumnText, 1, En, "Temp(C)"},
+        {GetHistoryPrintColumnText, 1, Zh, "Temp(℃)"},
+        {GetHistoryPrintColumnText, 8, Fr, "h-Gesamt(h)"},
+        {GetErrorLogColumnText, 5, Zh, "错误类型"},
+        {GetErrorLogPrintColumnText, 5, Zh, "错误值"},
+        {GetErrorLogPrintColumnText, 2, Es, "crecuperación"},
+        {GetReportText, lang::report::kHeadTitle, De, "Inverter Report"},
+        {GetReportText, lang::report::kHeadTitle, It, ""},
+        {GetReportText, lang::report::kLabelPpv, It, "Ppv1/2/3 (Max)"},
+        {GetReportText, lang::report::kDescMode, Zh, "工作状态"},
+        {GetReportText, lang::report::kTextCount, En, ""},
+    };
+    for (const ListCase& c : cases)
+        EXPECT_EQ(c.getter(c.index, c.language), c.text) << c.text << " at " << c.index << " in " << c.language;
+    // The CSV title lines carry the degree sign in every language.
+    for (int layout = 0; layout < 3; ++layout)
+        EXPECT_NE(GetHistoryCsvTitle(layout).find("%cTemp(" + GetCelsiusSign() + ")%c"), std::string::npos);
+    EXPECT_EQ(GetHistoryCsvTitle(3), "");
+}
+
 TEST(LangVocabulary, DataItemLabels)
 {
     const ListCase cases[] = {

@@ -2,13 +2,21 @@
 // for byte with the file the program has always written for it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitFor.h"
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -163,6 +171,106 @@ TEST(SettingsFile, ASequenceOfSavesWritesTheFileItAlwaysHas)
     const std::string golden = ReadFile(std::string(TARX_SOURCE_DIR) + "/tests/fixtures/SettingsSequence.txt");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(record, golden);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> LogLines()
+{
+    std::vector<std::string> out;
+    std::istringstream log(ReadFile("corvanta.log"));
+    for (std::string line; std::getline(log, line);)
+        out.push_back(line);
+    return out;
+}
+
+bool Logged(const std::string& text)
+{
+    for (const std::string& line : LogLines())
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(SettingsFile, AFileThatCannotBeUsedIsTracedWithTheSystemsReason)
+{
+    const std::string isDirectory = std::strerror(EISDIR);
+    struct Case {
+        const char* folderInPlace;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"Melrix.ini", "Melrix.ini not read: cannot read the file (" + isDirectory + ")"},
+                          Case{"ModelParameter.txt", "ModelParameter.txt not read"}}) {
+        std::filesystem::create_directory(c.folderInPlace);
+        auto doc = std::make_unique<CCorvantaDoc>();
+        EXPECT_TRUE(Logged(c.expected)) << c.folderInPlace << "\n" << ReadFile("corvanta.log");
+        EXPECT_TRUE(Logged(isDirectory)) << ReadFile("corvanta.log");
+        doc.reset();
+        std::filesystem::remove_all(c.folderInPlace);
+        std::filesystem::remove("corvanta.log");
+    }
+}
+
+std::string Stored(const char* section, const char* key)
+{
+    return platform::IniFile("Melrix.ini").GetString(section, key, "<none>");
+}
+
+TEST(SettingsFileThreads, AChangeThatCouldNotBeWrittenIsWrittenLater)
+{
+    struct Case {
+        const char* name;
+        bool byTimer; // else by the next save
+    };
+    for (const Case& c : {Case{"with the next save", false}, Case{"by the retry", true}}) {
+        std::filesystem::remove("Melrix.ini");
+        auto doc = std::make_unique<CCorvantaDoc>();
+        doc->timing.settingsRetry = c.byTimer ? 10 : 3600 * 1000;
+        // A folder where the replacement file must go, as a full disk, fails every write.
+        std::filesystem::create_directory("Melrix.ini.tmp~");
+        const std::string before = ReadFile("Melrix.ini");
+        doc->recordSettings.requestInterval = 20;
+        doc->SaveDataSettings();
+        EXPECT_EQ(ReadFile("Melrix.ini"), before) << c.name; // the old file stays whole
+        std::filesystem::remove("Melrix.ini.tmp~");
+        if (c.byTimer) {
+            EXPECT_TRUE(testing_support::WaitFor([] { return Stored("Data Setting", "Request Interval") == "20"; }))
+                << c.name;
+        } else {
+            platform::CopyField(doc->pvOutput.sid, "77");
+            doc->SavePVOutputSettings();
+            EXPECT_EQ(Stored("Data Setting", "Request Interval"), "20") << c.name;
+            EXPECT_EQ(Stored("PVOutput", "pvoutputsid"), "77") << c.name;
+        }
+    }
+}
+
+TEST(SettingsFileThreads, ABurstOfRegistrationsWritesTheFileOnce)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->timing.settingsBurst = 3600 * 1000; // nothing but a save or the close writes them
+    struct stat before {};
+    ::stat("Melrix.ini", &before);
+    InvRecord fresh[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        platform::CopyField(fresh[i].model, "M");
+        platform::CopyField(fresh[i].serial, "R" + std::to_string(i));
+        doc->LoadRegisteredDevice(&fresh[i]);
+        EXPECT_EQ(fresh[i].overviewChannelCount, 5);
+    }
+    struct stat after {};
+    ::stat("Melrix.ini", &after);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not replaced yet
+    // What waits is what the loads read meanwhile.
+    InvRecord again = fresh[1];
+    again.overviewChannelCount = 0;
+    doc->LoadDeviceSettings(&again);
+    EXPECT_EQ(again.overviewChannelCount, 5);
+    doc.reset();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Stored(("M-R" + std::to_string(i)).c_str(), "Overview Channel 3"), "10") << i;
 }
 
 } // namespace

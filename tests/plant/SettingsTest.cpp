@@ -358,7 +358,7 @@ TEST(Settings, FailedWritesAreLoggedOncePerLoadOrSave)
     };
     auto doc = std::make_unique<CCorvantaDoc>(); // the load writes defaults back
     ASSERT_EQ(lines().size(), 1u);
-    EXPECT_NE(lines()[0].find("Melrix.ini [Data Setting] Request Interval not written: cannot create the temporary file: "),
+    EXPECT_NE(lines()[0].find("Melrix.ini [Data Setting] Request Interval not written: cannot create the temporary file ("),
               std::string::npos)
         << lines()[0];
     doc->SaveReportSettings();

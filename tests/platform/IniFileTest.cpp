@@ -1,8 +1,14 @@
 #include "platform/IniFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -191,6 +197,83 @@ TEST(IniFile, LegacyTextIsConvertedToUtf8)
     EXPECT_EQ(IniFile("a.ini").GetString("S", "W"), "M\xC3\xBC" "nchen");
     EXPECT_EQ(IniFile("a.ini").GetString("S", "U"), "M\xC3\xBC" "nchen");
     EXPECT_EQ(IniFile("a.ini", platform::Codepage::Gbk).GetString("S", "C"), "\xE4\xB8\xAD\xE6\x96\x87");
+}
+
+TEST(IniFile, AReplacedFileKeepsItsModeAndOwnerAndAReadOnlyOneStays)
+{
+    struct Case {
+        mode_t mode;
+        bool replaced;
+    };
+    for (Case c : {Case{0600, true}, Case{0640, true}, Case{0664, true}, Case{0444, false}, Case{0400, false}}) {
+        WriteFile("a.ini", "[S]\nK=old\n");
+        ::chmod("a.ini", c.mode);
+        // Root may give the file away; the new file then keeps that owner too.
+        const bool root = ::geteuid() == 0;
+        if (root)
+            ASSERT_EQ(::chown("a.ini", 65534, 65534), 0);
+        std::string why;
+        EXPECT_EQ(IniFile("a.ini").WriteString("S", "K", "new", &why), c.replaced) << std::oct << c.mode;
+        struct stat st {};
+        ASSERT_EQ(::stat("a.ini", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
+        if (root)
+            EXPECT_EQ(st.st_uid, 65534u) << std::oct << c.mode;
+        EXPECT_EQ(ReadFile("a.ini"), c.replaced ? "[S]\nK=new\n" : "[S]\nK=old\n") << std::oct << c.mode;
+        if (!c.replaced)
+            EXPECT_NE(why.find(std::strerror(EACCES)), std::string::npos) << why;
+        EXPECT_FALSE(std::filesystem::exists("a.ini.tmp~"));
+        ::chmod("a.ini", 0644);
+    }
+}
+
+TEST(IniFile, ReadsFollowAFileChangedOnDiskAtTheSameSizeAndTime)
+{
+    for (bool byRename : {false, true}) {
+        WriteFile("a.ini", "[S]\nK=1\n");
+        IniFile ini("a.ini");
+        EXPECT_EQ(ini.GetInt("S", "K", 0), 1);
+        struct stat st {};
+        ASSERT_EQ(::stat("a.ini", &st), 0);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        // Another writer, within the same clock tick: same size, same time stamp.
+        if (byRename) {
+            WriteFile("b.ini", "[S]\nK=2\n");
+            ASSERT_EQ(::utimensat(AT_FDCWD, "b.ini", times, 0), 0);
+            ASSERT_EQ(::rename("b.ini", "a.ini"), 0);
+        } else {
+            int fd = ::open("a.ini", O_WRONLY);
+            ASSERT_EQ(::pwrite(fd, "2", 1, 6), 1);
+            ::close(fd);
+            ASSERT_EQ(::utimensat(AT_FDCWD, "a.ini", times, 0), 0);
+        }
+        EXPECT_EQ(ini.GetInt("S", "K", 0), 2) << (byRename ? "renamed" : "in place");
+    }
+}
+
+TEST(IniFile, OneWriteOfManyEntriesGivesTheFileOfOneWriteEach)
+{
+    const std::vector<IniFile::Entry> entries = {
+        {"General", "Name", "x"},   {"second", "NEW", "1"},  {"Fresh", " A ", " b "},
+        {"general", "name", "y"},   {"S", "K\n", "bad"},     {"M]1-S", "Name", "'q'"},
+        {"Fresh", "B", ""},         {"Second", "Name", "two"},
+    };
+    WriteFile("one.ini", kSample);
+    for (const auto& e : entries)
+        IniFile("one.ini").WriteString(e.section, e.key, e.value);
+    WriteFile("all.ini", kSample);
+    std::vector<IniFile::Refusal> refused;
+    EXPECT_TRUE(IniFile("all.ini").WriteEntries(entries, nullptr, &refused));
+    EXPECT_EQ(ReadFile("all.ini"), ReadFile("one.ini"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].index, 4u);
+
+    // A write that changes nothing leaves the file as it is.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat("all.ini", &before), 0);
+    EXPECT_TRUE(IniFile("all.ini").WriteEntries({entries[3], entries[7]}));
+    ASSERT_EQ(::stat("all.ini", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 } // namespace

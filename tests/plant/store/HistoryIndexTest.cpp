@@ -382,7 +382,8 @@ TEST_F(HistoryIndexFiles, IndexAndSensorWritesThatFailAreTracedOnce)
     std::filesystem::create_directory("HistLog/Daily/S1.idx.tmp");  // the index cannot be replaced
     for (int pass = 0; pass < 2; ++pass)
         MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
-    EXPECT_EQ(Count(ReadFile("corvanta.log"), "HistLog/Daily/S1.idx not written: cannot be written\n"), 1u);
+    EXPECT_EQ(Count(ReadFile("corvanta.log"), "HistLog/Daily/S1.idx not written: cannot be written (Is a directory)\n"),
+              1u);
 
     auto doc = std::make_unique<CCorvantaDoc>();
     DluRecord& dlu = doc->dlus[0];
@@ -395,6 +396,19 @@ TEST_F(HistoryIndexFiles, IndexAndSensorWritesThatFailAreTracedOnce)
     const std::string log = ReadFile("corvanta.log");
     const std::string line = "HistLog/Daily/Sensor/D9.dat cannot be opened (Is a directory): sensor records of D9 not recorded\n";
     EXPECT_EQ(Count(log, line), 1u) << log;
+}
+
+TEST_F(HistoryIndexFiles, ARepairThatCannotBeWrittenIsTracedWithTheSystemsReason)
+{
+    const std::string torn = Header("1.10") + Records(Spread(CTime(2024, 5, 1, 0, 0, 0), 2)) + "torn";
+    WriteFile(daily, torn);
+    std::filesystem::create_directory("HistLog/Daily/S1.dat.tmp");  // the rewrite cannot be made
+    MaintainHistoryPeriod(kPeriodDaily, std::filesystem::current_path());
+    EXPECT_EQ(ReadFile(daily), torn);
+    EXPECT_EQ(Count(ReadFile("corvanta.log"),
+                    "HistLog/Daily/S1.dat is damaged and cannot be rewritten (Is a directory)\n"),
+              1u)
+        << ReadFile("corvanta.log");
 }
 
 TEST_F(HistoryIndexFiles, SensorIndexAndWriter)

@@ -137,6 +137,18 @@ TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
     EXPECT_EQ(inv->lastFaultMode, 2);
 }
 
+TEST(SampleStore, AnInvErrThatCannotBeUsedIsTracedWithTheSystemsReason)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->recordingOn = 0;
+    InvRecord* inv = AddInverter(*doc, "A1");
+    std::filesystem::create_directory(kErrFile);  // a folder in its place
+    EXPECT_EQ(Store(*doc, inv, Sample(T0(), 2, 0, 1)), 1u);
+    EXPECT_NE(ReadFile("corvanta.log").find("HistLog/InvErr.dat cannot be opened (Is a directory): event of A1 not recorded\n"),
+              std::string::npos)
+        << ReadFile("corvanta.log");
+}
+
 TEST(SampleStore, InvErrCutInsideItsHeaderIsCompletedByTheNextEvent)
 {
     const std::string header = "Error History0001.10" + std::string(44, '0');
