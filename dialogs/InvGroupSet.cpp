@@ -183,9 +183,9 @@ std::string CInvGroupSet::MemberTextOf(const Inverter& inv)
 {
     // An alias that would be cut is stored as the serial instead, so the member
     // is still found by its text and its inverter leaves the available list.
-    if (!inv.alias.empty() && inv.alias.size() <= kMemberText)
+    if (!inv.alias.empty() && platform::LegacySize(inv.alias) <= kMemberText)
         return inv.alias;
-    return std::string(platform::CutUtf8(inv.serial, kMemberText));
+    return std::string(platform::CutLegacy(inv.serial, kMemberText));
 }
 
 bool CInvGroupSet::AddMember(const Inverter& inv)
@@ -360,7 +360,7 @@ void CInvGroupSet::OnNameChange()
 {
     if (m_bShowing || m_nGroupCount == 0)
         return;
-    platform::CopyField(Current().name, GetDlgItemText(IDC_GS_NAME).toStdString());
+    platform::CopyLegacyField(Current().name, GetDlgItemText(IDC_GS_NAME).toStdString());
     FillGroupList();
 }
 

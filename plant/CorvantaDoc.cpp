@@ -73,7 +73,7 @@ void CCorvantaDoc::OnCloseDocument()
 
 bool CCorvantaDoc::CanCloseFrame(std::string_view frameTitle)
 {
-    std::string_view title = platform::CutUtf8(frameTitle, 23);
+    std::string_view title = platform::CutLegacy(frameTitle, kFrameTitleBytes);
     for (auto& f : extraFrames) {
         if (platform::FieldText(f.title) == title) {
             f = {};

@@ -497,7 +497,7 @@ void CDocSettings::LoadInverterGroups()
         if (name.empty())
             continue;
         InvGroup& g = m_doc.groups[m_doc.groupCount];
-        CopyField(g.name, name);
+        platform::CopyLegacyField(g.name, name);
         g.memberCount = 0;
         g.channelCount = 0;
         for (int c = 1; c <= 5; ++c) {
@@ -508,7 +508,7 @@ void CDocSettings::LoadInverterGroups()
         for (int m = 1; m <= 12; ++m) {
             std::string member = GetString(kGroup, Format("Group %d inv%d", n, m));
             if (!member.empty())
-                CopyField(g.members[g.memberCount++], member);
+                platform::CopyLegacyField(g.members[g.memberCount++], member);
         }
         ++m_doc.groupCount;
     }
@@ -686,7 +686,7 @@ void CDocSettings::LoadDeviceSettings(InvRecord* inv)
     }
     std::string alias = GetString(section, "Alias Name");
     if (!alias.empty())
-        CopyField(inv->alias, alias);
+        platform::CopyLegacyField(inv->alias, alias);
 }
 
 void CDocSettings::LoadRegisteredDevice(InvRecord* inv)
@@ -732,7 +732,7 @@ void CDocSettings::LoadDluAlias(DluRecord* dlu)
         return;
     std::string alias = GetString(DeviceSection(dlu->model, dlu->serial), "Alias Name");
     if (!alias.empty())
-        CopyField(dlu->alias, alias);
+        platform::CopyLegacyField(dlu->alias, alias);
 }
 
 void CDocSettings::SaveDluAlias(const DluRecord* dlu)

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/Text.h"
 #include "platform/Time.h"
 
 constexpr int kMaxInverters = 512;
@@ -43,6 +44,12 @@ constexpr int kMaxPortDevices = 256;
 constexpr int kMaxDluInverters = 64;
 constexpr int kGraphSlots = 3;
 constexpr int kExtraFrames = 3;
+// Limits of user texts in legacy bytes (platform::CutLegacy); their fields
+// hold the UTF-8 of any such text.
+constexpr std::size_t kAliasBytes = 19;
+constexpr std::size_t kGroupNameBytes = 31;
+constexpr std::size_t kMemberBytes = 23;
+constexpr std::size_t kFrameTitleBytes = 23;
 
 // Link state of an inverter record.
 enum InvLinkState : uint8_t { kLinkOffline = 0, kLinkOnline = 1, kLinkRemoveRequested = 2, kLinkRemoved = 3 };
@@ -134,7 +141,7 @@ using TreeNodeId = intptr_t;
 struct InvRecord {
     char model[16];
     char serial[16];
-    char alias[20];
+    char alias[platform::Utf8FieldSize(kAliasBytes)];
     uint8_t dataDesc[94];
     uint8_t paramDesc[34];
     InvSample samples[kSampleRing];
@@ -226,7 +233,7 @@ static_assert(sizeof(SensorSample) == 16);
 
 struct DluRecord {
     char ipText[20];
-    char alias[20];
+    char alias[platform::Utf8FieldSize(kAliasBytes)];
     TreeNodeId treeNode;
     uint32_t inUse;
     char model[16];
@@ -262,9 +269,9 @@ struct TcpLink {
 };
 
 struct InvGroup {
-    char name[32];
+    char name[platform::Utf8FieldSize(kGroupNameBytes)];
     int32_t memberCount;
-    char members[12][24];
+    char members[12][platform::Utf8FieldSize(kMemberBytes)];
     int32_t channelCount;
     int32_t channels[5];
 };
@@ -280,7 +287,7 @@ struct ChildFrameRecord {
     uint8_t open;
     uint8_t valid;
     void* frame;       // the frame window; owned by the user interface
-    char title[24];
+    char title[platform::Utf8FieldSize(kFrameTitleBytes)];
 };
 
 struct RecordSettings {

@@ -1,5 +1,8 @@
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -94,6 +97,86 @@ std::string_view CutUtf8(std::string_view text, std::size_t maxBytes)
     while (n > 0 && maxBytes - n < 3 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         --n;
     return text.substr(0, n);
+}
+
+namespace {
+
+// The character at text[at]: its length in bytes and code point; a byte that
+// starts no valid sequence is a character of its own (code point 0xFFFD).
+std::size_t NextCharacter(std::string_view text, std::size_t at, char32_t* codePoint)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    *codePoint = lead;
+    if (lead < 0x80)
+        return 1;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > text.size() || !IsValidUtf8(text.substr(at, length))) {
+        *codePoint = 0xFFFD;
+        return 1;
+    }
+    char32_t cp = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        cp = cp << 6 | (byte(at + i) & 0x3F);
+    *codePoint = cp;
+    return length;
+}
+
+bool InWindows1252(char32_t cp)
+{
+    // The letters and signs that Windows-1252 puts at 0x80 to 0x9F.
+    static constexpr char32_t kHigh[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+                                         0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+                                         0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF) || cp == 0xFFFD)
+        return true;
+    return std::find(std::begin(kHigh), std::end(kHigh), cp) != std::end(kHigh);
+}
+
+} // namespace
+
+Codepage LegacyCodepage(std::string_view utf8)
+{
+    char32_t cp = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        at += NextCharacter(utf8, at, &cp);
+        if (!InWindows1252(cp))
+            return Codepage::Gbk;
+    }
+    return Codepage::Windows1252;
+}
+
+namespace {
+
+// The bytes of the longest prefix that takes at most maxBytes legacy bytes,
+// and the legacy bytes it takes.
+std::pair<std::size_t, std::size_t> WalkLegacy(std::string_view utf8, std::size_t maxBytes)
+{
+    const bool gbk = LegacyCodepage(utf8) == Codepage::Gbk;
+    std::size_t bytes = 0, at = 0;
+    char32_t cp = 0;
+    while (at < utf8.size()) {
+        const std::size_t length = NextCharacter(utf8, at, &cp);
+        const std::size_t size = gbk && cp >= 0x80 && cp != 0xFFFD ? 2 : 1;
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        at += length;
+    }
+    return {at, bytes};
+}
+
+} // namespace
+
+std::size_t LegacySize(std::string_view utf8)
+{
+    return WalkLegacy(utf8, std::string_view::npos).second;
+}
+
+std::string_view CutLegacy(std::string_view utf8, std::size_t maxBytes)
+{
+    return utf8.substr(0, WalkLegacy(utf8, maxBytes).first);
 }
 
 std::string_view DropCutCharacter(std::string_view text)

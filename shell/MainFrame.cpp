@@ -235,7 +235,7 @@ CFrameWnd* CMainFrame::OpenExtraFrame(int index, CMultiDocTemplate* docTemplate,
     // One menu bar, translated at every language change, so a new window
     // needs no translation of its own.
     m_ChildFrameRec = {};
-    platform::CopyField(m_ChildFrameRec.title, frame->GetWindowText().toStdString());
+    platform::CopyLegacyField(m_ChildFrameRec.title, frame->GetWindowText().toStdString());
     m_ChildFrameRec.open = 1;
     m_ChildFrameRec.valid = 1;
     m_ChildFrameRec.frame = static_cast<CFrameWnd*>(frame);

@@ -198,7 +198,7 @@ void CInvGrpView::DrawGroupTexts(CDC& dc, const Tile& tile, bool selected, int x
     dc.SetBkMode(TRANSPARENT);
     dc.SetFont(tile::TitleFont());
     dc.SetTextColor(selected ? kSelectedTitle : RGB(0, 0, 0));
-    dc.TextOut(x0 + kLineX, y0 + 5, QString::fromStdString(tile.name).left(12));
+    dc.TextOut(x0 + kLineX, y0 + 5, QString::fromStdString(std::string(platform::CutLegacy(tile.name, 12))));
     dc.SetFont(tile::LineFont(wide));
     dc.SetTextColor(RGB(0, 0, 0));
     for (size_t n = 0; n < tile.lines.size(); ++n) {

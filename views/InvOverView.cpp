@@ -180,9 +180,14 @@ std::string CInvOverView::TileTitle(const InvRecord& inv)
     if (inv.serial[0] == '\0')
         return {};
     const std::string_view title = inv.alias[0] != '\0' ? FieldText(inv.alias) : FieldText(inv.serial);
-    // Wide characters take room: such a title is cut shorter.
-    const bool wide = title.size() > 1 && (uint8_t(title[1]) < 0x20 || uint8_t(title[1]) >= 0x80);
-    return std::string(platform::CutUtf8(title, wide ? 7 : 16));
+    // Wide characters take room: a title whose second legacy byte is one of
+    // them, or a control, is cut shorter.
+    const std::string_view first = platform::CutLegacy(title, 1);
+    const std::string_view two = platform::CutLegacy(title, 2);
+    const bool wide = platform::LegacySize(title) > 1 &&
+                      (first.empty() || two.size() == first.size() || uint8_t(two.back()) < 0x20 ||
+                       uint8_t(two.back()) >= 0x80);
+    return std::string(platform::CutLegacy(title, wide ? 7 : 16));
 }
 
 const SensorSample* CInvOverView::GetDluSensorSample(const char* serial) const

@@ -34,8 +34,6 @@ constexpr unsigned kTreeWindowStyle = 0x5081003F;
 constexpr size_t kEditTextLimit = 79;
 constexpr size_t kTextBeforeEditLimit = 59;
 static_assert(sizeof(InvRecord::alias) == sizeof(DluRecord::alias));
-// A longer alias would be cut when stored, and then match no group member.
-constexpr size_t kAliasLimit = sizeof(InvRecord::alias) - 1;
 
 QString Q(const std::string& text)
 {
@@ -109,7 +107,7 @@ void StoreAlias(CInvTreeView& view, CCorvantaDoc& doc, InvRecord* inv, DluRecord
 {
     {
         auto lock = doc.Lock();
-        platform::CopyField(inv ? inv->alias : dlu->alias, text);
+        platform::CopyLegacyField(inv ? inv->alias : dlu->alias, text);
         view.RebuildTree();
     }
     if (inv)
@@ -425,7 +423,7 @@ void CInvTreeView::OnBeginLabelEdit(HTREEITEM item)
     // Every edit, the control's own too, is matched against its own node and text.
     m_hEditNode = item;
     m_szTextBeforeEdit =
-        std::string(platform::CutUtf8(GetTreeCtrl().GetItemText(item).toStdString(), kTextBeforeEditLimit));
+        std::string(platform::CutLegacy(GetTreeCtrl().GetItemText(item).toStdString(), kTextBeforeEditLimit));
 }
 
 InvRecord* CInvTreeView::FindInverterByNode(HTREEITEM node) const
@@ -468,7 +466,7 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
     CCorvantaDoc* doc = GetDocument();
     if (!doc)
         return false;
-    std::string text(platform::CutUtf8(edited.toStdString(), kEditTextLimit));
+    std::string text(platform::CutLegacy(edited.toStdString(), kEditTextLimit));
     // "name (Free...)": the name and the blanks before the '(' stay.
     const std::string freeText = GetLangStr_Free(EffectiveLanguage(*doc));
     const size_t at = freeText.empty() ? std::string::npos : text.find(freeText);
@@ -497,7 +495,8 @@ bool CInvTreeView::OnEndLabelEdit(HTREEITEM item, const QString& edited)
     // for a model-and-serial label longer than an alias may be.
     if (item == m_hEditNode && text == m_szTextBeforeEdit)
         return false;
-    if (text.size() > kAliasLimit) {
+    // A longer alias would be cut when stored, and then match no group member.
+    if (platform::LegacySize(text) > kAliasBytes) {
         MessageBox(Q(GetLangStr_NameTooLong(EffectiveLanguage(*doc))), QString());
         return false;
     }

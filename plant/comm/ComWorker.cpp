@@ -553,16 +553,29 @@ void CComWorker::FinishCommand(ComState step)
     }
 }
 
+namespace {
+
+// The dialog may have given up and withdrawn the request since it was
+// scheduled: a withdrawn setting is never sent behind the user's back.
+template <class Setting>
+bool StillPending(const InvRecord* dev, Setting InvRecord::*setting)
+{
+    return dev && platform::LoadShared((dev->*setting).request) == kRequestPending;
+}
+
+} // namespace
+
 void CComWorker::SendPowerFactor()
 {
     InvRecord* dev = m_proto.commandDevice;
-    if (!dev || m_store.GetShared(dev->powerFactor.status) >= kPowerFactorTries) {
-        m_state = kComSchedule;
-        return;
-    }
     PowerFactorSetting pf;
     {
         auto lock = m_store.Lock();
+        if (!StillPending(dev, &InvRecord::powerFactor) ||
+            platform::LoadShared(dev->powerFactor.status) >= kPowerFactorTries) {
+            m_state = kComSchedule;
+            return;
+        }
         pf = dev->powerFactor;
         pf.status = platform::LoadShared(dev->powerFactor.status);
     }
@@ -584,9 +597,16 @@ void CComWorker::SendPowerFactor()
 void CComWorker::SendPowerLimit()
 {
     InvRecord* dev = m_proto.commandDevice;
-    m_state = dev && m_proto.SendExec19(dev->busAddress, m_request, m_store.GetShared(dev->powerLimit.percent))
-                  ? kComPowerLimitReply
-                  : kComSchedule;
+    uint8_t percent = 0;
+    {
+        auto lock = m_store.Lock();
+        if (!StillPending(dev, &InvRecord::powerLimit)) {
+            m_state = kComSchedule;
+            return;
+        }
+        percent = platform::LoadShared(dev->powerLimit.percent);
+    }
+    m_state = m_proto.SendExec19(dev->busAddress, m_request, percent) ? kComPowerLimitReply : kComSchedule;
 }
 
 bool CComWorker::ReadFailed(InvRecord* inv)

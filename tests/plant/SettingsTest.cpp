@@ -238,11 +238,16 @@ TEST(Settings, DeviceSectionsChannelsAndAlias)
 
 TEST(Settings, LongAliasIsCutAtACharacterBoundary)
 {
-    // 18 ASCII bytes then a two-byte letter: 20 bytes do not fit in 19.
-    auto doc = Load("[M-S]\nAlias Name=ABCDEFGHIJKLMNOPQR\xC3\xBC\n");
+    // 19 bytes of the legacy code page: 18 ASCII letters and a Chinese
+    // character (two GBK bytes) do not fit, a Windows-1252 letter does.
+    auto doc = Load("[M-S]\nAlias Name=ABCDEFGHIJKLMNOPQR\xE5\x8D\x97\n"
+                    "[M-T]\nAlias Name=ABCDEFGHIJKLMNOPQR\xC3\xBC\n");
     InvRecord* inv = AddInverter(*doc, "M", "S");
     doc->LoadDeviceSettings(inv);
     EXPECT_STREQ(inv->alias, "ABCDEFGHIJKLMNOPQR");
+    InvRecord* latin = AddInverter(*doc, "M", "T");
+    doc->LoadDeviceSettings(latin);
+    EXPECT_STREQ(latin->alias, "ABCDEFGHIJKLMNOPQR\xC3\xBC");
 
     DluRecord& dlu = doc->dlus[0];
     platform::CopyField(dlu.model, "D");

@@ -32,6 +32,45 @@ TEST(Text, FieldsAreCutAtCharacterBoundaries)
     EXPECT_EQ(FieldText(serial), "0123456789ABCDEF");
 }
 
+// Limits count the bytes of the text's legacy code page: one a character when
+// Windows-1252 holds the whole text, else GBK's two beyond ASCII.
+TEST(Text, LegacyLimitsCountTheCodePageBytes)
+{
+    const struct {
+        const char* text;
+        std::size_t max;
+        const char* cut;
+        std::size_t size;  // legacy bytes of the whole text
+        Codepage codepage;
+    } cases[] = {
+        {"南屋顶一号", 7, "南屋顶", 10, Codepage::Gbk},
+        {"南屋顶一号", 10, "南屋顶一号", 10, Codepage::Gbk},
+        {"南屋顶一号逆变器甲乙", 19, "南屋顶一号逆变器甲", 20, Codepage::Gbk},
+        {"A南B", 2, "A", 4, Codepage::Gbk},
+        {"A南B", 3, "A南", 4, Codepage::Gbk},
+        {"Süd-Dach", 3, "Süd", 8, Codepage::Windows1252},
+        {"€€€", 2, "€€", 3, Codepage::Windows1252},       // 0x80 in Windows-1252
+        {"Dach ü 南", 6, "Dach ", 10, Codepage::Gbk},      // ü is a GBK pair in a Chinese text
+        {"plain", 16, "plain", 5, Codepage::Windows1252},
+        {"", 3, "", 0, Codepage::Windows1252},
+        {"ab\xFF\xFE" "cd", 3, "ab\xFF", 6, Codepage::Windows1252},  // bytes that are not UTF-8 count one each
+        {"\xF0\x9F\x98\x80x", 1, "", 3, Codepage::Gbk},       // beyond both code pages: a pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CutLegacy(c.text, c.max), c.cut);
+        EXPECT_EQ(LegacySize(c.text), c.size);
+        EXPECT_EQ(LegacyCodepage(c.text), c.codepage);
+    }
+
+    // A field sized for 19 legacy bytes holds nine Chinese characters.
+    char alias[Utf8FieldSize(19)];
+    CopyLegacyField(alias, "南屋顶一号逆变器甲乙");
+    EXPECT_STREQ(alias, "南屋顶一号逆变器甲");
+    CopyLegacyField(alias, "ééééééééééééééééééééé");
+    EXPECT_EQ(LegacySize(alias), 19u);
+}
+
 TEST(Text, FormatAndCaseFreeCompare)
 {
     EXPECT_EQ(Format("%02d/%s", 7, "x"), "07/x");

@@ -306,8 +306,15 @@ TEST_F(InvOverViewTest, TitlesAreAliasOrSerialCutToFit)
     EXPECT_EQ(CInvOverView::TileTitle(*inv), "SERIAL-012345678");
     platform::CopyField(inv->alias, "ABCDEFGHIJKLMNOPQRS");
     EXPECT_EQ(CInvOverView::TileTitle(*inv), "ABCDEFGHIJKLMNOP");
-    platform::CopyField(inv->alias, "屋顶一号逆变器");
-    EXPECT_EQ(CInvOverView::TileTitle(*inv), "屋顶");
+    // Seven bytes of a Chinese title are GBK bytes: three characters.
+    platform::CopyField(inv->alias, "南屋顶一号");
+    EXPECT_EQ(CInvOverView::TileTitle(*inv), "南屋顶");
+    platform::CopyField(inv->alias, "A南屋顶一号");
+    EXPECT_EQ(CInvOverView::TileTitle(*inv), "A南屋顶");
+    platform::CopyField(inv->alias, "Süd-Dach-Reihe-3");
+    EXPECT_EQ(CInvOverView::TileTitle(*inv), "Süd-Dac");
+    platform::CopyField(inv->alias, "Ost-Dach-Reihe-Süd");
+    EXPECT_EQ(CInvOverView::TileTitle(*inv), "Ost-Dach-Reihe-S");
     platform::CopyField(inv->serial, "");
     EXPECT_EQ(CInvOverView::TileTitle(*inv), "");
 }

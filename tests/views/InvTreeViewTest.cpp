@@ -358,6 +358,10 @@ TEST_F(InvTree, AliasEditOutcomes)
         {"12345678901234567890", "", "Name too long, try a shorter one!"},
         {"1234567890123456789", "1234567890123456789", nullptr},
         {"1234567890123456789", "1234567890123456789", nullptr},  // unchanged alias
+        // The limit is 19 bytes of the legacy code page: nine Chinese characters.
+        {"南屋顶一号逆变器甲乙", "1234567890123456789", "Name too long, try a shorter one!"},
+        {"南屋顶一号逆变器甲", "南屋顶一号逆变器甲", nullptr},
+        {"Südhaus-Dach-Reihe3", "Südhaus-Dach-Reihe3", nullptr},
         {"Roof east", "Roof east", nullptr},
     };
     for (const Case& c : cases) {

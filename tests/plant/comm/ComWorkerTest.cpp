@@ -50,6 +50,15 @@ struct WorkerOnBus {
     ComChannel& Channel() { return doc->comChannels[0]; }
     InvRecord& Device(int i) { return *Channel().devices[i]; }
 
+    // A reply that is due comes from the simulator's thread, which a loaded
+    // machine may hold up far beyond the short silence of these tests: reads
+    // that must see it wait generously. A read ends only on silence, so the
+    // short wait comes back as soon as those reads are done.
+    static constexpr uint32_t kDueReplyWait = 1000;
+    void ReadTimeout(uint32_t ms) { doc->comProtos[0].Port().SetTimeouts(ms, 1200); }
+    void AwaitDueReplies() { ReadTimeout(kDueReplyWait); }
+    void AwaitSilence() { ReadTimeout(static_cast<uint32_t>(doc->timing.comReadTimeout)); }
+
     // Passes until done() holds; false when it never does.
     bool RunUntil(const std::function<bool()>& done, int maxPasses = 2000)
     {
@@ -187,9 +196,11 @@ TEST(ComWorkerThreads, ALostAddressAcknowledgementLosesNoInverter)
     // the spoilt reply has been received.
     ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == kComRegister; }));
     w.bus.SetBadChecksum(0, true);
+    w.AwaitDueReplies();
     for (int k = 0; k < 4; ++k)
         w.worker->Pass(); // register, its acknowledgement, identity request and reply
     w.bus.SetBadChecksum(0, false);
+    w.AwaitSilence();
     ASSERT_TRUE(w.RunUntil([&] { return AllSampled(w.Channel(), 3, 1); }));
     ExpectOwnAddresses(w.bus, w.Channel(), 3);
     EXPECT_GE(w.Requests(1, 0x11, 0x03), 2); // address 1 was asked again later
@@ -216,9 +227,11 @@ TEST(ComWorkerThreads, AFailedDescriptionReadIsAskedAgain)
         WorkerOnBus w({{"A1"}});
         ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == lost; }));
         w.bus.SetBadChecksum(0, true);
+        w.AwaitDueReplies();
         w.worker->Pass(); // the request
         w.worker->Pass(); // its spoilt reply
         w.bus.SetBadChecksum(0, false);
+        w.AwaitSilence();
         InvRecord& inv = w.doc->inverters[0];
         ASSERT_TRUE(w.RunUntil([&] { return inv.sampleCount > 0; }));
         EXPECT_EQ(inv.dataDescCount, 19);
@@ -276,6 +289,40 @@ TEST(ComWorkerThreads, CommandsReachTheInverter)
     EXPECT_EQ(w.Requests(1, 0x12, 0x03), CComWorker::kMaxFailures);
     EXPECT_EQ(w.bus.Param(0, 3), 400);
     EXPECT_NE(ReadFile("corvanta.log").find("param write to A1 not acknowledged"), std::string::npos);
+}
+
+TEST(ComWorkerThreads, ASettingWithdrawnOnceScheduledIsNotSent)
+{
+    // The dialog gives up between the pass that schedules the setting and
+    // the pass that would send it.
+    struct Case {
+        ComState scheduled;
+        uint8_t function;
+        std::function<uint32_t&(InvRecord&)> request;
+    };
+    const Case cases[] = {
+        {kComPowerFactor, 0x18, [](InvRecord& inv) -> uint32_t& { return inv.powerFactor.request; }},
+        {kComPowerLimit, 0x19, [](InvRecord& inv) -> uint32_t& { return inv.powerLimit.request; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheduled);
+        WorkerOnBus w({{"A1"}});
+        ASSERT_TRUE(w.RegisterAll(1));
+        w.Quiet();
+        InvRecord& inv = w.Device(0);
+        inv.powerFactor.mode = 1;
+        inv.powerFactor.values[0] = -0.95;
+        inv.powerLimit.percent = 70;
+        c.request(inv) = kRequestPending;
+        ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == c.scheduled; }));
+        w.doc->SetShared(c.request(inv), kRequestDone);
+        w.worker->Pass();
+        // Back to scheduling; a frame that went out had its reply awaited first.
+        ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == kComSchedule; }));
+        EXPECT_EQ(w.Requests(1, 0x13, c.function), 0);
+        EXPECT_EQ(w.bus.PowerLimit(0), -1);
+        EXPECT_TRUE(w.bus.PowerFactorData(0).empty());
+    }
 }
 
 TEST(ComWorkerThreads, FailuresAreCountedPerInverter)
@@ -337,11 +384,13 @@ TEST(ComWorkerThreads, AFailedReplyIsLoggedOncePerRunWithItsReason)
     EXPECT_EQ(lines(silence), 1);
     w.bus.SetSilent(0, false);
     w.bus.SetBadChecksum(0, true);
+    w.AwaitDueReplies();
     passes(2);
     EXPECT_EQ(lines(badSum), 1); // another reason starts another run
     w.bus.SetBadChecksum(0, false);
     passes(1);
     w.bus.SetSilent(0, true);
+    w.AwaitSilence();
     passes(2);
     EXPECT_EQ(lines(silence), 2); // a success ended the first run
     EXPECT_EQ(lines("address 2"), 0);
