@@ -55,7 +55,7 @@ struct WorkerOnBus {
     // that must see it wait generously. A read ends only on silence, so the
     // short wait comes back as soon as those reads are done.
     static constexpr uint32_t kDueReplyWait = 1000;
-    void ReadTimeout(uint32_t ms) { doc->comProtos[0].Port().SetTimeouts(ms, 1200); }
+    void ReadTimeout(uint32_t ms) { doc->Runtime().comProtos[0].Port().SetTimeouts(ms, 1200); }
     void AwaitDueReplies() { ReadTimeout(kDueReplyWait); }
     void AwaitSilence() { ReadTimeout(static_cast<uint32_t>(doc->timing.comReadTimeout)); }
 
