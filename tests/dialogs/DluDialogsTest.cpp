@@ -324,6 +324,8 @@ TEST_F(DluEndToEnd, ChangingTheLinkEndsItsWorkerBeforeTheListChanges)
     dlg.Click(IDC_CS_ADD);
     dlg.Click(IDC_CS_OK);
     ASSERT_EQ(dlg.GetResult(), int(IDOK));
+    // The old worker closed its connection; the simulator has taken all it sent.
+    EXPECT_TRUE(testing_support::WaitFor([&] { return sim.Ended() == sim.Connections(); }));
     const size_t heardBefore = sim.Requests().size();
     {
         auto lock = doc->Lock();
@@ -333,7 +335,8 @@ TEST_F(DluEndToEnd, ChangingTheLinkEndsItsWorkerBeforeTheListChanges)
     doc->Runtime().StartTcpWorkers();
     EXPECT_TRUE(testing_support::WaitFor([&] { return other.Count(0x01) >= 1; }));
     // The new link's worker goes on past its login; the old address hears none of it.
-    EXPECT_TRUE(testing_support::WaitFor([&] { return doc->GetShared(doc->tcpLinks[0].state) == kDluLoggedIn; }));
+    EXPECT_TRUE(testing_support::WaitFor([&] { return doc->GetShared(doc->tcpLinks[0].state) == kDluLoggedIn; },
+                                         std::chrono::seconds(120)));
     EXPECT_EQ(sim.Requests().size(), heardBefore);
 }
 

@@ -95,8 +95,16 @@ void DluSimulator::AddInverter(const std::string& model, const std::string& seri
     std::lock_guard lock(m_mutex);
     Inverter inv{model, serial, threePhase, 1, false, {}};
     for (int i = 0; i < 10; ++i)
-        inv.params[i] = static_cast<uint16_t>(1000 + 10 * m_inverters.size() + i);
+        inv.params[i] = m_live ? kLiveParams[i] : static_cast<uint16_t>(1000 + 10 * m_inverters.size() + i);
     m_inverters.push_back(inv);
+}
+
+void DluSimulator::SetLive()
+{
+    std::lock_guard lock(m_mutex);
+    m_live = true;
+    for (auto& inv : m_inverters)
+        std::copy(std::begin(kLiveParams), std::end(kLiveParams), inv.params);
 }
 
 void DluSimulator::Forget(const std::string& serial)
@@ -211,6 +219,12 @@ int DluSimulator::Connections() const
     return m_connections;
 }
 
+int DluSimulator::Ended() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_ended;
+}
+
 int DluSimulator::BadFrames() const
 {
     std::lock_guard lock(m_mutex);
@@ -250,6 +264,8 @@ void DluSimulator::Serve()
         }
         ServeClient(fd);
         ::close(fd);
+        std::lock_guard lock(m_mutex);
+        ++m_ended;
     }
 }
 
@@ -415,7 +431,7 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         int n = ++m_samples;
         status(0);
         reply.push_back(inv->linkState);
-        uint64_t t = static_cast<uint64_t>(SampleTime(n));
+        uint64_t t = static_cast<uint64_t>(m_live ? std::time(nullptr) : SampleTime(n));
         if (!m_times.empty()) {
             t = static_cast<uint64_t>(m_times.front());
             m_times.erase(m_times.begin());
@@ -425,16 +441,19 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         Add16(reply, 253);                                // temperature
         for (uint16_t v : {3000, 3010, 3020, 3030})       // Vpv, Vpv1..3
             Add16(reply, v);
-        Add16(reply, 65);                                 // Iac
+        const uint16_t pac = m_live ? DaylightPower(inv->threePhase ? 10000 : 3000, std::time_t(t), n)
+                                    : static_cast<uint16_t>(1000 + n);
+        const double todayWh = m_live ? inv->today.Add(pac, std::time_t(t)) : 0;
+        Add16(reply, m_live ? static_cast<uint16_t>(pac / 23) : 65);  // Iac, 0.1 A at 230 V
         Add16(reply, 2300);                               // Vac
         Add16(reply, 5000);                               // Fac
-        Add16(reply, static_cast<uint16_t>(1000 + n));    // Pac
+        Add16(reply, pac);                                // Pac
         Add16(reply, 0);                                  // warning
-        Add32(reply, 123456);                             // E-Total
+        Add32(reply, 123456 + static_cast<uint32_t>(todayWh / 100));  // E-Total
         Add32(reply, 7890);                               // h-Total
         Add16(reply, 1);                                  // mode
         Add16(reply, 0);
-        Add32(reply, 4321);                               // E-Today
+        Add32(reply, m_live ? static_cast<uint32_t>(todayWh / 10) : 4321);  // E-Today
         Add32(reply, 0);                                  // error bits
         for (uint16_t v : {11, 12, 13})                   // Ipv1..3
             Add16(reply, v);

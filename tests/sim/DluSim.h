@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sim/LiveValues.h"
+
 namespace sim {
 
 struct SimRequest {
@@ -42,6 +44,9 @@ public:
     void AddInverter(const std::string& model, const std::string& serial, bool threePhase);
     // The DLU refuses every further read of this inverter's data.
     void Forget(const std::string& serial);
+    // For the demo: samples stamped with the present time and power by the
+    // time of day; parameter words the shipped model table takes.
+    void SetLive();
     // Link state the DLU reports for an inverter (0 offline, anything else online).
     void SetLinkState(const std::string& serial, uint8_t state);
 
@@ -75,6 +80,8 @@ public:
     // Data of the last request with that command; empty when none came.
     std::vector<uint8_t> LastData(uint8_t command) const;
     int Connections() const;
+    // Connections that the client closed, every request of theirs taken.
+    int Ended() const;
     int BadFrames() const;
     std::vector<uint16_t> Params(const std::string& serial) const;
     bool Removed(const std::string& serial) const;
@@ -93,6 +100,7 @@ private:
         uint8_t linkState = 1;
         bool removed = false;
         uint16_t params[10];
+        DayEnergy today{threePhase ? 10000u : 3000u};
     };
 
     void Serve();
@@ -121,8 +129,10 @@ private:
     std::minstd_rand m_random{20240601};
     std::map<std::string, std::vector<int64_t>> m_delivered;
     int m_connections = 0;
+    int m_ended = 0;
     int m_badFrames = 0;
     int m_samples = 0;
+    bool m_live = false;
 
     int m_listen = -1;
     uint16_t m_port = 0;

@@ -1,5 +1,6 @@
 #include "tests/sim/InverterBus.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,8 +49,10 @@ void InverterBus::Run()
     std::vector<uint8_t> in;
     Clock::time_point first = Clock::now();
     for (;;) {
+        m_handling = false;
         if (platform::WaitFd(m_pty.MasterFd(), POLLIN, &m_stop, -1) != platform::WaitResult::Ready)
             return;
+        m_handling = true; // before the read, so Idle() never sees the bytes nowhere
         uint8_t chunk[512];
         ssize_t n = ::read(m_pty.MasterFd(), chunk, sizeof chunk);
         if (n <= 0)
@@ -84,6 +87,15 @@ void InverterBus::Run()
             first = Clock::now();
         }
     }
+}
+
+bool InverterBus::Idle() const
+{
+    // Unread bytes first: once they are read, m_handling already holds.
+    int unread = 0;
+    if (::ioctl(m_pty.MasterFd(), FIONREAD, &unread) != 0 || unread > 0)
+        return false;
+    return !m_handling;
 }
 
 void InverterBus::Send(const std::vector<uint8_t>& frame, Clock::time_point start)
@@ -140,10 +152,23 @@ std::vector<uint8_t> InverterBus::DataCodes(bool threePhase)
     return {0, 1, 2, 4, 5, 64, 65, 66, 67, 11, 69, 7, 8, 9, 10, 12, 13, 62, 63};
 }
 
+void InverterBus::SetLive()
+{
+    std::lock_guard guard(m_lock);
+    m_live = true;
+    for (auto& inv : m_inverters)
+        std::copy(std::begin(kLiveParams), std::end(kLiveParams), inv.params);
+}
+
 std::vector<uint8_t> InverterBus::CyclicData(Inverter& inv, int index) const
 {
     ++inv.reads;
     uint16_t n = static_cast<uint16_t>(inv.reads);
+    const std::time_t now = std::time(nullptr);
+    // Live: three phases share the power of a 10 kW inverter.
+    const uint16_t livePac = m_live ? DaylightPower(inv.spec.threePhase ? 10000 : 3000, now, n) : 0;
+    const uint16_t phasePac = inv.spec.threePhase ? livePac / 3 : livePac;
+    const double todayWh = m_live ? inv.today.Add(livePac, now) : 0;
     std::vector<uint8_t> out;
     for (uint8_t code : DataCodes(inv.spec.threePhase)) {
         int phase = code >= 65 ? (code - 65) / 64 : 0;
@@ -153,17 +178,19 @@ std::vector<uint8_t> InverterBus::CyclicData(Inverter& inv, int index) const
         case 1: case 2: case 3: v = static_cast<uint16_t>(3000 + 100 * code); break;
         case 4: case 5: case 6: v = static_cast<uint16_t>(40 + code); break;
         case 64: v = 3100; break;
-        case 65: v = static_cast<uint16_t>(52 + phase); break;
+        case 65: v = m_live ? static_cast<uint16_t>(phasePac / 23) : static_cast<uint16_t>(52 + phase); break;
         case 66: v = static_cast<uint16_t>(2300 + phase); break;
         case 67: v = static_cast<uint16_t>(5000 + phase); break;
-        case 11: case 68: v = static_cast<uint16_t>(1000 + 10 * phase + n % 100); break;
+        case 11: case 68:
+            v = m_live ? phasePac : static_cast<uint16_t>(1000 + 10 * phase + n % 100);
+            break;
         case 69: v = inv.warning; break;
         case 7: case 71: v = static_cast<uint16_t>(inv.eTotal >> 16); break;
         case 8: case 72: v = phase == 0 ? static_cast<uint16_t>(inv.eTotal) : static_cast<uint16_t>(200 + phase); break;
         case 9: case 73: v = static_cast<uint16_t>(inv.hTotal >> 16); break;
         case 10: case 74: v = static_cast<uint16_t>(inv.hTotal); break;
         case 12: case 76: v = inv.mode; break;
-        case 13: v = static_cast<uint16_t>(500 + n); break;
+        case 13: v = m_live ? static_cast<uint16_t>(todayWh / 10) : static_cast<uint16_t>(500 + n); break;
         case 62: case 126: v = static_cast<uint16_t>(inv.errorBits >> 16); break;
         case 63: case 127: v = static_cast<uint16_t>(inv.errorBits); break;
         default: break;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "tests/sim/LiveValues.h"
 #include "tests/sim/PtyPort.h"
 
 namespace sim {
@@ -41,6 +42,9 @@ public:
     InverterBus& operator=(const InverterBus&) = delete;
 
     void SetPaced(bool paced) { m_paced = paced; }
+    // For the demo: power by the time of day, and parameter words the
+    // shipped model table takes.
+    void SetLive();
     // Paced bytes reach the port in groups of up to this many, as a UART's
     // receive FIFO hands them over at its trigger level, the rest four byte
     // times after the last (its character time-out). 1, the default, hands
@@ -76,6 +80,9 @@ public:
     int CyclicReads(int i) const;
 
     std::vector<BusRequest> Requests() const;
+    // True when every byte written to the bus so far has been read and
+    // answered (or not) as the inverters stood at that moment.
+    bool Idle() const;
     // Bytes that crossed the line both ways, and how long they take at 9600 baud.
     uint64_t WireBytes() const { return m_wireBytes.load(); }
     static double WireSeconds(uint64_t bytes) { return static_cast<double>(bytes) * 10.0 / 9600.0; }
@@ -95,6 +102,7 @@ private:
         uint32_t errorBits = 0;
         uint16_t warning = 0;
         uint16_t params[kParams] = {};
+        DayEnergy today{3000};
         uint32_t eTotal = 0;
         uint32_t hTotal = 0;
         int resets = 0;
@@ -130,6 +138,7 @@ private:
 
     PtyPort m_pty;
     std::atomic<bool> m_paced;
+    bool m_live = false;  // under m_lock
     std::atomic<int> m_fifo{1};
     mutable std::mutex m_lock;
     std::vector<Inverter> m_inverters;
@@ -138,6 +147,7 @@ private:
     std::mt19937 m_random;
     int m_corrupted = 0;
     std::atomic<uint64_t> m_wireBytes{0};
+    std::atomic<bool> m_handling{false};
     platform::Event m_stop;
     std::thread m_thread;
 };

@@ -313,6 +313,9 @@ TEST_F(InvCommands, SilentInverterFailsPowerFactorAndPowerLimit)
         EXPECT_EQ(boxes.calls[0].text.toStdString(), GetLangStr_PlSetFailed(0));
         EXPECT_EQ(doc->GetShared(inv->powerLimit.request), 0u);
     }
+    // A frame sent before the withdrawal may still wait for the simulator's
+    // thread: it must find the inverter as silent as it was then.
+    EXPECT_TRUE(testing_support::WaitFor([&] { return bus.Idle(); }));
     bus.SetSilent(0, false);
     EXPECT_TRUE(WaitFor([&] { return inv->sampleCount > 3 && platform::LoadShared(inv->linkState) == kLinkOnline; }));
     EXPECT_EQ(bus.PowerLimit(0), -1);  // withdrawn requests are not carried out later

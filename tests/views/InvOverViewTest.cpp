@@ -25,6 +25,7 @@
 #include "res/ResourceIds.h"
 #include "views/PlantDocument.h"
 #include "tests/support/FastTiming.h"
+#include "tests/support/LetTimersFire.h"
 #include "uikit/CreateContext.h"
 #include "uikit/Wnd.h"
 
@@ -530,10 +531,13 @@ TEST_F(InvOverViewTest, PaintTickRedrawsOnlyChangedTilesAsAWholePaintWould)
     view->KillTimer(CInvOverView::kPaintTimer);
     view->KillTimer(CInvOverView::kFollowTimer);
     view->show();
+    // The paints that showing brings may come in late on a loaded machine:
+    // all of them are over before counting starts.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     PaintCounter counter;
     view->installEventFilter(&counter);
     view->DrawOverview();
-    QApplication::processEvents();
+    ASSERT_TRUE(testing_support::LetTimersFire());
     const int paintsBefore = counter.paints;
 
     // Nothing new: the tick neither draws nor asks for a paint.

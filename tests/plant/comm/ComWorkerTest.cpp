@@ -196,11 +196,9 @@ TEST(ComWorkerThreads, ALostAddressAcknowledgementLosesNoInverter)
     // the spoilt reply has been received.
     ASSERT_TRUE(w.RunUntil([&] { return w.worker->State() == kComRegister; }));
     w.bus.SetBadChecksum(0, true);
-    w.AwaitDueReplies();
     for (int k = 0; k < 4; ++k)
         w.worker->Pass(); // register, its acknowledgement, identity request and reply
     w.bus.SetBadChecksum(0, false);
-    w.AwaitSilence();
     ASSERT_TRUE(w.RunUntil([&] { return AllSampled(w.Channel(), 3, 1); }));
     ExpectOwnAddresses(w.bus, w.Channel(), 3);
     EXPECT_GE(w.Requests(1, 0x11, 0x03), 2); // address 1 was asked again later

@@ -56,11 +56,13 @@ Plant DemoPlant()
 {
     Plant plant;
     plant.bus = std::make_unique<sim::InverterBus>(
-        std::vector<sim::InverterSpec>{{"SN-A1001", "SIM3K6"}, {"SN-A1002", "SIM3K6"}, {"SN-T2001", "SIM10K", true}});
+        std::vector<sim::InverterSpec>{{"SN-A1001", "TX3000"}, {"SN-A1002", "TX3000"}, {"SN-T2001", "TX5000T", true}});
+    plant.bus->SetLive();
     auto& dlu = *plant.dlus.emplace_back(std::make_unique<sim::DluSimulator>());
-    dlu.AddInverter("PV-5000", "DL-INV-01", false);
-    dlu.AddInverter("PV-5000", "DL-INV-02", false);
-    dlu.AddInverter("PV-12K3", "DL-INV-03", true);
+    dlu.SetLive();
+    dlu.AddInverter("TX3000", "DL-INV-01", false);
+    dlu.AddInverter("TX3000", "DL-INV-02", false);
+    dlu.AddInverter("TX5000T", "DL-INV-03", true);
     plant.dluInverters.push_back(3);
     return plant;
 }

@@ -1,0 +1,50 @@
+#include "tests/sim/LiveValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+std::tm LocalTm(std::time_t t)
+{
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+constexpr double kSunrise = 6, kDaylight = 14;  // hours
+
+double Hour(const std::tm& tm)
+{
+    return tm.tm_hour + tm.tm_min / 60.0 + tm.tm_sec / 3600.0;
+}
+
+} // namespace
+
+uint16_t DaylightPower(uint32_t ratedWatts, std::time_t now, unsigned step)
+{
+    const double hour = Hour(LocalTm(now));
+    if (hour <= kSunrise || hour >= kSunrise + kDaylight)
+        return 0;
+    const double sun = std::sin(M_PI * (hour - kSunrise) / kDaylight);
+    const double unsteady = 1.0 - 0.03 * (step % 7) / 6.0;
+    return static_cast<uint16_t>(0.8 * ratedWatts * sun * unsteady);
+}
+
+double DayEnergy::Add(uint16_t watts, std::time_t now)
+{
+    const std::tm tm = LocalTm(now);
+    if (tm.tm_yday != m_day) {
+        m_day = tm.tm_yday;
+        const double since = std::clamp(Hour(tm) - kSunrise, 0.0, kDaylight);
+        m_wh = 0.8 * m_rated * kDaylight / M_PI * (1 - std::cos(M_PI * since / kDaylight));
+    } else if (now > m_last) {
+        m_wh += watts * double(now - m_last) / 3600.0;
+    }
+    m_last = now;
+    return m_wh;
+}
+
+} // namespace sim

@@ -1,0 +1,33 @@
+#pragma once
+// Values of a plant on a sunny day, for the demo: samples stamped with the
+// present time, power that follows the local time of day, and parameter
+// words that every model of the shipped model table takes.
+#include <cstdint>
+#include <ctime>
+
+namespace sim {
+
+// Output of an inverter of that rating at that moment: none before 6:00 and
+// after 20:00, a midday peak of 80 % of the rating, varied a little by step.
+uint16_t DaylightPower(uint32_t ratedWatts, std::time_t now, unsigned step);
+
+// Energy of a day so far: at the first reading of a day what the sun has
+// given since 6:00, then grown by each reading's power over the time since
+// the one before.
+class DayEnergy {
+public:
+    explicit DayEnergy(uint32_t ratedWatts) : m_rated(ratedWatts) {}
+    // Wh so far, after a reading of watts at now.
+    double Add(uint16_t watts, std::time_t now);
+
+private:
+    uint32_t m_rated;
+    double m_wh = 0;
+    std::time_t m_last = 0;
+    int m_day = -1;
+};
+
+// Vpv-Start 250.0 V, T-Start 60 s, Vac 196.0 to 264.0 V, Fac 47.50 to 51.50 Hz.
+inline constexpr uint16_t kLiveParams[10] = {2500, 60, 0, 0, 1960, 2640, 4750, 5150, 0, 0};
+
+} // namespace sim
