@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "plant/store/TraceLog.h"
 #include "platform/Files.h"
@@ -14,14 +16,24 @@ bool SerialMatches(const char (&serial)[16], const char* key)
     return key && platform::FieldText(serial) == std::string_view(key);
 }
 
-void NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
+bool NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
 {
     const char* in = static_cast<const char*>(bytes);
     std::size_t len = strnlen(in, n < 16 ? n : 16);
     while (len > 0 && in[len - 1] == ' ')
         --len;
     std::memset(serial, 0, sizeof serial);
-    std::memcpy(serial, in, len);
+    const std::string_view text(in, len);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        return false;
+    if (platform::IsValidUtf8(text)) {
+        std::memcpy(serial, in, len); // as it came: a serial may fill all 16 bytes
+    } else {
+        const std::string decoded = platform::DecodeText(text, platform::Codepage::Windows1252);
+        const std::string_view cut = platform::CutUtf8(decoded, sizeof serial);
+        std::memcpy(serial, cut.data(), cut.size());
+    }
+    return true;
 }
 
 CPlantStore::CPlantStore()

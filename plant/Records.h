@@ -391,7 +391,10 @@ struct Rs485Frame {
     uint8_t data[256];
 };
 
-// A serial number as it came from a device (n bytes), in the one form in
-// which serials are compared, stored and used as names: the text up to the
-// first zero byte, trailing blanks dropped, zero-filled to 16 bytes.
-void NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n);
+// A serial number (or model) as it came from a device (n bytes), in the one
+// form in which serials are compared, stored and used as names: the text up
+// to the first zero byte, trailing blanks dropped, as UTF-8 (text that is no
+// UTF-8 is taken as Windows-1252), cut at a character boundary to 16 bytes,
+// zero-filled. False, and the field all zero, when the text holds a control
+// byte: a reply that carries one is malformed.
+bool NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n);

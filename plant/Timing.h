@@ -14,6 +14,7 @@ struct Timing {
     int comReadTimeout = 1200;     // silence that ends a receive
     int broadcastInterval = 2000;  // between two broadcast queries of a bus
     int comReopenPause = 5000;     // between two tries to open a port that is missing or failed
+    int failureCountPeriod = 3600000;  // failed replies after the first of a kind are traced as counts this often
     // DLU links over TCP.
     int tcpConnectLimit = 5000;       // a connection attempt gives up after this
     int tcpReceiveLimit = 5000;       // no whole reply within this: the connection counts as lost

@@ -14,6 +14,11 @@ namespace {
 
 // The channel's online word while a worker holds its port.
 constexpr uint32_t kPortHeld = 2;
+std::string SourceText(int address)
+{
+    return address == 0 ? std::string("broadcast") : platform::Format("address %d", address);
+}
+
 // Longest wait of a pass while the port is down, in ms.
 constexpr int64_t kDownSlice = 100;
 
@@ -32,10 +37,9 @@ CComWorker::CComWorker(const Site& site, int32_t index, const uint32_t* retire)
       m_failures(std::make_unique<int[]>(kMaxInverters)),
       m_commandFailures(std::make_unique<int[]>(kMaxInverters)),
       m_missing(std::make_unique<uint8_t[]>(kMaxInverters)),
-      m_describedInPass(std::make_unique<int[]>(kMaxInverters))
+      m_describedInPass(std::make_unique<int[]>(kMaxInverters)),
+      m_failureTrace(std::chrono::milliseconds(doc.timing.failureCountPeriod))
 {
-    for (auto& r : m_logged)
-        r = ReplyResult::Passed;
 }
 
 CComWorker::~CComWorker() = default;
@@ -139,8 +143,6 @@ bool CComWorker::OpenPort()
     m_outageTraced = false;
     m_broadcastCount = 0;
     std::fill_n(m_failures.get(), kMaxInverters, 0);
-    for (auto& r : m_logged)
-        r = ReplyResult::Passed;
     m_store.SetShared(m_channel.online, kPortHeld);
     m_state = kComBroadcast;
     return true;
@@ -211,6 +213,7 @@ bool CComWorker::Pass()
         m_state = kComSchedule;
     else
         RunState();
+    TraceFailureCounts();
     if (m_proto.Port().Failed()) {
         // Unplugged: nothing more can come through this descriptor.
         if (!std::exchange(m_outageTraced, true))
@@ -318,7 +321,11 @@ void CComWorker::Broadcast()
 
 void CComWorker::TakeBroadcastAnswer()
 {
-    NormalizeSerial(m_serial, m_reply.data, 16);
+    if (!NormalizeSerial(m_serial, m_reply.data, 16)) {
+        NoteFailure(0, ReplyResult::WrongReply); // control bytes in a serial: malformed
+        m_state = kComSchedule;
+        return;
+    }
     std::memcpy(m_wireSerial, m_reply.data, 16);
     if (m_serial[0] == '\0') {
         m_state = kComSchedule; // nothing to register under
@@ -366,17 +373,19 @@ void CComWorker::TakeIdentity()
     }
     const uint8_t* data = m_reply.data;
     char serial[16];
-    NormalizeSerial(serial, data + 44, 16);
-    if (std::memcmp(serial, m_serial, 16) != 0) {
-        // Not the inverter the address was given to: a damaged frame whose
-        // sum still matches, or a device that misbehaves. Refused like a
-        // wrong reply; the address stays kept for the registered serial.
+    char model[16];
+    if (!NormalizeSerial(serial, data + 44, 16) || std::memcmp(serial, m_serial, 16) != 0
+        || !NormalizeSerial(model, data + 12, 16)) {
+        // Not the inverter the address was given to, or text no device
+        // sends: a damaged frame whose sum still matches, or a device that
+        // misbehaves. Refused like a wrong reply; the address stays kept
+        // for the registered serial.
         NoteFailure(scratch.busAddress, ReplyResult::WrongReply);
         m_state = kComBroadcast;
         return;
     }
     scratch.threePhase = data[0] == '3' ? 1 : 0;
-    NormalizeSerial(scratch.model, data + 12, 16);
+    std::memcpy(scratch.model, model, 16);
     std::memcpy(scratch.serial, serial, 16);
     InvRecord* rec = PublishScratch();
     if (!rec) {
@@ -384,8 +393,10 @@ void CComWorker::TakeIdentity()
         return;
     }
     m_proto.ConfirmAddress(scratch.busAddress);
-    std::string model(reinterpret_cast<const char*>(data + 12), strnlen(reinterpret_cast<const char*>(data + 12), 16));
-    m_store.TraceLog(platform::Format("login:%s-%s invtl=%d\n", model.c_str(),
+    // The model as sent, blanks and all, in the text the records hold.
+    const std::string sent(reinterpret_cast<const char*>(data + 12), strnlen(reinterpret_cast<const char*>(data + 12), 16));
+    const std::string text = platform::DecodeText(sent, platform::Codepage::Windows1252);
+    m_store.TraceLog(platform::Format("login:%s-%s invtl=%d\n", text.c_str(),
                                     std::string(platform::FieldText(m_serial)).c_str(), m_added));
     MissingOf(rec) = kNeedAll;
     m_state = NextDescription(rec);
@@ -685,21 +696,26 @@ void CComWorker::CyclicReadStep()
 
 void CComWorker::NoteFailure(uint8_t address, ReplyResult r)
 {
-    ReplyResult& logged = m_logged[address <= kMaxBusAddress ? address : 0];
-    if (r == logged)
+    if (!m_failureTrace.Note(address, static_cast<int>(r)))
         return;
-    logged = r;
-    std::string from = address == 0 ? std::string("broadcast") : platform::Format("address %d", address);
-    m_store.TraceLog(platform::Format("COM%u: no valid reply from %s: %s\n", m_comNo, from.c_str(), ReplyResultText(r)));
+    m_store.TraceLog(platform::Format("COM%u: no valid reply from %s: %s\n", m_comNo, SourceText(address).c_str(),
+                                    ReplyResultText(r)));
+}
+
+void CComWorker::TraceFailureCounts()
+{
+    for (const CFailureTrace::Count& c : m_failureTrace.TakeCounts()) {
+        m_store.TraceLog(platform::Format("COM%u: %d more invalid replies from %s, last: %s\n", m_comNo, c.failures,
+                                        SourceText(c.source).c_str(),
+                                        ReplyResultText(static_cast<ReplyResult>(c.lastReason))));
+    }
 }
 
 ReplyResult CComWorker::Receive(ComState step, uint8_t address)
 {
     ReplyResult r = m_proto.ReceiveReply(step, m_reply);
-    if (r == ReplyResult::Passed)
-        m_logged[address <= kMaxBusAddress ? address : 0] = r;
     // A silent broadcast only says that no new inverter is waiting.
-    else if (r != ReplyResult::Stopped && !(step == kComBroadcastReply && r == ReplyResult::Silence))
+    if (r != ReplyResult::Passed && r != ReplyResult::Stopped && !(step == kComBroadcastReply && r == ReplyResult::Silence))
         NoteFailure(address, r);
     return r;
 }

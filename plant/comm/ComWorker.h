@@ -11,6 +11,7 @@
 #include "plant/RegistrationSink.h"
 #include "plant/SampleSink.h"
 #include "plant/comm/CommProto.h"
+#include "plant/comm/FailureTrace.h"
 
 class CComWorker {
 public:
@@ -80,9 +81,9 @@ private:
     void SendPowerFactor();
     void SendPowerLimit();
     void CyclicReadStep();
-    // Receives the reply of a step from a bus address (0 the broadcast). A
-    // failure goes to the trace log once per run of failures of that
-    // address and reason; a success ends the run.
+    // Receives the reply of a step from a bus address (0 the broadcast). The
+    // first failure of each reason per address goes to the trace log, later
+    // ones as a count per address once per failureCountPeriod.
     ReplyResult Receive(ComState step, uint8_t address);
     // Counts a command exchange that got no valid reply; true when the
     // command is to be given up.
@@ -103,8 +104,10 @@ private:
     int& Failures(const InvRecord* inv);
     int& CommandFailures(const InvRecord* inv);
     uint8_t& MissingOf(const InvRecord* inv);
-    // A failed receive of an address, traced unless the run is already.
+    // A failed receive of an address, traced or counted.
     void NoteFailure(uint8_t address, ReplyResult result);
+    // The failure counts of the period that ended, to the trace log.
+    void TraceFailureCounts();
 
     CPlantStore& m_store;
     ISampleSink& m_samples;
@@ -141,6 +144,5 @@ private:
     // missing piece: once per pass, so that a silent one cannot hold the bus.
     std::unique_ptr<int[]> m_describedInPass;
     int m_readPass = 1;
-    // The failure last written to the trace log per bus address.
-    ReplyResult m_logged[kMaxBusAddress + 1];
+    CFailureTrace m_failureTrace;
 };

@@ -78,10 +78,12 @@ DluReceiveResult CDluReplies::DecodeHello(const uint8_t* d, size_t length, DluHe
 {
     if (length < kHelloLength)
         return DluReceiveResult::TooShort;
-    out = {};
+    DluHelloInfo info{};
+    // Control bytes in a name: no DLU sends them.
+    if (!NormalizeSerial(info.model, d + 2, 16) || !NormalizeSerial(info.serial, d + 18, 16))
+        return DluReceiveResult::WrongReply;
+    out = info;
     out.inverterCount = d[1];
-    NormalizeSerial(out.model, d + 2, 16);
-    NormalizeSerial(out.serial, d + 18, 16);
     out.memoryFree = Get32(d + 34);
     out.memoryUsed = Get32(d + 38);
     out.firmware = Get16(d + 42);
@@ -98,8 +100,12 @@ DluReceiveResult CDluReplies::DecodeInverterInfo(const uint8_t* d, size_t length
     if (!target)
         return DluReceiveResult::Ok;
     const int codes = threePhase ? 48 : 32;
-    NormalizeSerial(target->model, d + 1, 16);
-    NormalizeSerial(target->serial, d + 17, 16);
+    char model[16];
+    char serial[16];
+    if (!NormalizeSerial(model, d + 1, 16) || !NormalizeSerial(serial, d + 17, 16))
+        return DluReceiveResult::WrongReply;
+    std::memcpy(target->model, model, 16);
+    std::memcpy(target->serial, serial, 16);
     std::memset(target->dataDesc, 0, sizeof target->dataDesc);
     std::memset(target->paramDesc, 0, sizeof target->paramDesc);
     std::memcpy(target->dataDesc, d + 33, codes);

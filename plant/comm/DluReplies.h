@@ -20,7 +20,8 @@ struct DluHelloInfo {
 // Decoders of the DLU replies. Each takes the data of a reply whose command
 // and status 0 were checked, with its length, and reads nothing beyond it:
 // Ok, or TooShort when the reply lacks data it needs (the outputs are then
-// left alone), or BadTime for a sample time no calendar of ours holds.
+// left alone), or BadTime for a sample time no calendar of ours holds, or
+// WrongReply for a name that holds control bytes (left alone as well).
 class CDluReplies {
 public:
     // Hello (0x02): 97 bytes; the network block begins at offset 65.

@@ -53,13 +53,19 @@ CTcpWorker::CTcpWorker(const Site& site, int linkIndex, uint32_t address, CDluTr
       m_wake(site.wake), m_linkIndex(linkIndex), m_address(address), m_enumRecord(std::make_unique<InvRecord>()),
       m_proto(site.stop, site.store.timing, transport)
 {
-    m_proto.SetTrace([this](const std::string& line) { m_store.TraceLog(line); }, AddressText(address));
-    auto lock = m_store.Lock();
-    if (TcpLink* link = Link()) {
-        StoreShared(link->workerRunning, 1);
-        StoreShared(link->state, kDluStopped);
-        StoreShared(link->dlu, static_cast<DluRecord*>(nullptr));
+    uint16_t port = 0;
+    {
+        auto lock = m_store.Lock();
+        if (TcpLink* link = Link()) {
+            StoreShared(link->workerRunning, 1);
+            StoreShared(link->state, kDluStopped);
+            StoreShared(link->dlu, static_cast<DluRecord*>(nullptr));
+            port = link->port;
+        }
     }
+    // Several DLUs may answer on one address, each on a port of its own.
+    m_linkName = platform::Format("%s:%u", AddressText(address).c_str(), unsigned{port});
+    m_proto.SetTrace([this](const std::string& line) { m_store.TraceLog(line); }, m_linkName);
 }
 
 void CTcpWorker::Run()
@@ -250,7 +256,7 @@ bool CTcpWorker::Login(const DluHelloInfo& info)
     }
     if (m_dluIndex < 0) {
         m_store.TraceLog(platform::Format("DLU table full: %s-%s at %s refused\n", model.c_str(), serial.c_str(),
-                                        AddressText(m_address).c_str()));
+                                        m_linkName.c_str()));
         return false;
     }
     m_store.TraceLog(platform::Format("login : %s-%s invtl = %d\n", model.c_str(), serial.c_str(), info.inverterCount));

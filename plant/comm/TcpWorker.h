@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <memory>
 
 #include "plant/PlantStore.h"
@@ -70,6 +71,8 @@ private:
     platform::Event& m_wake;
     int m_linkIndex;
     uint32_t m_address;
+    // Address and port, as the trace log names the link.
+    std::string m_linkName;
     CDSProto::Action m_action = CDSProto::kConnect;
     int m_passCounter = 0;
     // ms of the last pass's sleep, waited at the start of the next pass.

@@ -356,7 +356,7 @@ TEST(ComWorkerThreads, FailuresAreCountedPerInverter)
     EXPECT_EQ(a.linkState, kLinkOnline);
 }
 
-TEST(ComWorkerThreads, AFailedReplyIsLoggedOncePerRunWithItsReason)
+TEST(ComWorkerThreads, AFailedReplyIsLoggedOncePerAddressAndReason)
 {
     WorkerOnBus w({{"A1"}, {"B2"}});
     ASSERT_TRUE(w.RegisterAll(2));
@@ -390,7 +390,7 @@ TEST(ComWorkerThreads, AFailedReplyIsLoggedOncePerRunWithItsReason)
     w.bus.SetSilent(0, true);
     w.AwaitSilence();
     passes(2);
-    EXPECT_EQ(lines(silence), 2); // a success ended the first run
+    EXPECT_EQ(lines(silence), 1); // counted now, not traced again
     EXPECT_EQ(lines("address 2"), 0);
 }
 
@@ -771,4 +771,41 @@ TEST(ComWorkerThreads, AnAdapterPluggedInAfterTheStartIsUsed)
     EXPECT_EQ(Count(ReadFile("corvanta.log"), "COM1: cannot open"), 1u);
     doc->OnCloseDocument(); // the worker is joined however it started
     EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
+}
+
+// A noisy bus adds a line per address and reason, then one count per
+// address and period, however many replies it spoils.
+TEST(ComWorkerThreads, FailuresOfANoisyBusAreCountedPerPeriod)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}});
+    w.doc->recordSettings.requestInterval = 0;
+    ASSERT_TRUE(w.RegisterAll(2));
+    w.Quiet();
+    w.bus.SetCorruptRate(0.5, 7);
+    ASSERT_TRUE(w.RunUntil([&] { return w.bus.CorruptedReplies() >= 20; }, 20000));
+    const std::string badSum = ": bad checksum\n";
+    const std::string log = ReadFile("corvanta.log");
+    EXPECT_EQ(Count(log, "from address 1: bad checksum\n"), 1u) << log;
+    EXPECT_EQ(Count(log, "from address 2: bad checksum\n"), 1u) << log;
+    EXPECT_EQ(Count(log, "more invalid replies"), 0u) << log;
+}
+
+// A serial in Windows-1252 is registered and read as UTF-8; a serial holding a control byte is refused like a malformed reply.
+TEST(ComWorkerThreads, SerialsAreTextOrRefused)
+{
+    sim::InverterBus bus({{"A1"}, {"Z\xE4" "2"}, {"B\x07" "3"}});
+    auto doc = DocOnBus(bus);
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] {
+        return AllSampled(channel, 2, 1)
+               && ReadFile("corvanta.log").find("from broadcast: wrong reply\n") != std::string::npos;
+    }));
+    {
+        auto lock = doc->Lock();
+        EXPECT_EQ(channel.deviceCount, 2);
+        EXPECT_NE(doc->FindDeviceBySerial("Z\xC3\xA4" "2"), nullptr);
+    }
+    doc->OnCloseDocument();
+    EXPECT_EQ(ReadFile("corvanta.log").find("\x07"), std::string::npos);
 }

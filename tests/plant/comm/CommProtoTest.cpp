@@ -217,17 +217,26 @@ TEST(CommProto, NormalizeSerial)
     struct Case {
         std::string bytes;
         std::string serial;
+        bool text = true;
     } cases[] = {
         {"ABC             ", "ABC"},
         {std::string("ABC\0XYZ", 7), "ABC"},
         {"0123456789ABCDEF", "0123456789ABCDEF"},
         {"A B  ", "A B"},
         {"                ", ""},
+        // Text that is no UTF-8 is Windows-1252, cut at a character boundary.
+        {"Z\xE4hler \x80", "Z\xC3\xA4hler \xE2\x82\xAC"},
+        {"\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4", "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"},
+        {"Z\xC3\xA4hler", "Z\xC3\xA4hler"},
+        // Control bytes: no device sends them.
+        {"AB\x01", "", false},
+        {"AB\r\nC", "", false},
+        {"A\x7F", "", false},
     };
     for (auto& c : cases) {
         char serial[16];
         std::memset(serial, 'x', 16);
-        NormalizeSerial(serial, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(NormalizeSerial(serial, c.bytes.data(), c.bytes.size()), c.text) << c.bytes;
         char expected[16] = {};
         std::memcpy(expected, c.serial.data(), c.serial.size());
         EXPECT_EQ(std::memcmp(serial, expected, 16), 0) << c.bytes;

@@ -5,9 +5,11 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "plant/comm/DluReplies.h"
+#include "platform/Text.h"
 #include "platform/Time.h"
 #include "tests/sim/DluSim.h"
 
@@ -160,7 +162,8 @@ TEST(DluReplies, TooShortRepliesLeaveTheOutputsAlone)
     EXPECT_EQ(used + free, 11u);
     EXPECT_EQ(s.time.GetTime(), 0);
 
-    EXPECT_EQ(CDluReplies::DecodeInverterInfo(d.data(), 113, inv), D::Ok);
+    const Bytes named(200, 'A');
+    EXPECT_EQ(CDluReplies::DecodeInverterInfo(named.data(), 113, inv), D::Ok);
     EXPECT_EQ(inv->threePhase, 1u);
     EXPECT_EQ(CDluReplies::DecodeParamWords(d.data(), 17, words, 20), D::Ok);  // no words: nothing copied
     EXPECT_EQ(words[0], 0);
@@ -195,3 +198,36 @@ TEST(DluReplies, ASampleTimeOutsideTheCalendarIsRefused)
 }
 
 } // namespace
+
+// Names come as text: control bytes make the reply malformed, bytes that
+// are no UTF-8 are Windows-1252 and stored as UTF-8.
+TEST(DluReplies, NamesAreTextOrTheReplyIsRefused)
+{
+    using D = DluReceiveResult;
+    struct Case {
+        std::string serial;
+        D result;
+        std::string stored;
+    } const cases[] = {
+        {"DL-INV-01", D::Ok, "DL-INV-01"},
+        {"Z\xE4hler-7", D::Ok, "Z\xC3\xA4hler-7"},
+        {"DL\x01INV", D::WrongReply, ""},
+        {"DL\nINV", D::WrongReply, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Bytes info(97, 0);
+        std::memcpy(info.data() + 1, "PV-5000", 7);
+        std::memcpy(info.data() + 17, c.serial.data(), c.serial.size());
+        auto inv = std::make_unique<InvRecord>();
+        EXPECT_EQ(CDluReplies::DecodeInverterInfo(info.data(), info.size(), inv.get()), c.result);
+        EXPECT_EQ(std::string(platform::FieldText(inv->serial)), c.stored);
+
+        Bytes hello(97, 0);
+        std::memcpy(hello.data() + 2, "DLU-4000", 8);
+        std::memcpy(hello.data() + 18, c.serial.data(), c.serial.size());
+        DluHelloInfo info2{};
+        EXPECT_EQ(CDluReplies::DecodeHello(hello.data(), hello.size(), info2), c.result);
+        EXPECT_EQ(std::string(platform::FieldText(info2.serial)), c.stored);
+    }
+}

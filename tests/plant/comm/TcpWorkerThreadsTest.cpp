@@ -252,7 +252,7 @@ TEST_F(TcpWorkerThreads, ANoisyLinkIsTracedOncePerRunOfFailures)
 {
     CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
-    const std::string bad = "DLU 127.0.0.1: no usable reply to 0x13: bad CRC\n";
+    const std::string bad = platform::Format("DLU 127.0.0.1:%u: no usable reply to 0x13: bad CRC\n", dlu.Port());
     dlu.CorruptCrc(6);
     int reads = dlu.Count(0x13);
     ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= reads + 8; }));
@@ -424,7 +424,8 @@ TEST_F(TcpWorkerThreads, ATwentyFifthDluIsRefused)
     EXPECT_EQ(doc->dluCount, kMaxDlus);
     EXPECT_EQ(doc->inverterCount, 0);
     EXPECT_EQ(doc->tcpLinks[0].state, 0u);
-    EXPECT_NE(testing_support::ReadFile("corvanta.log").find("DLU table full: DLU-4000-DL20240001 at 127.0.0.1 refused"),
+    EXPECT_NE(testing_support::ReadFile("corvanta.log")
+                  .find(platform::Format("DLU table full: DLU-4000-DL20240001 at 127.0.0.1:%u refused", dlu.Port())),
               std::string::npos);
 }
 
