@@ -38,7 +38,7 @@ CComWorker::CComWorker(const Site& site, int32_t index, const uint32_t* retire)
       m_commandFailures(std::make_unique<int[]>(kMaxInverters)),
       m_missing(std::make_unique<uint8_t[]>(kMaxInverters)),
       m_describedInPass(std::make_unique<int[]>(kMaxInverters)),
-      m_failureTrace(std::chrono::milliseconds(doc.timing.failureCountPeriod))
+      m_failureTrace(std::chrono::milliseconds(site.store.timing.failureCountPeriod))
 {
 }
 
