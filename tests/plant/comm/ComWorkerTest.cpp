@@ -59,10 +59,14 @@ struct WorkerOnBus {
     void AwaitDueReplies() { ReadTimeout(kDueReplyWait); }
     void AwaitSilence() { ReadTimeout(static_cast<uint32_t>(doc->timing.comReadTimeout)); }
 
-    // Passes until done() holds; false when it never does.
-    bool RunUntil(const std::function<bool()>& done, int maxPasses = 2000)
+    // Passes until done() holds; false when it never does: within maxPasses,
+    // or, without a count, within the generous wait limit, since some steps
+    // (an address asked again, the request interval) follow the clock, not
+    // the passes, and passes are quicker or slower with the machine's load.
+    bool RunUntil(const std::function<bool()>& done, int maxPasses = 0)
     {
-        for (int k = 0; k < maxPasses; ++k) {
+        const auto end = std::chrono::steady_clock::now() + testing_support::kWaitLimit;
+        for (int k = 0; maxPasses > 0 ? k < maxPasses : std::chrono::steady_clock::now() < end; ++k) {
             if (done())
                 return true;
             if (!(worker->State() == 0 && !states.empty() && states.back() == 0))
