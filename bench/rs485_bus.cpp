@@ -43,7 +43,7 @@ struct Plant {
         doc->timing.comReadTimeout = 50;
         doc->timing.broadcastInterval = 20;
         doc->recordSettings.requestInterval = 3600;
-        worker = std::make_unique<CComWorker>(*doc, 0);
+        worker = std::make_unique<CComWorker>(doc->Runtime().ComSite(0), 0);
         if (!worker->Start())
             std::abort();
         while (doc->comChannels[0].deviceCount < kInverters || worker->State() != 129)
@@ -85,7 +85,7 @@ void Report(benchmark::State& state, double seconds, uint64_t bytes)
 void BM_CyclicReadCycle(benchmark::State& state)
 {
     Plant& p = ThePlant();
-    CCommProto& proto = p.doc->comProtos[0];
+    CCommProto& proto = p.doc->Runtime().comProtos[0];
     proto.broadcastInterval = std::chrono::hours(1);
     proto.lastBroadcast = Clock::now();
     p.worker->SetState(129);
@@ -110,13 +110,13 @@ void BM_WorkerCycle(benchmark::State& state)
 {
     Plant& p = ThePlant();
     p.doc->timing = Timing{};
-    p.doc->comProtos[0].broadcastInterval = std::chrono::milliseconds(p.doc->timing.broadcastInterval);
-    p.doc->comProtos[0].Port().SetTimeouts(static_cast<uint32_t>(p.doc->timing.comReadTimeout), 1200);
+    p.doc->Runtime().comProtos[0].broadcastInterval = std::chrono::milliseconds(p.doc->timing.broadcastInterval);
+    p.doc->Runtime().comProtos[0].Port().SetTimeouts(static_cast<uint32_t>(p.doc->timing.comReadTimeout), 1200);
     p.doc->recordSettings.requestInterval = 30;
     double seconds = 0;
     uint64_t bytes = 0;
     for (auto _ : state) {
-        p.doc->comProtos[0].lastCyclicRead = {}; // due now
+        p.doc->Runtime().comProtos[0].lastCyclicRead = {}; // due now
         auto before = p.Reads();
         uint64_t b0 = p.bus->WireBytes();
         auto t0 = Clock::now();

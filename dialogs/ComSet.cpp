@@ -335,9 +335,9 @@ void CComSet::OnOK()
     }
     for (int i = 0; i < kMaxComChannels; ++i)
         if (channelsOff[i])
-            doc.StopComWorker(i);
+            doc.Runtime().StopComWorker(i);
     if (linksChange)
-        doc.StopTcpWorkers();
+        doc.Runtime().StopTcpWorkers();
     {
         auto lock = doc.Lock();
         const int countBefore = std::clamp(doc.tcpLinkCount, 0, kMaxTcpLinks);

@@ -47,7 +47,7 @@ void CheckAddresses(CCorvantaDoc& doc, const ComChannel& channel)
 // interface asks of an inverter meanwhile.
 void Steer(CCorvantaDoc& doc, CComScriptPort& line)
 {
-    CCommProto& proto = doc.comProtos[0];
+    CCommProto& proto = doc.Runtime().comProtos[0];
     const ComChannel& channel = doc.comChannels[0];
     const auto now = CCommProto::Clock::now();
     const uint8_t c = line.Take();
@@ -103,9 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // sees every section the session wrote.
     doc->timing.settingsBurst = 0;
     CComScriptPort line(data, size);
-    doc->comProtos[0].UsePort(&line);
+    doc->Runtime().comProtos[0].UsePort(&line);
     {
-        CComWorker worker(*doc, 0);
+        CComWorker worker(doc->Runtime().ComSite(0), 0);
         Check(worker.Start());
         const ComChannel& channel = doc->comChannels[0];
         // Once the script is spent, a few more passes show what silence does.
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto saved = IniSize(folder);
     doc->SaveAllDeviceSettings();
     Check(IniSize(folder) == saved);
-    doc->comProtos[0].UsePort(nullptr);
+    doc->Runtime().comProtos[0].UsePort(nullptr);
     // Ended here, while the process-wide events it uses still exist.
     folder.EndDocument();
     return 0;

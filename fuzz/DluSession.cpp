@@ -141,7 +141,7 @@ uintmax_t Session(const uint8_t* data, size_t size)
 
     CDluFuzzTransport transport(data + skip, size - skip);
     {
-        CTcpWorker worker(*doc, 0, kAddress, &transport);
+        CTcpWorker worker(doc->Runtime().TcpSite(0), 0, kAddress, &transport);
         int idle = 0;
         for (int pass = 0; pass < kPasses && idle < 3; ++pass) {
             if (pass == raiseAt)

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     InvSample sample;
     InvSample3P block;
-    Doc().BuildCyclicSample(values, *inv, sample, block);
+    CComWorker::BuildCyclicSample(Doc(), values, *inv, sample, block);
     // E-Total's low word never poses as L1's energy; error bits in Wait mean a fault.
     Check(block.ETotal[0] == 0);
     Check(sample.errorBits == 0 || sample.mode != kModeWait);

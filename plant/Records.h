@@ -1,6 +1,32 @@
 #pragma once
 // Plain records shared by the document, its workers and the views.
 // Fixed-size arrays only; cleared with = {}.
+//
+// Shared fields, one rule: a field that two threads touch is written under
+// the store's lock (CPlantStore::Lock). A single word is written atomically
+// as well, with SetShared, or with platform::StoreShared where the lock is
+// already held, so that it may be read without the lock through GetShared or
+// platform::LoadShared. Data of more than one word is read under the lock.
+//
+// Who writes what (UI: the user-interface thread; worker: the COM or TCP
+// worker of the device's link; recorder: the sample recorder, on that worker):
+// - InvRecord: model, serial, busAddress, descriptions, threePhase,
+//   paramWords, linkState, answered: worker. samples, samples3P,
+//   sampleCount, writeIndex, the open fault and warning, lastFaultMode,
+//   lastHistTime, lastHistIndex: recorder. alias, selected, treeNode,
+//   lastStateDrawn, reportMark, overviewChannels: UI. Request words
+//   (resetRequest, renameRequest, powerFactor, powerLimit) and a linkState of
+//   kLinkRemoveRequested: the UI raises them, the worker settles them.
+//   writeQueue: the UI queues, the worker takes.
+// - DluRecord: model, serial, firmware, memory, inverters, inverterCount,
+//   loggedIn, ipText: TCP worker. alias, treeNode, sampling and network as
+//   edited: UI. Request words: raised by the UI, settled by the TCP worker.
+// - ComChannel: port settings and enabled: UI. linkStatus, online,
+//   workerRunning, devices, deviceCount: COM worker.
+// - TcpLink: ip, port: UI. state, workerRunning, dlu: TCP worker (cleared by
+//   the worker runtime when it stops the workers).
+// - The store's counts: inverterCount, dluCount, portInverterCount: workers;
+//   insideRecordWindow: recorder; settings blocks, language, recordingOn: UI.
 #include <cstddef>
 #include <cstdint>
 

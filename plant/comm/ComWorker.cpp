@@ -5,8 +5,9 @@
 #include <cstring>
 #include <utility>
 
-#include "plant/CorvantaDoc.h"
+#include "plant/DataItems.h"
 #include "plant/comm/CommProto.h"
+#include "platform/Event.h"
 #include "platform/Text.h"
 
 namespace {
@@ -23,31 +24,95 @@ constexpr int64_t kDownSlice = 100;
 
 } // namespace
 
-CComWorker::CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire)
-    : m_doc(doc),
+CComWorker::CComWorker(const Site& site, int32_t index, const uint32_t* retire)
+    : m_store(site.store),
+      m_samples(site.samples),
+      m_registrations(site.registrations),
+      m_stop(site.stop),
       m_index(index),
       m_retire(retire),
-      m_proto(doc.comProtos[index]),
-      m_channel(doc.comChannels[index]),
+      m_proto(site.proto),
+      m_channel(site.store.comChannels[index]),
       m_scratch(std::make_unique<InvRecord>()),
       m_failures(std::make_unique<int[]>(kMaxInverters)),
       m_commandFailures(std::make_unique<int[]>(kMaxInverters)),
       m_missing(std::make_unique<uint8_t[]>(kMaxInverters)),
       m_describedInPass(std::make_unique<int[]>(kMaxInverters)),
-      m_failureTrace(std::chrono::milliseconds(doc.timing.failureCountPeriod))
+      m_failureTrace(std::chrono::milliseconds(site.store.timing.failureCountPeriod))
 {
 }
 
 CComWorker::~CComWorker() = default;
 
+void CComWorker::BuildCyclicSample(const CPlantStore& store, const Rs485Frame& reply, const InvRecord& inv,
+                                   InvSample& sample, InvSample3P& block)
+{
+    sample = {};
+    block = {};
+    sample.time = CTime::GetCurrentTime();
+    uint8_t codes[sizeof inv.dataDesc];
+    int count;
+    bool threePhase;
+    {
+        auto lock = store.Lock();
+        std::memcpy(codes, inv.dataDesc, sizeof codes);
+        count = inv.dataDescCount;
+        threePhase = inv.threePhase != 0;
+    }
+    // Values beyond the description have no code and are left out.
+    int n = std::min(reply.length / 2, count);
+    for (int i = 0; i < n; ++i) {
+        auto value = static_cast<uint16_t>(reply.data[2 * i] << 8 | reply.data[2 * i + 1]);
+        int code = codes[i];
+        SetSampleField(code, value, sample);
+        if (!threePhase || code < 65)
+            continue;
+        // Per-phase codes: L1's code, plus 64 for L2, plus 128 for L3.
+        int phase = (code - 65) / 64;
+        if (phase > 2)
+            continue;
+        switch (code - 64 * phase) {
+        case kItemIacL1: block.Iac[phase] = value; break;
+        case kItemVacL1: block.Vac[phase] = value; break;
+        case kItemFacL1: block.Fac[phase] = value; break;
+        case kItemPacL1: block.Pac[phase] = value; break;
+        case kItemETotalL1:
+            // Code 72 is the low word of E-Total; L1 has no energy code of its own.
+            if (phase > 0)
+                block.ETotal[phase] = value;
+            break;
+        default: break;
+        }
+    }
+    if (sample.errorBits != 0 && sample.mode == kModeWait)
+        sample.mode = kModeFault;
+}
+
+uint32_t CComWorker::DecodeCyclicData(const CPlantStore& store, ISampleSink& samples, const Rs485Frame& reply,
+                                      InvRecord* inv)
+{
+    if (!inv)
+        return 0;
+    {
+        // A reply read before the description would store a sample of zeros.
+        auto lock = store.Lock();
+        if (inv->dataDescCount == 0)
+            return 0;
+    }
+    InvSample sample;
+    InvSample3P block;
+    BuildCyclicSample(store, reply, *inv, sample, block);
+    return samples.StoreSample(inv, &sample, inv->threePhase ? &block : nullptr);
+}
+
 bool CComWorker::Start()
 {
     *m_scratch = {};
-    m_portNo = m_doc.GetShared(m_channel.portNo);
+    m_portNo = m_store.GetShared(m_channel.portNo);
     m_comNo = m_portNo;
-    m_proto.Attach(&m_doc, &m_doc.ComStopEvent());
-    m_proto.broadcastInterval = std::chrono::milliseconds(m_doc.timing.broadcastInterval);
-    m_doc.SetShared(m_channel.workerRunning, 1);
+    m_proto.Attach(&m_store, &m_stop);
+    m_proto.broadcastInterval = std::chrono::milliseconds(m_store.timing.broadcastInterval);
+    m_store.SetShared(m_channel.workerRunning, 1);
     return OpenPort();
 }
 
@@ -56,15 +121,15 @@ bool CComWorker::OpenPort()
     // The bus always runs at 9600 baud, 8 data bits, whatever Melrix.ini says.
     if (!m_proto.OpenPort(static_cast<int32_t>(m_portNo), 9600, 8, 0, 1)) {
         if (!std::exchange(m_outageTraced, true))
-            m_doc.TraceLog(platform::Format("COM%u: cannot open %s\n", m_comNo,
+            m_store.TraceLog(platform::Format("COM%u: cannot open %s\n", m_comNo,
                                             CSeries::DeviceName(static_cast<int32_t>(m_comNo)).c_str()));
         TakeDown();
         return false;
     }
-    m_proto.Port().SetTimeouts(static_cast<uint32_t>(m_doc.timing.comReadTimeout), 1200);
+    m_proto.Port().SetTimeouts(static_cast<uint32_t>(m_store.timing.comReadTimeout), 1200);
     {
         // Inverters that an earlier worker of the channel left undescribed.
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         for (int i = 0; i < m_channel.deviceCount; ++i) {
             if (const InvRecord* inv = m_channel.devices[i]) {
                 MissingOf(inv) = static_cast<uint8_t>((inv->dataDescCount == 0 ? kNeedDataDesc : 0) |
@@ -78,7 +143,7 @@ bool CComWorker::OpenPort()
     m_outageTraced = false;
     m_broadcastCount = 0;
     std::fill_n(m_failures.get(), kMaxInverters, 0);
-    m_doc.SetShared(m_channel.online, kPortHeld);
+    m_store.SetShared(m_channel.online, kPortHeld);
     m_state = kComBroadcast;
     return true;
 }
@@ -87,14 +152,14 @@ void CComWorker::TakeDown()
 {
     m_proto.ClosePort();
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         for (int i = 0; i < m_channel.deviceCount && m_channel.devices[i]; ++i)
-            m_doc.SetShared(m_channel.devices[i]->linkState, kLinkOffline);
-        m_doc.SetShared(m_channel.linkStatus, kComIdle);
-        m_doc.SetShared(m_channel.online, 0);
+            platform::StoreShared(m_channel.devices[i]->linkState, kLinkOffline);
+        platform::StoreShared(m_channel.linkStatus, kComIdle);
+        platform::StoreShared(m_channel.online, 0);
     }
     m_portDown = true;
-    m_reopenAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_doc.timing.comReopenPause);
+    m_reopenAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_store.timing.comReopenPause);
 }
 
 void CComWorker::AwaitPort()
@@ -102,7 +167,7 @@ void CComWorker::AwaitPort()
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_reopenAt - std::chrono::steady_clock::now());
     if (left.count() > 0) {
         // In short waits, so that a disabled channel or a retirement is seen soon.
-        m_doc.ComStopEvent().Wait(static_cast<int>(std::min<int64_t>(left.count(), kDownSlice)));
+        m_stop.Wait(static_cast<int>(std::min<int64_t>(left.count(), kDownSlice)));
         return;
     }
     OpenPort();
@@ -118,23 +183,23 @@ uint32_t CComWorker::Run()
 
 bool CComWorker::Pass()
 {
-    platform::Event& stop = m_doc.ComStopEvent();
-    if (stop.Wait(m_doc.timing.comStopWait)) {
+    platform::Event& stop = m_stop;
+    if (stop.Wait(m_store.timing.comStopWait)) {
         // Closing: the inverters keep their link states.
         m_proto.ClosePort();
-        m_doc.SetShared(m_channel.workerRunning, 0);
+        m_store.SetShared(m_channel.workerRunning, 0);
         return false;
     }
     if (++m_passCount >= 10) {
         m_passCount = 0;
-        if (!m_doc.IsComPortConfigured(m_portNo)) {
+        if (!m_store.IsComPortConfigured(m_portNo)) {
             Finish();
             return false;
         }
     }
-    if (m_doc.GetShared(m_channel.enabled) == 0) {
+    if (m_store.GetShared(m_channel.enabled) == 0) {
         m_portNo = 0;
-        m_doc.SetShared(m_channel.workerRunning, 0);
+        m_store.SetShared(m_channel.workerRunning, 0);
     }
     if (m_retire && platform::LoadShared(*m_retire)) {
         Finish();
@@ -152,29 +217,29 @@ bool CComWorker::Pass()
     if (m_proto.Port().Failed()) {
         // Unplugged: nothing more can come through this descriptor.
         if (!std::exchange(m_outageTraced, true))
-            m_doc.TraceLog(platform::Format("COM%u: %s failed, closed until it opens again\n", m_comNo,
+            m_store.TraceLog(platform::Format("COM%u: %s failed, closed until it opens again\n", m_comNo,
                                             CSeries::DeviceName(static_cast<int32_t>(m_comNo)).c_str()));
         TakeDown();
         return true;
     }
-    stop.Wait(m_doc.timing.workerSleep);
+    stop.Wait(m_store.timing.workerSleep);
     return true;
 }
 
 void CComWorker::Finish()
 {
     TakeDown();
-    m_doc.SetShared(m_channel.workerRunning, 0);
+    m_store.SetShared(m_channel.workerRunning, 0);
 }
 
 int32_t CComWorker::RequestInterval() const
 {
-    return static_cast<int32_t>(m_doc.GetShared(m_doc.recordSettings.requestInterval));
+    return static_cast<int32_t>(m_store.GetShared(m_store.recordSettings.requestInterval));
 }
 
-int& CComWorker::Failures(const InvRecord* inv) { return m_failures[inv - m_doc.inverters]; }
-int& CComWorker::CommandFailures(const InvRecord* inv) { return m_commandFailures[inv - m_doc.inverters]; }
-uint8_t& CComWorker::MissingOf(const InvRecord* inv) { return m_missing[inv - m_doc.inverters]; }
+int& CComWorker::Failures(const InvRecord* inv) { return m_failures[inv - m_store.inverters]; }
+int& CComWorker::CommandFailures(const InvRecord* inv) { return m_commandFailures[inv - m_store.inverters]; }
+uint8_t& CComWorker::MissingOf(const InvRecord* inv) { return m_missing[inv - m_store.inverters]; }
 
 void CComWorker::RunState()
 {
@@ -188,7 +253,7 @@ void CComWorker::RunState()
     switch (m_state) {
     case kComSchedule:
         m_state = m_proto.NextAction(RequestInterval(), m_channel);
-        m_doc.SetShared(m_channel.linkStatus, kComPolled);
+        m_store.SetShared(m_channel.linkStatus, kComPolled);
         break;
     case kComBroadcast: Broadcast(); break;
     case kComBroadcastReply:
@@ -226,7 +291,7 @@ void CComWorker::RunState()
     case kComPowerLimitReply: {
         ReplyResult r = Receive(m_state, dev ? dev->busAddress : 0);
         if (r == ReplyResult::Passed && dev)
-            m_doc.SetShared(m_state == kComPowerFactorReply ? dev->powerFactor.request : dev->powerLimit.request,
+            m_store.SetShared(m_state == kComPowerFactorReply ? dev->powerFactor.request : dev->powerLimit.request,
                             kRequestDone);
         // A missing acknowledgement lets the cyclic read go on.
         m_state = r == ReplyResult::Passed || IsNoReply(r) ? kComCyclicRead : kComSchedule;
@@ -267,13 +332,13 @@ void CComWorker::TakeBroadcastAnswer()
         return;
     }
     std::memcpy(m_scratch->serial, m_serial, 16);
-    m_doc.SetShared(m_channel.linkStatus, kComPolled);
+    m_store.SetShared(m_channel.linkStatus, kComPolled);
     m_state = kComRegister;
 }
 
 void CComWorker::RegisterAddress()
 {
-    m_doc.SetShared(m_channel.linkStatus, kComPolled);
+    m_store.SetShared(m_channel.linkStatus, kComPolled);
     *m_scratch = {};
     std::memcpy(m_scratch->serial, m_serial, 16);
     std::memcpy(m_request.data, m_wireSerial, 16);
@@ -331,7 +396,7 @@ void CComWorker::TakeIdentity()
     // The model as sent, blanks and all, in the text the records hold.
     const std::string sent(reinterpret_cast<const char*>(data + 12), strnlen(reinterpret_cast<const char*>(data + 12), 16));
     const std::string text = platform::DecodeText(sent, platform::Codepage::Windows1252);
-    m_doc.TraceLog(platform::Format("login:%s-%s invtl=%d\n", text.c_str(),
+    m_store.TraceLog(platform::Format("login:%s-%s invtl=%d\n", text.c_str(),
                                     std::string(platform::FieldText(m_serial)).c_str(), m_added));
     MissingOf(rec) = kNeedAll;
     m_state = NextDescription(rec);
@@ -350,11 +415,11 @@ InvRecord* CComWorker::PublishScratch()
         return false;
     };
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         // No two records share an address on a bus.
         if (addressTaken())
             return nullptr;
-        if (InvRecord* known = m_doc.FindDeviceBySerial(serial.c_str()))
+        if (InvRecord* known = m_store.FindDeviceBySerial(serial.c_str()))
             return known; // left where it is; the description reads refresh it
     }
 
@@ -366,15 +431,15 @@ InvRecord* CComWorker::PublishScratch()
     fresh.linkState = kLinkOnline;
     fresh.threePhase = scratch.threePhase;
     fresh.answered = 1;
-    CCorvantaDoc::PrepareNewDevice(fresh);
-    m_doc.LoadRegisteredDevice(&fresh);
+    CPlantStore::PrepareNewDevice(fresh);
+    m_registrations.InverterRegistered(&fresh);
 
-    auto lock = m_doc.Lock();
-    if (InvRecord* known = m_doc.FindDeviceBySerial(serial.c_str()))
+    auto lock = m_store.Lock();
+    if (InvRecord* known = m_store.FindDeviceBySerial(serial.c_str()))
         return known;
     if (m_channel.deviceCount >= kMaxPortDevices || addressTaken())
         return nullptr;
-    InvRecord* rec = m_doc.FindOrAddDevice(serial.c_str());
+    InvRecord* rec = m_store.FindOrAddDevice(serial.c_str());
     if (!rec)
         return nullptr;
     ++m_proto.registeredCount;
@@ -382,8 +447,8 @@ InvRecord* CComWorker::PublishScratch()
     *rec = fresh;
     int n = m_channel.deviceCount;
     m_channel.devices[n] = rec;
-    m_doc.portInverters[m_index][n] = rec;
-    m_doc.SetShared(m_channel.deviceCount, n + 1);
+    m_store.portInverters[m_index][n] = rec;
+    platform::StoreShared(m_channel.deviceCount, n + 1);
     return rec;
 }
 
@@ -402,7 +467,7 @@ ComState CComWorker::NextDescription(const InvRecord* rec)
 void CComWorker::DescribeAgain(InvRecord* inv)
 {
     InvRecord& scratch = *m_scratch;
-    auto lock = m_doc.Lock();
+    auto lock = m_store.Lock();
     std::memcpy(scratch.serial, inv->serial, 16);
     std::memcpy(scratch.model, inv->model, 16);
     scratch.busAddress = inv->busAddress;
@@ -426,8 +491,8 @@ void CComWorker::CopyDescriptions(ComState step)
     else
         CCommProto::DecodeParamValues(m_reply, scratch);
 
-    auto lock = m_doc.Lock();
-    InvRecord* rec = m_doc.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str());
+    auto lock = m_store.Lock();
+    InvRecord* rec = m_store.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str());
     if (!rec) {
         m_state = kComSchedule;
         return;
@@ -443,7 +508,7 @@ void CComWorker::CopyDescriptions(ComState step)
         MissingOf(rec) = static_cast<uint8_t>((MissingOf(rec) & ~kNeedParamDesc) | kNeedParamValues);
     } else {
         for (int i = 0; i < 10; ++i)
-            m_doc.SetShared(rec->paramWords[i], scratch.paramWords[i]);
+            platform::StoreShared(rec->paramWords[i], scratch.paramWords[i]);
         MissingOf(rec) &= ~kNeedParamValues;
     }
     m_state = NextDescription(rec);
@@ -476,23 +541,23 @@ void CComWorker::FinishCommand(ComState step)
         } else if (CommandFailed(dev)) {
             // The write stays queued for a few tries, not for ever: the bus is
             // not read while a command is pending.
-            m_doc.PopParamWrite(dev);
-            m_doc.TraceLog(platform::Format("param write to %s not acknowledged, dropped\n", serial.c_str()));
+            m_store.PopParamWrite(dev);
+            m_store.TraceLog(platform::Format("param write to %s not acknowledged, dropped\n", serial.c_str()));
         }
         break;
     case kComRemoveReply:
         if (r == ReplyResult::Passed) {
-            m_doc.SetShared(dev->linkState, kLinkRemoved);
+            m_store.SetShared(dev->linkState, kLinkRemoved);
         } else if (CommandFailed(dev)) {
-            m_doc.SetShared(dev->linkState, kLinkOffline);
-            m_doc.TraceLog(platform::Format("removal of %s not acknowledged\n", serial.c_str()));
+            m_store.SetShared(dev->linkState, kLinkOffline);
+            m_store.TraceLog(platform::Format("removal of %s not acknowledged\n", serial.c_str()));
         }
         break;
     case kComResetReply:
         if (r == ReplyResult::Passed)
-            m_doc.SetShared(dev->resetRequest, kRequestDone);
+            m_store.SetShared(dev->resetRequest, kRequestDone);
         else if (r == ReplyResult::WrongReply || CommandFailed(dev))
-            m_doc.SetShared(dev->resetRequest, kRequestFailed);
+            m_store.SetShared(dev->resetRequest, kRequestFailed);
         break;
     default:
         break;
@@ -516,7 +581,7 @@ void CComWorker::SendPowerFactor()
     InvRecord* dev = m_proto.commandDevice;
     PowerFactorSetting pf;
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         if (!StillPending(dev, &InvRecord::powerFactor) ||
             platform::LoadShared(dev->powerFactor.status) >= kPowerFactorTries) {
             m_state = kComSchedule;
@@ -528,12 +593,12 @@ void CComWorker::SendPowerFactor()
     uint8_t data[8];
     if (CCommProto::PowerFactorData(pf.mode, pf.values, data) < 0) {
         // A mode the inverter has no command for fails at once.
-        m_doc.SetShared(dev->powerFactor.status, kPowerFactorTries);
+        m_store.SetShared(dev->powerFactor.status, kPowerFactorTries);
         m_state = kComSchedule;
         return;
     }
     if (m_proto.SendExec18(dev->busAddress, m_request, pf.values, pf.mode)) {
-        m_doc.SetShared(dev->powerFactor.status, pf.status + 1);
+        m_store.SetShared(dev->powerFactor.status, pf.status + 1);
         m_state = kComPowerFactorReply;
     } else {
         m_state = kComPowerFactor; // tried again in the next pass
@@ -545,7 +610,7 @@ void CComWorker::SendPowerLimit()
     InvRecord* dev = m_proto.commandDevice;
     uint8_t percent = 0;
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         if (!StillPending(dev, &InvRecord::powerLimit)) {
             m_state = kComSchedule;
             return;
@@ -559,10 +624,10 @@ bool CComWorker::ReadFailed(InvRecord* inv)
 {
     if (++Failures(inv) < kMaxFailures)
         return false;
-    auto lock = m_doc.Lock();
+    auto lock = m_store.Lock();
     if (platform::LoadShared(inv->linkState) == kLinkOnline)
-        m_doc.SetShared(inv->linkState, kLinkOffline);
-    m_doc.SetShared(inv->lastFaultMode, kModeWait);
+        platform::StoreShared(inv->linkState, kLinkOffline);
+    platform::StoreShared(inv->lastFaultMode, kModeWait);
     return true;
 }
 
@@ -585,11 +650,11 @@ void CComWorker::CyclicReadStep()
         if (m_state == kComWriteParam || m_state == kComRemove || m_state == kComReset || m_state == kComBroadcast)
             return;
         InvRecord* inv = m_channel.devices[m_readPos];
-        uint8_t link = inv ? m_doc.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
+        uint8_t link = inv ? m_store.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
         const bool live = link == kLinkOffline || link == kLinkOnline;
-        if (live && MissingOf(inv) != 0 && m_describedInPass[inv - m_doc.inverters] != m_readPass) {
+        if (live && MissingOf(inv) != 0 && m_describedInPass[inv - m_store.inverters] != m_readPass) {
             // What a registration failed to read is asked for once per pass.
-            m_describedInPass[inv - m_doc.inverters] = m_readPass;
+            m_describedInPass[inv - m_store.inverters] = m_readPass;
             DescribeAgain(inv);
             m_state = NextDescription(inv); // back here at the same position
             return;
@@ -606,21 +671,21 @@ void CComWorker::CyclicReadStep()
                 return;
             }
             if (r == ReplyResult::Passed) {
-                m_doc.DecodeCyclicData(m_index, m_reply, inv);
+                DecodeCyclicData(m_store, m_samples, m_reply, inv);
                 {
                     // A removal asked for meanwhile is kept.
-                    auto lock = m_doc.Lock();
+                    auto lock = m_store.Lock();
                     uint8_t now = platform::LoadShared(inv->linkState);
                     if (now == kLinkOffline || now == kLinkOnline)
-                        m_doc.SetShared(inv->linkState, kLinkOnline);
-                    m_doc.SetShared(inv->answered, 1);
+                        platform::StoreShared(inv->linkState, kLinkOnline);
+                    platform::StoreShared(inv->answered, 1);
                 }
                 Failures(inv) = 0;
             } else if (!ReadFailed(inv)) {
                 --m_readPos; // the same inverter is tried again
             }
         }
-        m_doc.SetShared(m_doc.portInverterCount[m_index], count);
+        m_store.SetShared(m_store.portInverterCount[m_index], count);
         ++m_readPos;
     }
     // The pass is complete: the state the scheduler gave while it was still
@@ -633,14 +698,14 @@ void CComWorker::NoteFailure(uint8_t address, ReplyResult r)
 {
     if (!m_failureTrace.Note(address, static_cast<int>(r)))
         return;
-    m_doc.TraceLog(platform::Format("COM%u: no valid reply from %s: %s\n", m_comNo, SourceText(address).c_str(),
+    m_store.TraceLog(platform::Format("COM%u: no valid reply from %s: %s\n", m_comNo, SourceText(address).c_str(),
                                     ReplyResultText(r)));
 }
 
 void CComWorker::TraceFailureCounts()
 {
     for (const CFailureTrace::Count& c : m_failureTrace.TakeCounts()) {
-        m_doc.TraceLog(platform::Format("COM%u: %d more invalid replies from %s, last: %s\n", m_comNo, c.failures,
+        m_store.TraceLog(platform::Format("COM%u: %d more invalid replies from %s, last: %s\n", m_comNo, c.failures,
                                         SourceText(c.source).c_str(),
                                         ReplyResultText(static_cast<ReplyResult>(c.lastReason))));
     }

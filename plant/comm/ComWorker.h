@@ -6,16 +6,27 @@
 #include <cstdint>
 #include <memory>
 
+#include "plant/PlantStore.h"
 #include "plant/Records.h"
+#include "plant/RegistrationSink.h"
+#include "plant/SampleSink.h"
 #include "plant/comm/CommProto.h"
 #include "plant/comm/FailureTrace.h"
 
-class CCorvantaDoc;
-
 class CComWorker {
 public:
-    // retire: a word the document sets when it wants this worker gone.
-    CComWorker(CCorvantaDoc& doc, int32_t index, const uint32_t* retire = nullptr);
+    // What a COM worker works with: the records, where it hands over what it
+    // learns, its channel's protocol object and the stop event.
+    struct Site {
+        CPlantStore& store;
+        ISampleSink& samples;
+        IRegistrationSink& registrations;
+        CCommProto& proto;
+        platform::Event& stop;
+    };
+
+    // retire: a word the owner sets when it wants this worker gone.
+    CComWorker(const Site& site, int32_t index, const uint32_t* retire = nullptr);
     ~CComWorker();
     CComWorker(const CComWorker&) = delete;
     CComWorker& operator=(const CComWorker&) = delete;
@@ -25,6 +36,15 @@ public:
     bool Start();
     // One pass of the loop; false once the worker has ended.
     bool Pass();
+    // Builds a sample from a cyclic data reply and hands it over; the result
+    // of StoreSample (0 for a repeated sample or an undescribed inverter).
+    static uint32_t DecodeCyclicData(const CPlantStore& store, ISampleSink& samples, const Rs485Frame& reply,
+                                     InvRecord* inv);
+    // The sample (and, for a three-phase inverter, the block) of a cyclic
+    // data reply, timed now.
+    static void BuildCyclicSample(const CPlantStore& store, const Rs485Frame& reply, const InvRecord& inv,
+                                  InvSample& sample, InvSample3P& block);
+
     // Carries out the current state once.
     void RunState();
     // Start, then passes until the worker ends.
@@ -45,7 +65,7 @@ private:
     void TakeBroadcastAnswer();
     void RegisterAddress();
     void TakeIdentity();
-    // Adds the identified scratch inverter to the document and the channel,
+    // Adds the identified scratch inverter to the store and the channel,
     // unless its address is taken by another; the record, or null.
     InvRecord* PublishScratch();
     // After a broadcast without an answer: asks an address whose inverter
@@ -89,7 +109,10 @@ private:
     // The failure counts of the period that ended, to the trace log.
     void TraceFailureCounts();
 
-    CCorvantaDoc& m_doc;
+    CPlantStore& m_store;
+    ISampleSink& m_samples;
+    IRegistrationSink& m_registrations;
+    platform::Event& m_stop;
     int32_t m_index;
     const uint32_t* m_retire;
     CCommProto& m_proto;
@@ -113,7 +136,7 @@ private:
     uint8_t m_wireSerial[16] = {};
     Rs485Frame m_request = {};
     Rs485Frame m_reply = {};
-    // Per inverter record (index into the document's array).
+    // Per inverter record (index into the store's array).
     std::unique_ptr<int[]> m_failures;
     std::unique_ptr<int[]> m_commandFailures;
     std::unique_ptr<uint8_t[]> m_missing;

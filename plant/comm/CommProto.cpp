@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "plant/CorvantaDoc.h"
 #include "platform/Event.h"
 
 namespace {
@@ -30,9 +29,9 @@ CCommProto::Clock::duration Since(CCommProto::Clock::time_point t, CCommProto::C
 
 } // namespace
 
-void CCommProto::Attach(CCorvantaDoc* doc, const platform::Event* stop)
+void CCommProto::Attach(CPlantStore* store, const platform::Event* stop)
 {
-    m_doc = doc;
+    m_store = store;
     m_stop = stop;
     m_port.SetStopEvent(stop);
 }
@@ -135,7 +134,7 @@ uint32_t CCommProto::SendExec00(uint8_t address, Rs485Frame& work) { return Send
 uint32_t CCommProto::SendWriteParam(uint8_t address, Rs485Frame& work)
 {
     uint16_t code = 0, value = 0;
-    if (!m_doc || !commandDevice || !m_doc->PeekParamWrite(commandDevice, &code, &value))
+    if (!m_store || !commandDevice || !m_store->PeekParamWrite(commandDevice, &code, &value))
         return 0;
     const uint8_t data[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
     return SendCommand(address, work, 0x12, static_cast<uint8_t>(code & 63), data, 2);
@@ -246,8 +245,8 @@ uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, C
         InvRecord* dev = channel.devices[i];
         if (dev && std::memcmp(dev->serial, serial, 16) == 0) {
             address = dev->busAddress;
-            if (m_doc)
-                m_doc->SetShared(dev->linkState, kLinkOffline);
+            if (m_store)
+                m_store->SetShared(dev->linkState, kLinkOffline);
             break;
         }
     }
@@ -295,13 +294,13 @@ void CCommProto::DecodeParamValues(const Rs485Frame& reply, InvRecord& record)
 uint32_t CCommProto::ApplyWriteAck()
 {
     uint16_t code = 0, value = 0;
-    if (!m_doc || !commandDevice)
+    if (!m_store || !commandDevice)
         return 1;
-    auto lock = m_doc->Lock();
-    if (m_doc->PeekParamWrite(commandDevice, &code, &value)) {
+    auto lock = m_store->Lock();
+    if (m_store->PeekParamWrite(commandDevice, &code, &value)) {
         if ((code & 63) < 10)
-            m_doc->SetShared(commandDevice->paramWords[code & 63], value);
-        m_doc->PopParamWrite(commandDevice);
+            platform::StoreShared(commandDevice->paramWords[code & 63], value);
+        m_store->PopParamWrite(commandDevice);
     }
     return 1;
 }

@@ -5,12 +5,11 @@
 #include <chrono>
 #include <cstdint>
 
+#include "plant/PlantStore.h"
 #include "plant/Records.h"
 #include "plant/comm/ComState.h"
 #include "plant/comm/Rs485Parser.h"
 #include "plant/comm/Series.h"
-
-class CCorvantaDoc;
 
 constexpr int kMaxBusAddress = 50;
 
@@ -26,9 +25,9 @@ public:
     CCommProto(const CCommProto&) = delete;
     CCommProto& operator=(const CCommProto&) = delete;
 
-    // The document whose queues and records the commands reach, and the
-    // event that ends a pending receive at once.
-    void Attach(CCorvantaDoc* doc, const platform::Event* stop);
+    // The store whose queues and records the commands reach, and the event
+    // that ends a pending receive at once.
+    void Attach(CPlantStore* store, const platform::Event* stop);
 
     uint32_t OpenPort(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
     void ClosePort();
@@ -109,7 +108,7 @@ private:
     CSeries m_port;
     CSeries* m_line = &m_port;
     CRs485Parser m_parser;
-    CCorvantaDoc* m_doc = nullptr;
+    CPlantStore* m_store = nullptr;
     const platform::Event* m_stop = nullptr;
     char m_reserved[kMaxBusAddress + 1][16] = {};
     bool m_confirmed[kMaxBusAddress + 1] = {};

@@ -65,7 +65,7 @@ public:
 
     // The scheduler. Reads the request fields of the DLU's inverters and of the
     // DLU (and answers a clear-data request itself); the caller holds the
-    // document's lock. dlu may be null.
+    // store's lock. dlu may be null.
     // Its intervals run on the steady clock, so a PC clock set back or forward
     // neither holds up nor hurries a cycle.
     Action NextAction(int intervalSeconds, DluRecord* dlu, Clock::time_point now);
@@ -78,7 +78,7 @@ public:
     void BackOff(Action action, Clock::time_point now);
 
     // The inverter's parameter words with its pending writes applied; pending
-    // receives the number of writes taken. The caller holds the document's lock.
+    // receives the number of writes taken. The caller holds the store's lock.
     static void BuildParamWords(const InvRecord& inv, uint16_t words[10], int* pending);
     // Applies and drops the oldest count pending writes.
     static void ApplyParamWrites(InvRecord& inv, int count);

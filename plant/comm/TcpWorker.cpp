@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "plant/CorvantaDoc.h"
 #include "platform/Event.h"
 #include "platform/FdWait.h"
 #include "platform/Shared.h"
@@ -49,14 +48,14 @@ std::string AddressText(uint32_t address)
 
 } // namespace
 
-CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address, CDluTransport* transport)
-    : m_doc(doc), m_linkIndex(linkIndex), m_address(address), m_wakeIndex(std::clamp(linkIndex, 0, kMaxTcpLinks - 1)),
-      m_enumRecord(std::make_unique<InvRecord>()),
-      m_proto(doc.TcpStopEvent(), doc.timing, transport)
+CTcpWorker::CTcpWorker(const Site& site, int linkIndex, uint32_t address, CDluTransport* transport)
+    : m_store(site.store), m_samples(site.samples), m_registrations(site.registrations), m_stop(site.stop),
+      m_wake(site.wake), m_linkIndex(linkIndex), m_address(address), m_enumRecord(std::make_unique<InvRecord>()),
+      m_proto(site.stop, site.store.timing, transport)
 {
     uint16_t port = 0;
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         if (TcpLink* link = Link()) {
             StoreShared(link->workerRunning, 1);
             StoreShared(link->state, kDluStopped);
@@ -66,7 +65,7 @@ CTcpWorker::CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address, CDluT
     }
     // Several DLUs may answer on one address, each on a port of its own.
     m_linkName = platform::Format("%s:%u", AddressText(address).c_str(), unsigned{port});
-    m_proto.SetTrace([this](const std::string& line) { m_doc.TraceLog(line); }, m_linkName);
+    m_proto.SetTrace([this](const std::string& line) { m_store.TraceLog(line); }, m_linkName);
 }
 
 void CTcpWorker::Run()
@@ -81,7 +80,7 @@ bool CTcpWorker::Pass()
         return false;
     if (++m_passCounter >= 10) {
         m_passCounter = 0;
-        if (!m_doc.IsTcpLinkConfigured(m_address)) {
+        if (!m_store.IsTcpLinkConfigured(m_address)) {
             End();
             return false;
         }
@@ -90,18 +89,18 @@ bool CTcpWorker::Pass()
     Step();
     if (m_ended)
         return false;
-    m_sleepOwed = m_doc.timing.workerSleep + (m_connectFailed ? m_doc.timing.tcpRetryPause : 0);
+    m_sleepOwed = m_store.timing.workerSleep + (m_connectFailed ? m_store.timing.tcpRetryPause : 0);
     return true;
 }
 
 bool CTcpWorker::WaitForPass()
 {
-    const platform::Event& stop = m_doc.TcpStopEvent();
+    const platform::Event& stop = m_stop;
     // The last pass's sleep and this pass's wait follow each other with
     // nothing between them: one wait serves both, one wake instead of two.
-    const int pass = std::exchange(m_sleepOwed, 0) + m_doc.timing.tcpStopWait;
-    const int idle = std::min(std::exchange(m_idleFor, 0), m_doc.timing.dluIdleWaitMax);
-    platform::Event& wake = m_doc.TcpWakeEvent(m_wakeIndex);
+    const int pass = std::exchange(m_sleepOwed, 0) + m_store.timing.tcpStopWait;
+    const int idle = std::min(std::exchange(m_idleFor, 0), m_store.timing.dluIdleWaitMax);
+    platform::Event& wake = m_wake;
     if (idle <= pass || wake.WakeFd() < 0)
         return stop.Wait(pass);
     // Nothing falls due for a while: no pass until it does, or until the user
@@ -138,14 +137,14 @@ void CTcpWorker::Step()
 
 TcpLink* CTcpWorker::Link()
 {
-    int count = std::clamp(m_doc.tcpLinkCount, 0, kMaxTcpLinks);
-    if (m_linkIndex >= 0 && m_linkIndex < count && m_doc.tcpLinks[m_linkIndex].ip == m_address)
-        return &m_doc.tcpLinks[m_linkIndex];
+    int count = std::clamp(m_store.tcpLinkCount, 0, kMaxTcpLinks);
+    if (m_linkIndex >= 0 && m_linkIndex < count && m_store.tcpLinks[m_linkIndex].ip == m_address)
+        return &m_store.tcpLinks[m_linkIndex];
     // The settings dialog may have moved the entry.
     for (int i = 0; i < count; ++i) {
-        if (m_doc.tcpLinks[i].ip == m_address) {
+        if (m_store.tcpLinks[i].ip == m_address) {
             m_linkIndex = i;
-            return &m_doc.tcpLinks[i];
+            return &m_store.tcpLinks[i];
         }
     }
     return nullptr;
@@ -153,14 +152,14 @@ TcpLink* CTcpWorker::Link()
 
 void CTcpWorker::SetLinkState(DluLinkState state)
 {
-    auto lock = m_doc.Lock();
+    auto lock = m_store.Lock();
     if (TcpLink* link = Link())
         StoreShared(link->state, state);
 }
 
 DluRecord* CTcpWorker::Dlu()
 {
-    return m_dluIndex >= 0 ? &m_doc.dlus[m_dluIndex] : nullptr;
+    return m_dluIndex >= 0 ? &m_store.dlus[m_dluIndex] : nullptr;
 }
 
 void CTcpWorker::InvertersOffline()
@@ -168,7 +167,7 @@ void CTcpWorker::InvertersOffline()
     DluRecord* dlu = Dlu();
     if (!dlu)
         return;
-    auto lock = m_doc.Lock();
+    auto lock = m_store.Lock();
     for (int i = 0; i < ListCount(dlu); ++i)
         if (InvRecord* inv = dlu->inverters[i])
             SetInverterLinkState(inv, kLinkOffline);
@@ -190,7 +189,7 @@ void CTcpWorker::Connect()
         InvertersOffline();
     uint16_t port = 0;
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         if (TcpLink* link = Link())
             port = link->port;
     }
@@ -228,11 +227,11 @@ bool CTcpWorker::Login(const DluHelloInfo& info)
     const std::string model(FieldText(info.model));
     const std::string serial(FieldText(info.serial));
     {
-        auto lock = m_doc.Lock();
-        int index = m_doc.FindDluBySerial(serial.c_str());
-        if (index < 0 && m_doc.dluCount < kMaxDlus) {
-            index = m_doc.dluCount;
-            DluRecord& dlu = m_doc.dlus[index];
+        auto lock = m_store.Lock();
+        int index = m_store.FindDluBySerial(serial.c_str());
+        if (index < 0 && m_store.dluCount < kMaxDlus) {
+            index = m_store.dluCount;
+            DluRecord& dlu = m_store.dlus[index];
             std::memcpy(dlu.model, info.model, sizeof dlu.model);
             std::memcpy(dlu.serial, info.serial, sizeof dlu.serial);
             dlu.inverterCount = std::min(info.inverterCount, kMaxDluInverters);
@@ -242,13 +241,13 @@ bool CTcpWorker::Login(const DluHelloInfo& info)
             dlu.sampling = info.sampling;
             dlu.network = info.network;
             dlu.inUse = 1;
-            m_doc.LoadDluAlias(&dlu);
+            m_registrations.DluRegistered(&dlu);
             platform::CopyField(dlu.ipText, AddressText(m_address));
-            StoreShared(m_doc.dluCount, index + 1);
+            StoreShared(m_store.dluCount, index + 1);
             m_newDlu = true;
         }
         if (index >= 0) {
-            DluRecord& dlu = m_doc.dlus[index];
+            DluRecord& dlu = m_store.dlus[index];
             m_dluIndex = index;
             StoreShared(dlu.loggedIn, 1);
             if (TcpLink* link = Link())
@@ -256,11 +255,11 @@ bool CTcpWorker::Login(const DluHelloInfo& info)
         }
     }
     if (m_dluIndex < 0) {
-        m_doc.TraceLog(platform::Format("DLU table full: %s-%s at %s refused\n", model.c_str(), serial.c_str(),
+        m_store.TraceLog(platform::Format("DLU table full: %s-%s at %s refused\n", model.c_str(), serial.c_str(),
                                         m_linkName.c_str()));
         return false;
     }
-    m_doc.TraceLog(platform::Format("login : %s-%s invtl = %d\n", model.c_str(), serial.c_str(), info.inverterCount));
+    m_store.TraceLog(platform::Format("login : %s-%s invtl = %d\n", model.c_str(), serial.c_str(), info.inverterCount));
     return true;
 }
 
@@ -286,16 +285,16 @@ void CTcpWorker::Enumerate()
     const std::string serial = SerialText(m_enumRecord->serial);
     InvRecord* inv = nullptr;
     // An inverter without a serial cannot be told apart from others: it is not added.
-    if (!serial.empty() && !m_doc.FindDevice(serial.c_str())) {
+    if (!serial.empty() && !m_store.FindDevice(serial.c_str())) {
         // Settings file I/O happens before the record is published, outside the lock;
         // the look-up, the new record and its contents then appear in one step.
         InvRecord& fresh = *m_enumRecord;
-        CCorvantaDoc::PrepareNewDevice(fresh);
+        CPlantStore::PrepareNewDevice(fresh);
         fresh.answered = 1;
-        m_doc.LoadRegisteredDevice(&fresh);
-        auto lock = m_doc.Lock();
-        if (!m_doc.FindDevice(serial.c_str()))
-            inv = m_doc.FindOrAddDevice(serial.c_str());
+        m_registrations.InverterRegistered(&fresh);
+        auto lock = m_store.Lock();
+        if (!m_store.FindDevice(serial.c_str()))
+            inv = m_store.FindOrAddDevice(serial.c_str());
         if (inv) {
             *inv = fresh;
             dlu->inverters[m_inverterIndex] = inv;
@@ -324,7 +323,7 @@ void CTcpWorker::ParamWords()
     InvRecord* inv;
     std::string serial;
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         inv = dlu->inverters[m_inverterIndex];
         if (inv)
             serial = SerialText(inv->serial);
@@ -332,8 +331,8 @@ void CTcpWorker::ParamWords()
     if (inv) {
         uint8_t words[20] = {};
         if (m_proto.QueryInverter21(serial.c_str(), words, sizeof words)) {
-            if (InvRecord* target = m_doc.FindDeviceBySerial(serial.c_str())) {
-                auto lock = m_doc.Lock();
+            if (InvRecord* target = m_store.FindDeviceBySerial(serial.c_str())) {
+                auto lock = m_store.Lock();
                 for (int i = 0; i < 10; ++i)
                     StoreShared(target->paramWords[i], words[2 * i] | words[2 * i + 1] << 8);
             }
@@ -353,7 +352,7 @@ void CTcpWorker::Realtime()
     std::string serial;
     bool threePhase = false;
     if (dlu) {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         // Empty entries and removed inverters are passed over.
         for (; m_inverterIndex < ListCount(dlu); ++m_inverterIndex) {
             inv = dlu->inverters[m_inverterIndex];
@@ -378,8 +377,8 @@ void CTcpWorker::Realtime()
                         : m_proto.GetRealtimeData(serial.c_str(), &sample, &state);
     if (ok) {
         SetInverterLinkState(inv, state);
-        StoreShared(dlu->loggedIn, 1);
-        m_doc.StoreSample(inv, &sample, threePhase ? &block : nullptr);
+        m_store.SetShared(dlu->loggedIn, 1);
+        m_samples.StoreSample(inv, &sample, threePhase ? &block : nullptr);
     } else {
         SetInverterLinkState(inv, kLinkOffline);
         // One inverter that does not answer does not hold up the others;
@@ -402,7 +401,7 @@ void CTcpWorker::ParamWrite()
     int pending = 0;
     std::string serial;
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         CDSProto::BuildParamWords(*inv, words, &pending);
         serial = SerialText(inv->serial);
     }
@@ -410,7 +409,7 @@ void CTcpWorker::ParamWrite()
         return;
     if (m_proto.WriteParams(serial.c_str(), words)) {
         // Only the writes that went out leave the queue; later ones stay.
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         CDSProto::ApplyParamWrites(*inv, pending);
     } else {
         Failed(CDSProto::kParamWrite);
@@ -424,9 +423,9 @@ void CTcpWorker::Reset()
     if (!inv)
         return;
     if (m_proto.ResetTotals())
-        StoreShared(inv->resetRequest, kRequestDone);
+        m_store.SetShared(inv->resetRequest, kRequestDone);
     else if (m_proto.LastOutcome() == CDSProto::Outcome::Refused)
-        StoreShared(inv->resetRequest, kRequestFailed);
+        m_store.SetShared(inv->resetRequest, kRequestFailed);
     else
         Failed(CDSProto::kReset);  // no answer: the request stays
 }
@@ -439,7 +438,7 @@ void CTcpWorker::Remove()
         return;
     std::string serial;
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         serial = SerialText(inv->serial);
     }
     if (m_proto.RemoveInverter(serial.c_str()))
@@ -460,12 +459,12 @@ void CTcpWorker::DluRequest(CDSProto::Action action)
     case CDSProto::kMemoryStatus: {
         uint32_t used = 0, free = 0;
         if (m_proto.GetMemoryStatus(&used, &free)) {
-            auto lock = m_doc.Lock();
+            auto lock = m_store.Lock();
             dlu->memoryUsed = used;
             dlu->memoryFree = free;
         }
         // Asked once, whatever the answer.
-        StoreShared(dlu->memoryStatusRequest, kRequestDone);
+        m_store.SetShared(dlu->memoryStatusRequest, kRequestDone);
         return;
     }
     case CDSProto::kReconnect:
@@ -484,7 +483,7 @@ void CTcpWorker::DluRequest(CDSProto::Action action)
         request = &DluRecord::samplingRequest;
         DluSampling sampling;
         {
-            auto lock = m_doc.Lock();
+            auto lock = m_store.Lock();
             sampling = dlu->sampling;
         }
         ok = m_proto.SetSampling(&sampling);
@@ -494,7 +493,7 @@ void CTcpWorker::DluRequest(CDSProto::Action action)
         request = &DluRecord::networkRequest;
         DluNetSettings network;
         {
-            auto lock = m_doc.Lock();
+            auto lock = m_store.Lock();
             network = dlu->network;
         }
         ok = m_proto.SetNet(&network);
@@ -504,7 +503,7 @@ void CTcpWorker::DluRequest(CDSProto::Action action)
         return;
     }
     if (ok)
-        StoreShared(dlu->*request, kRequestDone);
+        m_store.SetShared(dlu->*request, kRequestDone);
     else
         Failed(action);
 }
@@ -512,11 +511,11 @@ void CTcpWorker::DluRequest(CDSProto::Action action)
 void CTcpWorker::Schedule()
 {
     DluRecord* dlu = Dlu();
-    int interval = static_cast<int>(LoadShared(m_doc.recordSettings.requestInterval));
+    int interval = static_cast<int>(LoadShared(m_store.recordSettings.requestInterval));
     CDSProto::Action action;
     const CDSProto::Clock::time_point now = CDSProto::Clock::now();
     {
-        auto lock = m_doc.Lock();
+        auto lock = m_store.Lock();
         action = m_proto.NextAction(interval, dlu, now);
     }
     if (action == CDSProto::kSchedule && m_proto.IsConnected())
@@ -535,17 +534,5 @@ void CTcpWorker::End()
     SetLinkState(kDluStopped);
     m_proto.Close();
     if (DluRecord* dlu = Dlu())
-        StoreShared(dlu->loggedIn, 1);
-}
-
-uint32_t TcpThreadProc(CCorvantaDoc* doc, int linkIndex, uint32_t address)
-{
-    if (!doc)
-        return 1;
-    try {
-        doc->TcpPollLoop(linkIndex, address);
-    } catch (const std::exception& e) {
-        doc->TraceLog(platform::Format("TCP worker %d ended: %s\n", linkIndex, e.what()));
-    }
-    return 0;
+        m_store.SetShared(dlu->loggedIn, 1);
 }

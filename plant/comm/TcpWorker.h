@@ -3,18 +3,29 @@
 #include <string>
 #include <memory>
 
+#include "plant/PlantStore.h"
 #include "plant/Records.h"
+#include "plant/RegistrationSink.h"
+#include "plant/SampleSink.h"
 #include "plant/comm/DSProto.h"
-
-class CCorvantaDoc;
 
 // The worker of one TCP link: connects to the DLU behind it, logs in,
 // registers the DLU and its inverters, reads their data and parameter words
 // and carries out the requests that the user interface leaves in the records.
 class CTcpWorker {
 public:
+    // What a TCP worker works with: the records, where it hands over what it
+    // learns, the stop event and the event that ends its idle wait.
+    struct Site {
+        CPlantStore& store;
+        ISampleSink& samples;
+        IRegistrationSink& registrations;
+        platform::Event& stop;
+        platform::Event& wake;
+    };
+
     // transport: null for a TCP connection; a stand-in plays the DLU in tests.
-    CTcpWorker(CCorvantaDoc& doc, int linkIndex, uint32_t address, CDluTransport* transport = nullptr);
+    CTcpWorker(const Site& site, int linkIndex, uint32_t address, CDluTransport* transport = nullptr);
 
     // Passes until the stop event is set or the link is no longer configured.
     void Run();
@@ -52,7 +63,12 @@ private:
     // Back-off of a failed request while the connection stands.
     void Failed(CDSProto::Action action);
 
-    CCorvantaDoc& m_doc;
+    CPlantStore& m_store;
+    ISampleSink& m_samples;
+    IRegistrationSink& m_registrations;
+    platform::Event& m_stop;
+    // Set when a request is raised; ends the idle wait.
+    platform::Event& m_wake;
     int m_linkIndex;
     uint32_t m_address;
     // Address and port, as the trace log names the link.
@@ -64,8 +80,6 @@ private:
     // ms until the scheduler has something due, when its last answer was
     // that nothing is; the wait may last that long unless a request is raised.
     int m_idleFor = 0;
-    // The wake event this worker waits on (its link's index at its start).
-    int m_wakeIndex;
     int m_dluIndex = -1;
     int m_inverterIndex = 0;
     bool m_newDlu = false;
@@ -75,6 +89,3 @@ private:
     std::unique_ptr<InvRecord> m_enumRecord;
     CDSProto m_proto;
 };
-
-// Thread body of a TCP worker: runs the link's worker and ends with it.
-uint32_t TcpThreadProc(CCorvantaDoc* doc, int linkIndex, uint32_t address);

@@ -5,8 +5,8 @@
 // The one lock of the history, index, sensor and error files under a root
 // folder. Recorders, the upkeep worker and every reader hold it while they
 // touch those files, so nobody sees a half-written file or loses an append.
-// It may be taken again by the thread that holds it; the document's lock is
-// never taken while it is held, nor it while the document's lock is held.
+// It may be taken again by the thread that holds it; the store's lock is
+// never taken while it is held, nor it while the store's lock is held.
 class CHistoryLock {
 public:
     explicit CHistoryLock(const std::filesystem::path& root);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <vector>
 
-#include "plant/CorvantaDoc.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryLock.h"
@@ -300,11 +299,3 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
 }
 
 } // namespace
-
-uint32_t SpareThreadProc(CCorvantaDoc* doc)
-{
-    if (!doc)
-        return 1;
-    doc->SpareWork();
-    return 0;
-}

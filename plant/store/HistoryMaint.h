@@ -10,7 +10,6 @@
 
 #include "platform/Event.h"
 
-class CCorvantaDoc;
 class CUpkeepMemo;
 
 // Deletes every history index file (*.idx) of the four period folders under
@@ -48,5 +47,3 @@ void TraceIndexResult(const std::filesystem::path& root, const std::filesystem::
 // first record; an index that does not fit the data is built anew. The
 // caller holds the history lock.
 IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPath, std::string* why = nullptr);
-// The fourth worker: 1 without a document, else runs the document's spare work and gives 0.
-uint32_t SpareThreadProc(CCorvantaDoc* doc);

@@ -1,6 +1,5 @@
 #include "plant/store/PVOutputUploader.h"
 
-#include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 
 std::string CPVOutputUploader::PercentEncode(std::string_view text)
@@ -64,13 +63,4 @@ void CPVOutputUploader::WaitIdle() const
 {
     std::unique_lock guard(m_lock);
     m_idle.wait(guard, [this] { return m_running == 0; });
-}
-
-uint32_t PVOutputThreadProc(CCorvantaDoc* doc)
-{
-    if (!doc)
-        return 1;
-    // An exception ends this uploader only; its owner traces it.
-    doc->PVOutputLoop();
-    return 0;
 }

@@ -7,8 +7,6 @@
 
 #include "plant/Records.h"
 
-class CCorvantaDoc;
-
 // The PVOutput status request and the bookkeeping that keeps one uploader
 // running at a time.
 class CPVOutputUploader {
@@ -36,7 +34,3 @@ private:
     mutable std::condition_variable m_idle;
     int m_running = 0;
 };
-
-// Body of an uploader thread: 1 without a document; else runs the upload
-// loop until it ends, and gives 0.
-uint32_t PVOutputThreadProc(CCorvantaDoc* doc);

@@ -201,7 +201,7 @@ protected:
         doc->tcpLinks[0].ip = 0x0100007F;  // 127.0.0.1
         doc->tcpLinks[0].port = sim.Port();
         doc->tcpLinkCount = 1;
-        doc->StartTcpWorkers();
+        doc->Runtime().StartTcpWorkers();
         testing_support::WaitFor([&] { return doc->GetShared(doc->dluCount) != 0; });
         auto lock = doc->Lock();
         EXPECT_EQ(doc->dluCount, 1);
@@ -286,7 +286,7 @@ TEST_F(DluEndToEnd, MemoryReportShowsWhatTheDluAnswered)
 // and withdraws its request.
 TEST_F(DluEndToEnd, ADluThatDoesNotAnswerGetsTheFailureAfterTheBoundedWait)
 {
-    doc->StopTcpWorkers();
+    doc->Runtime().StopTcpWorkers();
     int sleeps = 0;
     auto previous = Waiter::SetSleepFunction([&](int) { ++sleeps; });
     MessageBoxScript boxes;
@@ -332,7 +332,7 @@ TEST_F(DluEndToEnd, ChangingTheLinkEndsItsWorkerBeforeTheListChanges)
         EXPECT_EQ(doc->tcpLinks[0].port, other.Port());
         EXPECT_EQ(doc->tcpLinks[0].workerRunning, 0u);  // the old worker is gone
     }
-    doc->StartTcpWorkers();
+    doc->Runtime().StartTcpWorkers();
     EXPECT_TRUE(testing_support::WaitFor([&] { return other.Count(0x01) >= 1; }));
     // The new link's worker goes on past its login; the old address hears none of it.
     EXPECT_TRUE(testing_support::WaitFor([&] { return doc->GetShared(doc->tcpLinks[0].state) == kDluLoggedIn; },

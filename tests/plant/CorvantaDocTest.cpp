@@ -131,14 +131,14 @@ TEST(CorvantaDoc, ComPortConfiguredAndFrameRecords)
 TEST(CorvantaDoc, CloseSetsTheThreeEventsAndConstructionResetsThem)
 {
     auto doc = std::make_unique<CCorvantaDoc>();
-    EXPECT_FALSE(doc->TcpStopEvent().IsSet());
+    EXPECT_FALSE(doc->Runtime().TcpStopEvent().IsSet());
     doc->OnCloseDocument();
     EXPECT_TRUE(platform::NamedEvent("Corvanta_Event").IsSet());
     EXPECT_TRUE(platform::NamedEvent("Corvanta_ComPortEvent").IsSet());
     EXPECT_TRUE(platform::NamedEvent("Corvanta_PVOutputEvent").IsSet());
     doc.reset();
     doc = std::make_unique<CCorvantaDoc>();
-    EXPECT_FALSE(doc->ComStopEvent().IsSet());
+    EXPECT_FALSE(doc->Runtime().ComStopEvent().IsSet());
     doc->StartSmsThread(&doc->inverters[0]);
     doc->StartSmsThread(nullptr);
 }
@@ -189,12 +189,12 @@ TEST(CorvantaDocThreads, AWorkerThatThrowsIsTracedOnceAndTheCloseJoinsTheRest)
 {
     auto doc = std::make_unique<CCorvantaDoc>();
     std::atomic<bool> stopped{false};
-    doc->StartWorker("TCP worker 2", [&] {
-        while (!doc->TcpStopEvent().Wait(5)) {
+    doc->Runtime().StartWorker("TCP worker 2", [&] {
+        while (!doc->Runtime().TcpStopEvent().Wait(5)) {
         }
         stopped = true;
     });
-    doc->StartWorker("history upkeep", [] { throw std::runtime_error("no space left"); });
+    doc->Runtime().StartWorker("history upkeep", [] { throw std::runtime_error("no space left"); });
     doc->StartSmsThread(nullptr);
     doc->OnCloseDocument();
     EXPECT_TRUE(stopped);

@@ -514,7 +514,7 @@ protected:
             doc->tcpLinks[0].port = sim.Port();
             doc->tcpLinkCount = 1;
         }
-        doc->StartTcpWorkers();
+        doc->Runtime().StartTcpWorkers();
         QTRY_COMPARE_WITH_TIMEOUT(doc->GetShared(doc->dluCount), 1, 5000);
         auto lock = doc->Lock();
         dlu = &doc->dlus[0];
@@ -598,7 +598,7 @@ TEST_F(MainDeviceDlu, SetTimeIsConfirmedAndTheTimerSaysOk)
 // timer says "fail" for that DLU although another one is current by then.
 TEST_F(MainDeviceDlu, SetTimeOfASilentDluIsWithdrawnAndReportedAsFailed)
 {
-    doc->StopTcpWorkers();
+    doc->Runtime().StopTcpWorkers();
     DluRecord* other = AddDlu("D2");
     FakeSleep sleep;
     MessageBoxScript boxes;
@@ -621,7 +621,7 @@ TEST_F(MainDeviceDlu, MemoryStatusShowsWhatTheDluAnswered)
 // the report still opens with what is known.
 TEST_F(MainDeviceDlu, MemoryStatusOfASilentDluIsBounded)
 {
-    doc->StopTcpWorkers();
+    doc->Runtime().StopTcpWorkers();
     FakeSleep sleep;
     EXPECT_EQ(MemoryReport(), "DL20240001 1.00 MB;");
     EXPECT_EQ(sleep.sleeps, 301);
@@ -638,7 +638,7 @@ TEST_F(MainDeviceDlu, ClearDataIsToldAsFailed)
         EXPECT_EQ(Send(ID_DLU_CLEAR_DATA, {IDYES}), asked);
         EXPECT_EQ(doc->GetShared(dlu->clearDataRequest), 0u);
     }
-    doc->StopTcpWorkers();
+    doc->Runtime().StopTcpWorkers();
     {
         FakeSleep sleep;
         AnswerPassword();

@@ -429,7 +429,7 @@ TEST_F(MainMenu, ConfigureRemovingALinkKeepsTheOthersPolled)
         doc->tcpLinks[1].port = 1;
         doc->tcpLinkCount = 2;
     }
-    doc->StartTcpWorkers();
+    doc->Runtime().StartTcpWorkers();
     ASSERT_EQ(platform::LoadShared(doc->tcpLinks[1].workerRunning), 1u);
     WhenModal([](QWidget* modal) {
         auto* list = testing_support::Control<QListWidget>(modal, IDC_CS_ADDRESS_LIST);

@@ -43,7 +43,7 @@ struct WorkerOnBus {
         doc->timing.comStopWait = 0;
         doc->timing.comReadTimeout = 100;
         doc->timing.broadcastInterval = 150;
-        worker = std::make_unique<CComWorker>(*doc, 0);
+        worker = std::make_unique<CComWorker>(doc->Runtime().ComSite(0), 0);
         EXPECT_TRUE(worker->Start());
     }
 
@@ -55,7 +55,7 @@ struct WorkerOnBus {
     // that must see it wait generously. A read ends only on silence, so the
     // short wait comes back as soon as those reads are done.
     static constexpr uint32_t kDueReplyWait = 1000;
-    void ReadTimeout(uint32_t ms) { doc->comProtos[0].Port().SetTimeouts(ms, 1200); }
+    void ReadTimeout(uint32_t ms) { doc->Runtime().comProtos[0].Port().SetTimeouts(ms, 1200); }
     void AwaitDueReplies() { ReadTimeout(kDueReplyWait); }
     void AwaitSilence() { ReadTimeout(static_cast<uint32_t>(doc->timing.comReadTimeout)); }
 
@@ -83,8 +83,8 @@ struct WorkerOnBus {
     // Only cyclic reads from now on.
     void Quiet()
     {
-        doc->comProtos[0].broadcastInterval = std::chrono::hours(1);
-        doc->comProtos[0].lastBroadcast = CCommProto::Clock::now();
+        doc->Runtime().comProtos[0].broadcastInterval = std::chrono::hours(1);
+        doc->Runtime().comProtos[0].lastBroadcast = CCommProto::Clock::now();
     }
     int Requests(uint8_t address, uint8_t control, uint8_t function)
     {
@@ -411,7 +411,7 @@ TEST(ComWorkerThreads, AFullPassWaitsForTheRequestInterval)
         w.worker->Pass();
     EXPECT_EQ(w.Requests(1, 0x11, 0x02) + w.Requests(2, 0x11, 0x02), before);
 
-    w.doc->comProtos[0].lastCyclicRead -= std::chrono::seconds(30);
+    w.doc->Runtime().comProtos[0].lastCyclicRead -= std::chrono::seconds(30);
     for (int k = 0; k < 50; ++k)
         w.worker->Pass();
     EXPECT_EQ(w.Requests(1, 0x11, 0x02) + w.Requests(2, 0x11, 0x02), before + 2);
@@ -441,7 +441,7 @@ TEST(ComWorkerThreads, DisabledChannelEndsWithinTenPasses)
     EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
     EXPECT_EQ(w.Channel().linkStatus, 0);
     EXPECT_EQ(w.Channel().workerRunning, 0u);
-    EXPECT_FALSE(w.doc->comProtos[0].Port().IsOpen());
+    EXPECT_FALSE(w.doc->Runtime().comProtos[0].Port().IsOpen());
 }
 
 TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
@@ -470,7 +470,7 @@ TEST(ComWorkerThreads, ARestartedChannelNeverHasTwoWorkers)
     ASSERT_TRUE(waitFor([&] { return doc->GetShared(doc->inverters[0].linkState) == kLinkOnline; }));
     EXPECT_EQ(doc->GetShared(channel.deviceCount), 1);
     doc->OnCloseDocument();
-    EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+    EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
 }
 
 TEST(ComWorkerThreads, EndToEndThroughTheDocument)
@@ -512,7 +512,7 @@ TEST(ComWorkerThreads, EndToEndThroughTheDocument)
     EXPECT_EQ(tp->linkState, kLinkOnline);
 
     doc->OnCloseDocument(); // stops and joins the worker
-    EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+    EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
 }
 
 // One reply in four arrives with a wrong checksum: acknowledgements,
@@ -589,11 +589,11 @@ TEST(ComWorker, ALineThatTakesNoBytesTakesItsInvertersOffline)
     w.doc->recordSettings.requestInterval = 1;
     ASSERT_TRUE(w.RegisterAll(2));
     DeadLine dead;
-    w.doc->comProtos[0].UsePort(&dead);
+    w.doc->Runtime().comProtos[0].UsePort(&dead);
     testing_support::WaitFor(
         [&] { return w.Device(0).linkState == kLinkOffline && w.Device(1).linkState == kLinkOffline; },
         [&] { w.worker->Pass(); });
-    w.doc->comProtos[0].UsePort(nullptr);
+    w.doc->Runtime().comProtos[0].UsePort(nullptr);
     EXPECT_EQ(w.Device(0).linkState, kLinkOffline);
     EXPECT_EQ(w.Device(1).linkState, kLinkOffline);
 }
@@ -774,7 +774,7 @@ TEST(ComWorkerThreads, AnAdapterPluggedInAfterTheStartIsUsed)
     ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, {0}); }));
     EXPECT_EQ(Count(ReadFile("corvanta.log"), "COM1: cannot open"), 1u);
     doc->OnCloseDocument(); // the worker is joined however it started
-    EXPECT_FALSE(doc->comProtos[0].Port().IsOpen());
+    EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
 }
 
 // A noisy bus adds a line per address and reason, then one count per

@@ -69,7 +69,7 @@ TEST(Decoders, CyclicSampleSinglePhase)
     InvSample3P b;
     CTime before = CTime::GetCurrentTime();
     // One value more than the description: it must not land in the temperature (code 0).
-    doc->BuildCyclicSample(Reply({1500, 0, 0x0000, 0x0400, 1, 5, 3, 777}), inv, s, b);
+    CComWorker::BuildCyclicSample(*doc, Reply({1500, 0, 0x0000, 0x0400, 1, 5, 3, 777}), inv, s, b);
     EXPECT_GE(s.time, before);
     EXPECT_EQ(s.Pac, 1500);
     EXPECT_EQ(s.errorBits, 0x400u);
@@ -78,7 +78,7 @@ TEST(Decoders, CyclicSampleSinglePhase)
     EXPECT_EQ(s.warningCode, 3);
     EXPECT_EQ(s.temperature, 0);
 
-    doc->BuildCyclicSample(Reply({1500, 1, 0, 0x0400}), inv, s, b);
+    CComWorker::BuildCyclicSample(*doc, Reply({1500, 1, 0, 0x0400}), inv, s, b);
     EXPECT_EQ(s.mode, kModeNormal); // only Wait is turned into Fault
 }
 
@@ -90,7 +90,7 @@ TEST(Decoders, CyclicSampleThreePhaseFillsEveryPhase)
     CCommProto::DecodeDataDesc(Codes({65, 129, 193, 66, 130, 194, 67, 131, 195, 68, 132, 196, 72, 136, 200}), inv);
     InvSample s;
     InvSample3P b;
-    doc->BuildCyclicSample(Reply({51, 52, 53, 2301, 2302, 2303, 5001, 5002, 5003, 701, 702, 703, 81, 82, 83}),
+    CComWorker::BuildCyclicSample(*doc, Reply({51, 52, 53, 2301, 2302, 2303, 5001, 5002, 5003, 701, 702, 703, 81, 82, 83}),
                            inv, s, b);
     // Code 72 is E-Total's low word, not L1's energy: L1 has no energy code of its own.
     const InvSample3P expected = {{51, 52, 53}, {2301, 2302, 2303}, {5001, 5002, 5003}, {701, 702, 703}, {0, 82, 83}};

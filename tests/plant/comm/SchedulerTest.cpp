@@ -20,7 +20,7 @@ void Serial(InvRecord& inv, const char* serial)
 struct Bus {
     std::unique_ptr<CCorvantaDoc> doc = std::make_unique<CCorvantaDoc>();
     ComChannel& channel = doc->comChannels[0];
-    CCommProto& proto = doc->comProtos[0];
+    CCommProto& proto = doc->Runtime().comProtos[0];
 
     // Inverters on the bus, in list order, with addresses 1, 2, ...
     InvRecord& Add(const char* serial)

@@ -128,7 +128,7 @@ protected:
 
 TEST_F(TcpWorkerThreads, FirstLoginEnumeratesEachInverterThenReadsThemAll)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return dlu.Count(0x13) >= 3; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"01", "11/0", "15", "11/1", "15", "11/2", "15", "11/3", "13", "13", "13"}));
 
@@ -182,7 +182,7 @@ TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereOrWithoutSerialLeavesItsEntryEm
         platform::CopyField(known->serial, "INV-B");
         known->busAddress = 7;
     }
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return Samples("INV-A") >= 2 && Samples("INV-C") >= 2; }));
     auto lock = doc->Lock();
     ASSERT_EQ(doc->inverterCount, 3);
@@ -198,7 +198,7 @@ TEST_F(TcpWorkerThreads, AnInverterKnownElsewhereOrWithoutSerialLeavesItsEntryEm
 
 TEST_F(TcpWorkerThreads, FindsLateInvertersAndSurvivesLostConnectionsAndCorruptReplies)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     {
         auto lock = doc->Lock();
@@ -250,7 +250,7 @@ size_t Occurrences(const std::string& text, const std::string& what)
 
 TEST_F(TcpWorkerThreads, ANoisyLinkIsTracedOncePerRunOfFailures)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     const std::string bad = platform::Format("DLU 127.0.0.1:%u: no usable reply to 0x13: bad CRC\n", dlu.Port());
     dlu.CorruptCrc(6);
@@ -266,7 +266,7 @@ TEST_F(TcpWorkerThreads, ANoisyLinkIsTracedOncePerRunOfFailures)
 
 TEST_F(TcpWorkerThreads, ASampleTimeOutsideTheCalendarIsRefusedAsItComes)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     const int before = Samples("INV-A") + Samples("INV-B") + Samples("INV-C");
     const int64_t t = Latest();
@@ -285,7 +285,7 @@ TEST_F(TcpWorkerThreads, ASampleTimeOutsideTheCalendarIsRefusedAsItComes)
 
 TEST_F(TcpWorkerThreads, APcClockSetBackDoesNotStopPolling)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     struct Shift {
         Shift() { g_clockShift = -3600; }
@@ -298,7 +298,7 @@ TEST_F(TcpWorkerThreads, APcClockSetBackDoesNotStopPolling)
 
 TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     InvRecord* a = Inv("INV-A");
     InvRecord* b = Inv("INV-B");
@@ -379,7 +379,7 @@ TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 
 TEST_F(TcpWorkerThreads, AnInverterThatDoesNotAnswerHoldsUpNoOther)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     // The DLU no longer answers for B; A and C are still read in every cycle.
     dlu.Forget("INV-B");
@@ -395,7 +395,7 @@ TEST_F(TcpWorkerThreads, AnInverterThatDoesNotAnswerHoldsUpNoOther)
 
 TEST_F(TcpWorkerThreads, EndsWhenItsLinkIsRemoved)
 {
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
     {
         auto lock = doc->Lock();
@@ -416,7 +416,7 @@ TEST_F(TcpWorkerThreads, ATwentyFifthDluIsRefused)
     for (int i = 0; i < kMaxDlus; ++i)
         platform::CopyField(doc->dlus[i].serial, platform::Format("OTHER%02d", i));
     doc->dluCount = kMaxDlus;
-    CTcpWorker w(*doc, 0, kLoopback);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
     int passes = 0;
     while (w.Pass() && passes < 100)
         ++passes;
@@ -514,7 +514,7 @@ TEST_F(TcpWorkerThreads, AnIdleWorkerSleepsUntilTheNextCycleAndWakesForARaisedRe
     // The next cycle an hour away: only the wake can end the sleep in time.
     doc->SetShared(doc->recordSettings.requestInterval, 3600);
     // A wake with nothing raised is taken and cleared once the worker is idle.
-    platform::Event& wake = doc->TcpWakeEvent(0);
+    platform::Event& wake = doc->Runtime().TcpSite(0).wake;
     wake.Set();
     ASSERT_TRUE(WaitUntil([&] { return !wake.IsSet(); }, 30));
     DluRecord& d = doc->dlus[0];

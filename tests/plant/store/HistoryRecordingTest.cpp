@@ -122,7 +122,7 @@ TEST(HistoryRecording, RecordingWindowTable)
         s.recordMode = c.mode;
         s.startTime = CTime(2024, 1, 1, c.startHour, c.startMinute, 0);
         s.stopTime = CTime(2024, 1, 1, c.stopHour, c.stopMinute, 0);
-        EXPECT_EQ(CCorvantaDoc::RecordWindowFlag(s, CTime(2024, 6, 1, c.hour, c.minute, 30)), c.inside)
+        EXPECT_EQ(CSampleRecorder::RecordWindowFlag(s, CTime(2024, 6, 1, c.hour, c.minute, 30)), c.inside)
             << c.mode << " " << c.startHour << "-" << c.stopHour << " at " << c.hour << ":" << c.minute;
     }
 

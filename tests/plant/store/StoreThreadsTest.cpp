@@ -31,8 +31,8 @@ TEST(HistoryUpkeepThreads, RecordersReadersAndUpkeepShareTheFiles)
     std::vector<InvRecord*> invs;
     for (int i = 0; i < kThreads * kPerThread; ++i)
         invs.push_back(AddInverter(*doc, ("S" + std::to_string(i)).c_str(), i % 2 == 1));
-    doc->StartStoreWorkers();
-    doc->StartStoreWorkers();  // a second start adds no upkeep worker
+    doc->Runtime().StartStoreWorkers();
+    doc->Runtime().StartStoreWorkers();  // a second start adds no upkeep worker
 
     std::atomic<bool> done{false};
     std::thread reader([&] {
@@ -108,7 +108,7 @@ TEST_F(PVOutputThreads, UploaderStartsWithTheDocumentAndSendsEveryInverter)
     Store(*doc, AddInverter(*doc, "A"), UploadSample(CTime(2024, 3, 5, 9, 5, 59), 1500));
     AddInverter(*doc, "none yet");
     Store(*doc, AddInverter(*doc, "B"), UploadSample(CTime(2024, 12, 24, 18, 30, 0), 2));
-    doc->StartStoreWorkers();
+    doc->Runtime().StartStoreWorkers();
     std::vector<std::string> lines = server.WaitRequests(4, 10000);
     doc->OnCloseDocument();
 
