@@ -30,7 +30,9 @@ bool NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
         std::memcpy(serial, in, len); // as it came: a serial may fill all 16 bytes
     } else {
         const std::string decoded = platform::DecodeText(text, platform::Codepage::Windows1252);
-        const std::string_view cut = platform::CutUtf8(decoded, sizeof serial);
+        std::string_view cut = platform::CutUtf8(decoded, sizeof serial);
+        while (!cut.empty() && cut.back() == ' ')
+            cut.remove_suffix(1); // the cut may end on blanks: one model, one section
         std::memcpy(serial, cut.data(), cut.size());
     }
     return true;

@@ -228,6 +228,8 @@ TEST(CommProto, NormalizeSerial)
         {"Z\xE4hler \x80", "Z\xC3\xA4hler \xE2\x82\xAC"},
         {"\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4\xE4", "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"},
         {"Z\xC3\xA4hler", "Z\xC3\xA4hler"},
+        // The cut may leave blanks at the end: dropped, as for any serial.
+        {"SIM3K6         \x81", "SIM3K6"},
         // Control bytes: no device sends them.
         {"AB\x01", "", false},
         {"AB\r\nC", "", false},
