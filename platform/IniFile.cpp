@@ -438,8 +438,11 @@ bool IniFile::Lookup(std::string_view section, std::string_view key, std::string
         return false;
     std::string_view k, v;
     KeyOf(*line, k, v);
-    // A value is a text: it ends at a zero byte, as the loaders' fields do.
-    value.assign(v.substr(0, v.find('\0')));
+    // A value is a text: it ends at a zero byte, as the loaders' fields do,
+    // or at a carriage return, which no written line can keep inside it; the
+    // blanks before such an end go, as at the end of a line.
+    const size_t end = v.find_first_of(std::string_view("\0\r", 2));
+    value.assign(end == std::string_view::npos ? v : Trim(v.substr(0, end)));
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace platform {
 // section and key names match without regard to ASCII case, the first match
 // wins, names and values are trimmed and matching quotes stripped; a missing
 // key (or an empty value) gives the caller's default; integers read like atoi;
-// a value ends at a zero byte.
+// a value ends at a zero byte or a carriage return.
 // Names asked for are trimmed like the names in the file. A value that starts
 // or ends with a blank, a tab or a quote is written in quotes, so it reads
 // back as written; other values are written bare.

@@ -152,14 +152,21 @@ TEST(IniFile, ARewriteIsStableAndKeepsTheMeaning)
     }
 }
 
-TEST(IniFile, AValueEndsAtAZeroByte)
+TEST(IniFile, AValueEndsAtAZeroByteOrACarriageReturn)
 {
     using namespace std::string_literals;
-    WriteFile("a.ini", "[S]\nZero=ab\0cd\nLead=\0x\n"s);
+    WriteFile("a.ini", "[S]\nZero=ab\0cd\nLead=\0x\nCr=ab \r\0\0cd\nInner=a\rb\n"s);
     IniFile ini("a.ini");
     EXPECT_EQ(ini.GetString("S", "Zero"), "ab");
     EXPECT_EQ(ini.GetString("S", "Lead", "dflt"), ""); // found, and empty
     EXPECT_FALSE(ini.WriteString("S", "K", "a\0b"sv));
+    // What is read can be written back: a setting moved to another key keeps it.
+    for (const char* key : {"Cr", "Inner"}) {
+        const std::string value = ini.GetString("S", key);
+        EXPECT_EQ(value, key == "Cr"sv ? "ab" : "a");
+        EXPECT_TRUE(ini.WriteString("T", key, value));
+        EXPECT_EQ(ini.GetString("T", key), value);
+    }
 }
 
 TEST(IniFile, FailedWriteSaysWhy)
