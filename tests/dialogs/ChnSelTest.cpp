@@ -24,7 +24,7 @@ protected:
     ChnSelTest()
     {
         for (int i = 0; i < 3; ++i) {
-            std::memset(&records[i], 0, sizeof records[i]);
+            records[i] = {};
             platform::CopyField(records[i].model, i == 1 ? "B" : "A");
             const uint8_t channels[5] = {2, 4, 6, 255, 255};
             std::copy(std::begin(channels), std::end(channels), records[i].overviewChannels);

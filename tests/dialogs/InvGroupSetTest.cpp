@@ -167,7 +167,7 @@ protected:
         m_previous = SetMessageBoxHandler([this](const MessageBoxCall& call) {
             messages.push_back(call.text.toStdString());
             EXPECT_TRUE(call.caption.isEmpty());
-            return (call.type & MB_YESNO) ? GetParam().answer : IDOK;
+            return (call.type & MB_YESNO) ? int(GetParam().answer) : int(IDOK);
         });
     }
     void TearDown() override { SetMessageBoxHandler(m_previous); }
@@ -199,10 +199,12 @@ TEST_P(GroupSetTable, Outcome)
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(dlg.IsEnded() ? dlg.GetResult() : 0, c.result);
     EXPECT_EQ(Describe(target, count), c.saved == "-" ? before : c.saved);
-    if (!c.working.empty())
+    if (!c.working.empty()) {
         EXPECT_EQ(Describe(&dlg.GetGroup(0), dlg.GetGroupCount()), c.working);
-    if (c.start.size() < kMaxGroups && size_t(count) <= c.start.size())
+    }
+    if (c.start.size() < kMaxGroups && size_t(count) <= c.start.size()) {
         EXPECT_EQ(Describe(&target[c.start.size()], 1), Describe(&sentinel, 1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, GroupSetTable, ::testing::ValuesIn(kCases),

@@ -217,18 +217,21 @@ TEST(IniFile, AReplacedFileKeepsItsModeAndOwnerAndAReadOnlyOneStays)
         ::chmod("a.ini", c.mode);
         // Root may give the file away; the new file then keeps that owner too.
         const bool root = ::geteuid() == 0;
-        if (root)
+        if (root) {
             ASSERT_EQ(::chown("a.ini", 65534, 65534), 0);
+        }
         std::string why;
         EXPECT_EQ(IniFile("a.ini").WriteString("S", "K", "new", &why), c.replaced) << std::oct << c.mode;
         struct stat st {};
         ASSERT_EQ(::stat("a.ini", &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
-        if (root)
+        if (root) {
             EXPECT_EQ(st.st_uid, 65534u) << std::oct << c.mode;
+        }
         EXPECT_EQ(ReadFile("a.ini"), c.replaced ? "[S]\nK=new\n" : "[S]\nK=old\n") << std::oct << c.mode;
-        if (!c.replaced)
+        if (!c.replaced) {
             EXPECT_NE(why.find(std::strerror(EACCES)), std::string::npos) << why;
+        }
         EXPECT_FALSE(std::filesystem::exists("a.ini.tmp~"));
         ::chmod("a.ini", 0644);
     }

@@ -144,8 +144,9 @@ TEST(MainWindowRequests, EachViewAsksTheMainWindowOfItsDocument)
         c.act(t);
         EXPECT_EQ(main.asked, std::vector<std::string>{c.request});
         EXPECT_TRUE(boxes.calls.empty());
-        if (std::string(c.request) == "history graph")
+        if (std::string(c.request) == "history graph") {
             EXPECT_EQ(t.doc->historySource, 0);
+        }
     }
 }
 
@@ -159,8 +160,9 @@ TEST(MainWindowRequests, WithoutAMainWindowNothingIsAskedAndTheHistorySourceStil
         c.act(t);
         EXPECT_EQ(t.document->MainWindow(), nullptr);
         EXPECT_TRUE(boxes.calls.empty());
-        if (std::string(c.request) == "history graph")
+        if (std::string(c.request) == "history graph") {
             EXPECT_EQ(t.doc->historySource, 0);
+        }
     }
 }
 

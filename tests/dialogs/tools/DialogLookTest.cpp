@@ -109,8 +109,9 @@ void CheckLayout(QWidget* window, const std::string& what)
         } else if (auto* l = qobject_cast<QLabel*>(controls[i])) {
             text = l->text();
         }
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_LE(controls[i]->fontMetrics().horizontalAdvance(text), room) << what << ": \"" << text.toStdString() << "\" is cut";
+        }
     }
 }
 

@@ -25,7 +25,7 @@ InvErrRecord Event(const char* serial, CTime start, CTime end, uint16_t code, ui
                    uint16_t v2 = 0, uint16_t v3 = 0)
 {
     InvErrRecord r{};
-    std::strncpy(r.serial, serial, sizeof r.serial);
+    std::memcpy(r.serial, serial, strnlen(serial, sizeof r.serial)); // may fill all 16 bytes
     r.start = start.GetTime();
     r.end = end.GetTime();
     r.code = code;

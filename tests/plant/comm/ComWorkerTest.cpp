@@ -642,8 +642,9 @@ TEST(ComWorkerThreads, AnInverterFallsSilentWhileItsNeighboursAreRead)
         EXPECT_EQ(silent->sampleCount, silentSamples);
         EXPECT_EQ(silent->linkState, kLinkOffline);
         for (int k = 0; k < 3; ++k)
-            if (channel.devices[k] != silent)
+            if (channel.devices[k] != silent) {
                 EXPECT_EQ(channel.devices[k]->linkState, kLinkOnline);
+            }
     }
     bus.SetSilent(1, false);
     ASSERT_TRUE(WaitFor(*doc, [&] { return silent->linkState == kLinkOnline && silent->sampleCount > silentSamples; }));

@@ -315,8 +315,9 @@ TEST_F(HistoryIndexFiles, AFileWhoseHeaderWasLostIsSetAsideByTheNextAppend)
             EXPECT_EQ(ReadFile(path), Header("1.10") + record.substr(0, 8) + std::string(40, '\0'));
         }
         EXPECT_EQ(ReadFile(folder / c.aside), c.content);
-        if (!c.taken.empty())
+        if (!c.taken.empty()) {
             EXPECT_EQ(ReadFile(folder / c.taken), "older");
+        }
         EXPECT_FALSE(std::filesystem::exists(CHistoryFile::IndexPath(path)));  // it described the lost file
         const std::string line = CTraceLog::FileName(std::filesystem::current_path(), path)
                                  + " had lost its header: kept as " + c.aside + ", a new file begins\n";
