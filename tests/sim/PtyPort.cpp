@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,6 +62,12 @@ void PtyPort::Write(const std::vector<uint8_t>& bytes) const
             ::poll(&p, 1, 100);
         }
     }
+}
+
+std::size_t PtyPort::Unread() const
+{
+    int n = 0;
+    return ::ioctl(m_slave, FIONREAD, &n) == 0 && n > 0 ? std::size_t(n) : 0;
 }
 
 std::vector<uint8_t> PtyPort::ReadQuiet(int waitMs) const

@@ -1,6 +1,7 @@
 #pragma once
 // A pseudo-terminal standing in for a serial line: the program opens the
 // slave device (through TARX_COM<n>), a simulator or test talks on the master.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <termios.h>
@@ -24,6 +25,8 @@ public:
     termios Settings() const;
 
     void Write(const std::vector<uint8_t>& bytes) const;
+    // Bytes written here that the program's port holds unread.
+    std::size_t Unread() const;
     // What the program wrote, collected until waitMs of quiet.
     std::vector<uint8_t> ReadQuiet(int waitMs) const;
 

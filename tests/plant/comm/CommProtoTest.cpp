@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "plant/CorvantaDoc.h"
 #include "tests/plant/comm/CommFixture.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 TEST(CommProto, EncodeFrameGolden)
 {
@@ -154,8 +151,9 @@ TEST(CommProto, StopEventEndsAReceiveAtOnce)
 TEST(CommProto, StaleBytesAreDroppedBeforeARequest)
 {
     ProtoOnPty bus;
-    bus.pty.Write(DeviceFrame(0x11, 0x82, {0xEE, 0xEE})); // a late reply to an earlier request
-    std::this_thread::sleep_for(30ms);
+    const auto stale = DeviceFrame(0x11, 0x82, {0xEE, 0xEE}); // a late reply to an earlier request
+    bus.pty.Write(stale);
+    ASSERT_TRUE(testing_support::WaitFor([&] { return bus.pty.Unread() == stale.size(); }));
     Rs485Frame work, reply;
     ASSERT_EQ(bus.proto.SendRead02(3, work), 1u);
     bus.pty.Write(DeviceFrame(0x11, 0x82, {0x01, 0x02}));
