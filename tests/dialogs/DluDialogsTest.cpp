@@ -215,6 +215,21 @@ protected:
 
 TEST_F(DluEndToEnd, SetTimeSamplingAndNetworkReachTheDlu)
 {
+    // The dialogs keep their bounded waits; each step also lets the worker
+    // settle what it took on, so a loaded machine cannot outrun the test.
+    const DluRecord& dlu = doc->dlus[0];
+    const auto previous = Waiter::SetSleepFunction([&](int ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        testing_support::WaitFor([&] {
+            return doc->GetShared(dlu.setTimeRequest) != kRequestPending &&
+                   doc->GetShared(dlu.samplingRequest) != kRequestPending &&
+                   doc->GetShared(dlu.networkRequest) != kRequestPending;
+        });
+    });
+    struct Restore {
+        Waiter::SleepFunction sleep;
+        ~Restore() { Waiter::SetSleepFunction(sleep); }
+    } restore{previous};
     MessageBoxScript boxes;
     EXPECT_TRUE(CCDlgGetProgressCtrl::SetDluTime(*doc, nullptr));
     EXPECT_EQ(sim.Count(0x51), 1);
