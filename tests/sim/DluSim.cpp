@@ -439,10 +439,14 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         Add32(reply, static_cast<uint32_t>(t));
         Add32(reply, static_cast<uint32_t>(t >> 32));
         Add16(reply, 253);                                // temperature
-        for (uint16_t v : {3000, 3010, 3020, 3030})       // Vpv, Vpv1..3
-            Add16(reply, v);
         const uint16_t pac = m_live ? DaylightPower(inv->threePhase ? 10000 : 3000, std::time_t(t), n)
                                     : static_cast<uint16_t>(1000 + n);
+        PvString strings[3];
+        for (unsigned k = 0; k < 3; ++k)
+            strings[k] = m_live ? DaylightString(pac, k, 3) : PvString{uint16_t(3010 + 10 * k), uint16_t(11 + k)};
+        Add16(reply, m_live ? strings[0].volts : 3000);   // Vpv
+        for (const PvString& s : strings)                 // Vpv1..3
+            Add16(reply, s.volts);
         const double todayWh = m_live ? inv->today.Add(pac, std::time_t(t)) : 0;
         Add16(reply, m_live ? static_cast<uint16_t>(pac / 23) : 65);  // Iac, 0.1 A at 230 V
         Add16(reply, 2300);                               // Vac
@@ -455,8 +459,8 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         Add16(reply, 0);
         Add32(reply, m_live ? static_cast<uint32_t>(todayWh / 10) : 4321);  // E-Today
         Add32(reply, 0);                                  // error bits
-        for (uint16_t v : {11, 12, 13})                   // Ipv1..3
-            Add16(reply, v);
+        for (const PvString& s : strings)                 // Ipv1..3
+            Add16(reply, s.amps);
         Add16(reply, 0);
         if (inv->threePhase) {
             reply.resize(82);

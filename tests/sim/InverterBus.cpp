@@ -175,8 +175,12 @@ std::vector<uint8_t> InverterBus::CyclicData(Inverter& inv, int index) const
         uint16_t v = 0;
         switch (code < 65 ? code : code - 64 * phase) {
         case 0: v = static_cast<uint16_t>(350 + index); break;
-        case 1: case 2: case 3: v = static_cast<uint16_t>(3000 + 100 * code); break;
-        case 4: case 5: case 6: v = static_cast<uint16_t>(40 + code); break;
+        case 1: case 2: case 3:
+            v = m_live ? DaylightString(livePac, code - 1, 3).volts : static_cast<uint16_t>(3000 + 100 * code);
+            break;
+        case 4: case 5: case 6:
+            v = m_live ? DaylightString(livePac, code - 4, 3).amps : static_cast<uint16_t>(40 + code);
+            break;
         case 64: v = 3100; break;
         case 65: v = m_live ? static_cast<uint16_t>(phasePac / 23) : static_cast<uint16_t>(52 + phase); break;
         case 66: v = static_cast<uint16_t>(2300 + phase); break;

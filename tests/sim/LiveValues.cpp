@@ -33,6 +33,15 @@ uint16_t DaylightPower(uint32_t ratedWatts, std::time_t now, unsigned step)
     return static_cast<uint16_t>(0.8 * ratedWatts * sun * unsteady);
 }
 
+PvString DaylightString(uint16_t pac, unsigned string, unsigned strings)
+{
+    if (pac == 0 || strings == 0)
+        return {};
+    const double volts = 300.0 + 10.0 * string;
+    const double watts = pac / 0.96 / strings;
+    return {static_cast<uint16_t>(volts * 10), static_cast<uint16_t>(std::lround(watts / volts * 10))};
+}
+
 double DayEnergy::Add(uint16_t watts, std::time_t now)
 {
     const std::tm tm = LocalTm(now);

@@ -11,6 +11,13 @@ namespace sim {
 // after 20:00, a midday peak of 80 % of the rating, varied a little by step.
 uint16_t DaylightPower(uint32_t ratedWatts, std::time_t now, unsigned step);
 
+// One PV string's voltage and current (0.1 V, 0.1 A; string from 0) that
+// give its share of pac with 4 % lost in the inverter; none in the dark.
+struct PvString {
+    uint16_t volts = 0, amps = 0;
+};
+PvString DaylightString(uint16_t pac, unsigned string, unsigned strings);
+
 // Energy of a day so far: at the first reading of a day what the sun has
 // given since 6:00, then grown by each reading's power over the time since
 // the one before.
