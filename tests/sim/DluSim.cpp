@@ -442,8 +442,10 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         const uint16_t pac = m_live ? DaylightPower(inv->threePhase ? 10000 : 3000, std::time_t(t), n)
                                     : static_cast<uint16_t>(1000 + n);
         PvString strings[3];
+        const unsigned live = inv->threePhase ? 3 : 2;  // strings in use
         for (unsigned k = 0; k < 3; ++k)
-            strings[k] = m_live ? DaylightString(pac, k, 3) : PvString{uint16_t(3010 + 10 * k), uint16_t(11 + k)};
+            strings[k] = !m_live ? PvString{uint16_t(3010 + 10 * k), uint16_t(11 + k)}
+                         : k < live ? DaylightString(pac, k, live) : PvString{};
         Add16(reply, m_live ? strings[0].volts : 3000);   // Vpv
         for (const PvString& s : strings)                 // Vpv1..3
             Add16(reply, s.volts);

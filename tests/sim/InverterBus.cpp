@@ -168,6 +168,7 @@ std::vector<uint8_t> InverterBus::CyclicData(Inverter& inv, int index) const
     // Live: three phases share the power of a 10 kW inverter.
     const uint16_t livePac = m_live ? DaylightPower(inv.spec.threePhase ? 10000 : 3000, now, n) : 0;
     const uint16_t phasePac = inv.spec.threePhase ? livePac / 3 : livePac;
+    const unsigned strings = inv.spec.threePhase ? 3 : 2; // as DataCodes lists them
     const double todayWh = m_live ? inv.today.Add(livePac, now) : 0;
     std::vector<uint8_t> out;
     for (uint8_t code : DataCodes(inv.spec.threePhase)) {
@@ -176,10 +177,10 @@ std::vector<uint8_t> InverterBus::CyclicData(Inverter& inv, int index) const
         switch (code < 65 ? code : code - 64 * phase) {
         case 0: v = static_cast<uint16_t>(350 + index); break;
         case 1: case 2: case 3:
-            v = m_live ? DaylightString(livePac, code - 1, 3).volts : static_cast<uint16_t>(3000 + 100 * code);
+            v = m_live ? DaylightString(livePac, code - 1, strings).volts : static_cast<uint16_t>(3000 + 100 * code);
             break;
         case 4: case 5: case 6:
-            v = m_live ? DaylightString(livePac, code - 4, 3).amps : static_cast<uint16_t>(40 + code);
+            v = m_live ? DaylightString(livePac, code - 4, strings).amps : static_cast<uint16_t>(40 + code);
             break;
         case 64: v = 3100; break;
         case 65: v = m_live ? static_cast<uint16_t>(phasePac / 23) : static_cast<uint16_t>(52 + phase); break;
