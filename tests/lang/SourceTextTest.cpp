@@ -2,10 +2,14 @@
 // source file outside lang/, res/ and tests/ holds a byte outside ASCII.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+
+#include "tests/support/SourceLines.h"
 
 namespace {
 
@@ -22,32 +26,21 @@ bool IsSource(const fs::path& path)
 std::string NonAsciiLines(const fs::path& root)
 {
     static const std::set<std::string> kAllowed = {"lang", "res", "tests"};
-    std::string found;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path relative = fs::relative(it->path(), root);
-        const std::string top = relative.begin()->string();
-        if (it->is_directory()) {
-            // Build trees, the run folder, hidden folders and fuzz inputs are no sources.
-            const std::string name = it->path().filename().string();
-            if ((it.depth() == 0 && (kAllowed.count(top) || top.rfind("build", 0) == 0 || top == "run")) ||
-                name.front() == '.' || name == "seeds")
-                it.disable_recursion_pending();
-            continue;
-        }
-        if (!it->is_regular_file() || !IsSource(it->path()))
-            continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            for (unsigned char c : line) {
-                if (c >= 0x80) {
-                    found += relative.generic_string() + ":" + std::to_string(number) + ": " + line + "\n";
-                    break;
-                }
-            }
-        }
-    }
-    return found;
+    testing_support::SourceWalk walk;
+    walk.isSource = IsSource;
+    walk.skipFolder = [](const fs::path& relative) {
+        // Build trees, the run folder, hidden folders and fuzz inputs are no sources.
+        const std::string top = relative.begin()->string(), name = relative.filename().string();
+        const bool atTop = std::next(relative.begin()) == relative.end();
+        return (atTop && (kAllowed.count(top) || top.rfind("build", 0) == 0 || top == "run")) || name.front() == '.' ||
+               name == "seeds";
+    };
+    return testing_support::PickedLines(
+        root, ".",
+        [](const std::string& line) {
+            return std::any_of(line.begin(), line.end(), [](unsigned char c) { return c >= 0x80; });
+        },
+        walk);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/SourceLines.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,23 +18,14 @@ std::string DocumentIncludes(const fs::path& root, const std::string& folder)
 {
     static const char* const kDocumentSide[] = {"plant/CorvantaDoc.h", "plant/SampleRecorder.h",
                                                 "plant/WorkerRuntime.h", "plant/DocSettings.h"};
-    std::string found;
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
-            continue;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            if (line.find("#include") == std::string::npos)
-                continue;
-            for (const char* header : kDocumentSide)
-                if (line.find(std::string("\"") + header + "\"") != std::string::npos)
-                    found += fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) + ": " +
-                             line + "\n";
-        }
-    }
-    return found;
+    return testing_support::PickedLines(root, folder, [](const std::string& line) {
+        if (line.find("#include") == std::string::npos)
+            return false;
+        for (const char* header : kDocumentSide)
+            if (line.find(std::string("\"") + header + "\"") != std::string::npos)
+                return true;
+        return false;
+    });
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "tests/support/SourceLines.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,23 +44,11 @@ std::string UpwardIncludes(const fs::path& root)
 {
     static const std::regex kInclude(R"(^\s*#\s*include\s*"([A-Za-z_]+)/)");
     std::string found;
-    for (const auto& [layer, allowed] : Allowed()) {
-        if (!fs::is_directory(root / layer))
-            continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
-                continue;
-            std::ifstream in(entry.path());
-            std::string line;
+    for (const auto& [layer, allowed] : Allowed())
+        found += testing_support::PickedLines(root, layer, [&allowed](const std::string& line) {
             std::smatch match;
-            for (int number = 1; std::getline(in, line); ++number) {
-                if (std::regex_search(line, match, kInclude) && !allowed.count(match[1].str()))
-                    found += fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) + ": " +
-                             line + "\n";
-            }
-        }
-    }
+            return std::regex_search(line, match, kInclude) && !allowed.count(match[1].str());
+        });
     return found;
 }
 
