@@ -48,7 +48,7 @@ void WriteHistory(const std::filesystem::path& root, int period, const std::stri
             entries.push_back({CHistoryIndex::Midnight(r.time).GetTime(), k, 1});
     }
     platform::ReplaceFile(data, bytes);
-    CHistoryIndex::Write(CHistoryFile::IndexPath(data), entries);
+    CHistoryIndex::Write(CRecordFile::IndexPath(data), entries);
 }
 
 struct Host {

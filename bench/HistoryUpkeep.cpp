@@ -54,8 +54,8 @@ struct Tree {
                 std::string header = CHistoryFile::Header(three);
                 file.WriteAt(0, header.data(), header.size());
                 file.WriteAt(CHistoryFile::kHeaderSize + int64_t{kRecords[p] - 1} * size, bytes.data(), bytes.size());
-                CHistoryIndex::Write(CHistoryFile::IndexPath(data), entries);
-                indexes.push_back(CHistoryFile::IndexPath(data));
+                CHistoryIndex::Write(CRecordFile::IndexPath(data), entries);
+                indexes.push_back(CRecordFile::IndexPath(data));
                 lastEntries.push_back(entries.back());
             }
         }

@@ -56,7 +56,7 @@ void Arithmetic(CTime t, CTime first, int64_t span)
 std::vector<CTime> Model(std::string_view data, int headerSize, int recordSize, int64_t first, int64_t count)
 {
     std::vector<CTime> times;
-    const CHistoryFile::TimeRange range = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange range = CRecordFile::RecordTimes();
     for (int64_t i = first; i < first + count; ++i) {
         const std::size_t at = static_cast<std::size_t>(headerSize + i * recordSize);
         if (at + recordSize > data.size())
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const int period = choices & 3;
     const bool sensor = choices & kSensor;
     const std::filesystem::path data = DataPath(period, sensor);
-    const std::filesystem::path index = CHistoryFile::IndexPath(data);
+    const std::filesystem::path index = CRecordFile::IndexPath(data);
     const std::filesystem::path& root = CStoreFuzzFolder::Get().Root();
     CStoreFuzzFolder::Get().Begin(data, input.First(), input.Rest());
 
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     Checks::Require(opened == std::filesystem::exists(index));
     const std::size_t inFile = indexBytes.size() / CHistoryIndex::kEntrySize;
     Checks::Require(entries.size() <= inFile);
-    const CHistoryFile::TimeRange range = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange range = CRecordFile::RecordTimes();
     for (std::size_t k = 0; k <= entries.size() && k < inFile && k < 64; ++k) {
         const HistIndexEntry fromFile = CHistoryIndex::DecodeEntry(
             reinterpret_cast<const uint8_t*>(indexBytes.data()) + k * CHistoryIndex::kEntrySize);

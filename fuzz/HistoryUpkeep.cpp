@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const CStoreFuzzInput input(bytes, size);
     const int period = input.Choices() & 3;
     const std::filesystem::path data = CHistoryFile::DataPath(folder.Root(), period, "S1");
-    const std::filesystem::path index = CHistoryFile::IndexPath(data);
+    const std::filesystem::path index = CRecordFile::IndexPath(data);
     std::string indexBytes(input.Rest());
     if (period == kPeriodDaily && (input.Choices() & kToday) && indexBytes.size() >= CHistoryIndex::kEntrySize) {
         const int64_t today = CHistoryIndex::Midnight(CTime::GetCurrentTime()).GetTime();

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const uint8_t choices = input.Choices();
     const int period = choices & 3;
     const std::filesystem::path data = CHistoryFile::DataPath(folder.Root(), period, "S1");
-    const std::filesystem::path index = CHistoryFile::IndexPath(data);
+    const std::filesystem::path index = CRecordFile::IndexPath(data);
     folder.Begin(data, input.First(), input.Rest());
 
     CUpkeepMemo memo;

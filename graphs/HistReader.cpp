@@ -34,7 +34,7 @@ bool CHistReader::ReadEntries(const std::filesystem::path& root, const std::file
         return false;
     const std::string bytes = file.ReadFrom(0);
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
     for (size_t at = 0; at + 16 <= bytes.size(); at += 16) {
         const HistIndexEntry entry = CHistoryIndex::DecodeEntry(p + at);
         // Entry numbers stay those of the file, as ReadEntry gives them.
@@ -56,7 +56,7 @@ bool CHistReader::ReadEntry(const std::filesystem::path& root, const std::filesy
     if (!file.IsOpen() || !file.ReadAt(int64_t{k} * 16, bytes, sizeof bytes))
         return false;
     const HistIndexEntry read = CHistoryIndex::DecodeEntry(bytes);
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
     if (!times.Holds(CTime(read.start)))
         return false;
     *entry = read;
@@ -81,7 +81,7 @@ int CHistReader::LoadRecords(const std::filesystem::path& root, const std::files
     // A file cut while it was read gives the whole records that came.
     const size_t got = bytes.size() / size_t(size);
     out->reserve(got);
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
     for (size_t i = 0; i < got; ++i) {
         HistRecord record = CHistoryFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * size, size);
         if (times.Holds(record.time))
@@ -106,7 +106,7 @@ int CHistReader::LoadSensors(const std::filesystem::path& root, const std::files
         file.ReadFrom(CSensorFile::kHeaderSize + int64_t{first} * CSensorFile::kRecordSize,
                       size_t(n) * CSensorFile::kRecordSize);
     const size_t got = bytes.size() / CSensorFile::kRecordSize;
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
     for (size_t i = 0; i < got; ++i) {
         const SensorSample sample =
             CSensorFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * CSensorFile::kRecordSize);

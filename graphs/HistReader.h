@@ -8,7 +8,7 @@
 // File access shared by the history graphs. Every operation opens, reads and
 // closes its file under the history lock of the root folder; counts read
 // from a file are checked against what the file holds and the buffer takes.
-// A record or entry dated outside the record range (CHistoryFile::RecordTimes)
+// A record or entry dated outside the record range (CRecordFile::RecordTimes)
 // is damage and never reaches a graph, so that no calendar arithmetic of the
 // graphs sees a time that could overflow it.
 class CHistReader {

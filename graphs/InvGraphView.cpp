@@ -58,7 +58,7 @@ std::filesystem::path CInvGraphView::IndexPath() const
 {
     if (!m_szBackup.empty())
         return BackupPath(Root(), m_szBackup, ".idx");
-    return CHistoryFile::IndexPath(CHistoryFile::DataPath(Root(), m_Settings.scale, m_szSerial));
+    return CRecordFile::IndexPath(CHistoryFile::DataPath(Root(), m_Settings.scale, m_szSerial));
 }
 
 std::filesystem::path CInvGraphView::DataPath() const
@@ -152,7 +152,7 @@ bool CInvGraphView::LoadSensorData()
             folder.resize(cut);
         dataPath = Root() / folder / "sensor.dat";
     }
-    const std::filesystem::path indexPath = CHistoryFile::IndexPath(dataPath);
+    const std::filesystem::path indexPath = CRecordFile::IndexPath(dataPath);
     std::vector<HistIndexEntry> entries;
     if (!CHistReader::ReadEntries(Root(), indexPath, &entries)) {
         if (doc)

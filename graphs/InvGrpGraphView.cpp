@@ -137,7 +137,7 @@ bool CInvGrpGraphView::FindMemberEntry(const Member& member, int32_t* first, int
 {
     std::vector<HistIndexEntry> entries;
     const auto dataPath = CHistoryFile::DataPath(Root(), m_Settings.scale, member.serial);
-    if (!CHistReader::ReadEntries(Root(), CHistoryFile::IndexPath(dataPath), &entries))
+    if (!CHistReader::ReadEntries(Root(), CRecordFile::IndexPath(dataPath), &entries))
         return false;
     for (const HistIndexEntry& e : entries) {
         if (IsInPeriod(CTime(e.start))) {

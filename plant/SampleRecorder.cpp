@@ -183,7 +183,7 @@ uint32_t CSampleRecorder::DuePeriods(CTime sampleTime, const CTime (&last)[4], b
     // overflow. A time outside it is never recorded and holds no place in a
     // file's order: the period is due, as it is for the first sample after
     // start-up (whose last time is 0), and the recorder refuses the sample.
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
     const bool sane = times.Holds(sampleTime);
     for (int p = kPeriodDaily; p <= kPeriodYearly; ++p)
         due[p] = inside && (!sane || !times.Holds(last[p]) || sampleTime - last[p] >= intervals[p]);
@@ -226,7 +226,7 @@ void CSampleRecorder::AppendHistoryRecord(int period, InvRecord* inv)
         threePhase = inv->threePhase == 1;
         serial = platform::FieldText(inv->serial);
     }
-    if (!CHistoryFile::RecordTimes().Holds(sample.time))
+    if (!CRecordFile::RecordTimes().Holds(sample.time))
         return;
     const std::filesystem::path path = CHistoryFile::DataPath(m_store.RootDir(), period, serial);
     std::string why;
@@ -258,7 +258,7 @@ void CSampleRecorder::RebuildSensorIndex(int period, const std::filesystem::path
     if (!platform::EqualsNoCase(sensorPath.extension().string(), ".dat"))
         return;
     CHistoryLock lock(m_store.RootDir());
-    const std::filesystem::path indexPath = CHistoryFile::IndexPath(sensorPath);
+    const std::filesystem::path indexPath = CRecordFile::IndexPath(sensorPath);
     // A record dated outside the record range is taken out of the file
     // before the index is built; no calendar arithmetic is done on it.
     for (bool repaired = false;; repaired = true) {
@@ -287,11 +287,11 @@ void CSampleRecorder::RebuildSensorIndex(int period, const std::filesystem::path
 void CSampleRecorder::UpdateSensorIndex(int period, const std::filesystem::path& sensorPath, int32_t recordIndex)
 {
     CHistoryLock lock(m_store.RootDir());
-    const std::filesystem::path indexPath = CHistoryFile::IndexPath(sensorPath);
+    const std::filesystem::path indexPath = CRecordFile::IndexPath(sensorPath);
     std::vector<HistIndexEntry> entries;
     // Every entry must fit and the new record follow the last; else the index is built anew.
     if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty()
-        || !CHistoryIndex::Fits(entries, recordIndex, CHistoryFile::RecordTimes())
+        || !CHistoryIndex::Fits(entries, recordIndex, CRecordFile::RecordTimes())
         || int64_t{entries.back().first} + entries.back().count != recordIndex) {
         RebuildSensorIndex(period, sensorPath);
         return;
@@ -371,7 +371,7 @@ void CSampleRecorder::AppendSensorRecord(int period, DluRecord* dlu)
             *means[v] = counts[v] ? static_cast<int16_t>(sums[v] / counts[v]) : int16_t{-9999};
         serial = platform::FieldText(dlu->serial);
     }
-    if (!CHistoryFile::RecordTimes().Holds(record.time))
+    if (!CRecordFile::RecordTimes().Holds(record.time))
         return;
     const std::filesystem::path path = CSensorFile::Path(m_store.RootDir(), period, serial);
     std::string why;
@@ -403,7 +403,7 @@ void CSampleRecorder::GetDailyPeak(const InvRecord* inv, HistRecord* out)
     CHistoryLock lock(m_store.RootDir());
     const std::filesystem::path dataPath = CHistoryFile::DataPath(m_store.RootDir(), kPeriodDaily, serial);
     std::vector<HistIndexEntry> entries;
-    if (!CHistoryIndex::Read(CHistoryFile::IndexPath(dataPath), &entries) || entries.empty())
+    if (!CHistoryIndex::Read(CRecordFile::IndexPath(dataPath), &entries) || entries.empty())
         return;
     const HistIndexEntry last = entries.back();
     if (last.count < 1 || !IsSamePeriod(kPeriodDaily, CTime(last.start), CTime::GetCurrentTime()))

@@ -41,7 +41,7 @@ void CStoreFuzzChecks::KeptAside(const std::filesystem::path& data, std::string_
 void CStoreFuzzChecks::RecordsInRange(std::string_view data, int headerSize, int recordSize)
 {
     const int64_t n = CRecordFile::WholeRecords(static_cast<int64_t>(data.size()), headerSize, recordSize);
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
     for (int64_t i = 0; i < n; ++i)
         Require(times.Holds(RecordTimeAt(data, headerSize, recordSize, i)));
 }
@@ -56,7 +56,7 @@ void CStoreFuzzChecks::IndexAgrees(int period, std::string_view data, std::strin
         entries[k] = CHistoryIndex::DecodeEntry(reinterpret_cast<const uint8_t*>(index.data())
                                                 + k * CHistoryIndex::kEntrySize);
     }
-    Require(CHistoryIndex::Fits(entries, n, CHistoryFile::RecordTimes()));
+    Require(CHistoryIndex::Fits(entries, n, CRecordFile::RecordTimes()));
     Require(entries.empty() ? n == 0 : int64_t{entries.back().first} + entries.back().count == n);
     if (!exact)
         return;

@@ -56,7 +56,7 @@ void CStoreFuzzFolder::Begin(const std::filesystem::path& data, std::string_view
     Clear();
     Write(data, dataBytes);
     if (!indexBytes.empty())
-        Write(CHistoryFile::IndexPath(data), indexBytes);
+        Write(CRecordFile::IndexPath(data), indexBytes);
 }
 
 void CStoreFuzzFolder::Write(const std::filesystem::path& path, std::string_view bytes)

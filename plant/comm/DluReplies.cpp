@@ -71,7 +71,7 @@ void GetBlock(const uint8_t* p, InvSample3P& b)
 bool CDluReplies::IsSampleTimeValid(int64_t seconds)
 {
     // The same range the history files accept.
-    return CHistoryFile::RecordTimes().Holds(CTime(seconds));
+    return CRecordFile::RecordTimes().Holds(CTime(seconds));
 }
 
 DluReceiveResult CDluReplies::DecodeHello(const uint8_t* d, size_t length, DluHelloInfo& out)

@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,29 +49,6 @@ std::string CHistoryFile::FileStem(std::string_view serial)
 std::filesystem::path CHistoryFile::DataPath(const std::filesystem::path& root, int period, std::string_view serial)
 {
     return Folder(root, period) / (FileStem(serial) + ".dat");
-}
-
-std::filesystem::path CHistoryFile::IndexPath(const std::filesystem::path& dataPath)
-{
-    std::filesystem::path p = dataPath;
-    return p.replace_extension(".idx");
-}
-
-CHistoryFile::TimeRange CHistoryFile::RecordTimes()
-{
-    // Asked for with every sample; mktime reads the zone file each time, so
-    // the range is worked out again only when TZ changes.
-    static std::mutex lock;
-    static std::string zone;
-    static std::optional<TimeRange> range;
-    const char* tz = std::getenv("TZ");
-    const std::string now = tz ? std::string(1, '=') + tz : std::string();
-    std::lock_guard guard(lock);
-    if (!range || now != zone) {
-        range = TimeRange{CTime(2000, 1, 1, 0, 0, 0), CTime(2100, 1, 1, 0, 0, 0)};
-        zone = now;
-    }
-    return *range;
 }
 
 std::string CHistoryFile::Header(bool threePhase)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "plant/Records.h"
+#include "plant/store/RecordFile.h"
 
 // An inverter's history data file HistLog/<period>/<serial>.dat: a 64-byte
 // header ("Log File00000000", the version, 44 '0'), then records of 48 bytes
@@ -22,17 +23,6 @@ public:
     // The file name stem of a serial: '/' and bytes unsafe in a file name become '_'.
     static std::string FileStem(std::string_view serial);
     static std::filesystem::path DataPath(const std::filesystem::path& root, int period, std::string_view serial);
-    // The index file beside a data file: ".dat" becomes ".idx".
-    static std::filesystem::path IndexPath(const std::filesystem::path& dataPath);
-
-    // The times a record may carry: 2000-01-01 00:00 to 2100-01-01 00:00
-    // local time, both included. The recorder writes no other; one found in
-    // a file is damage, and no calendar arithmetic is done on it.
-    struct TimeRange {
-        CTime first, last;
-        bool Holds(CTime t) const { return first <= t && t <= last; }
-    };
-    static TimeRange RecordTimes();
 
     static std::string Header(bool threePhase);
     // Record size of the version bytes: 48 for "1.10", 84 for "2.00", else 0.

@@ -105,7 +105,7 @@ bool CHistoryIndex::Write(const std::filesystem::path& indexPath, const std::vec
 }
 
 bool CHistoryIndex::Fits(const std::vector<HistIndexEntry>& entries, int64_t records,
-                         const CHistoryFile::TimeRange& times)
+                         const CRecordFile::TimeRange& times)
 {
     int64_t next = 0;
     for (const HistIndexEntry& e : entries) {
@@ -133,7 +133,7 @@ CHistoryIndex::ScanResult CHistoryIndex::Scan(int period, const platform::Binary
     // Records are read in blocks; only their times are looked at. The last
     // entry's period is worked out once, not per record.
     constexpr int32_t kBlockRecords = 4096;
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
     std::string block;
     CTime start, end;
     bool known = !entries->empty() && PeriodBounds(period, CTime(entries->back().start), &start, &end);

@@ -35,9 +35,9 @@ public:
     // True when the entries can describe a data file of this many records:
     // the first begins at record 0, each begins where the one before ends and
     // holds at least one record, the last ends within the file, and every
-    // period start lies in the record range (CHistoryFile::RecordTimes).
+    // period start lies in the record range (CRecordFile::RecordTimes).
     static bool Fits(const std::vector<HistIndexEntry>& entries, int64_t records,
-                     const CHistoryFile::TimeRange& times);
+                     const CRecordFile::TimeRange& times);
 
     enum class ScanResult {
         kDone,

@@ -51,7 +51,7 @@ bool SetAsideIfHeaderLost(const std::filesystem::path& root, const std::filesyst
 
 // settled (when asked for): a second call on the files as this one leaves
 // them would change nothing, and neither would the repair.
-IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
+IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CRecordFile::TimeRange& times,
                          std::string* why, bool* settled);
 
 } // namespace
@@ -83,7 +83,7 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root, CUpkee
         RemoveLeftTemporaries(folder);
     }
     // Worked out once per pass: the local calendar is asked for it.
-    const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
     const std::vector<std::filesystem::path> files = platform::FindFiles(folder, "dat");
     // The lock is taken per file, so that recorders wait for one file at most.
     // The memo is looked at and written under it too: no append falls
@@ -113,7 +113,7 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root, CUpkee
             if (repair.Changed())
                 result = RebuildIndex(period, data, times, &why, askSettled);
         }
-        TraceIndexResult(root, CHistoryFile::IndexPath(data), result, why);
+        TraceIndexResult(root, CRecordFile::IndexPath(data), result, why);
         if (!memo)
             continue;
         // Whatever failed or is not yet as a next visit would leave it is
@@ -170,7 +170,7 @@ CRecordFile::Repair RepairHistoryFile(const std::filesystem::path& dataPath, boo
 
 IndexResult RebuildHistoryIndex(int period, const std::filesystem::path& dataPath, std::string* why)
 {
-    return RebuildIndex(period, dataPath, CHistoryFile::RecordTimes(), why, nullptr);
+    return RebuildIndex(period, dataPath, CRecordFile::RecordTimes(), why, nullptr);
 }
 
 namespace {
@@ -181,7 +181,7 @@ namespace {
 // record's midnight, so a week, month or year begun on an earlier date has
 // its last entry redated by the next visit.
 bool IndexSettled(int period, const std::vector<HistIndexEntry>& entries, int32_t n, CTime newest,
-                  const CHistoryFile::TimeRange& times)
+                  const CRecordFile::TimeRange& times)
 {
     if (entries.empty())
         return false;
@@ -190,7 +190,7 @@ bool IndexSettled(int period, const std::vector<HistIndexEntry>& entries, int32_
            && last.start == CHistoryIndex::Midnight(newest).GetTime() && IsSamePeriod(period, CTime(last.start), newest);
 }
 
-IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CHistoryFile::TimeRange& times,
+IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CRecordFile::TimeRange& times,
                          std::string* why, bool* settled)
 {
     auto settle = [settled](bool value) {
@@ -204,7 +204,7 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
             *why = platform::SystemReason(what);
         return IndexResult::kNotWritten;
     };
-    const std::filesystem::path indexPath = CHistoryFile::IndexPath(dataPath);
+    const std::filesystem::path indexPath = CRecordFile::IndexPath(dataPath);
     platform::BinaryFile data(dataPath, platform::BinaryFile::kRead);
     int64_t size = data.Size();
     // A file that cannot be read now is tried again on the next visit.

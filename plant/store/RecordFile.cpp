@@ -2,15 +2,40 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
-#include "plant/store/HistoryFile.h"
 #include "plant/store/TraceLog.h"
 #include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
+
+std::filesystem::path CRecordFile::IndexPath(const std::filesystem::path& dataPath)
+{
+    std::filesystem::path p = dataPath;
+    return p.replace_extension(".idx");
+}
+
+CRecordFile::TimeRange CRecordFile::RecordTimes()
+{
+    // Asked for with every sample; mktime reads the zone file each time, so
+    // the range is worked out again only when TZ changes.
+    static std::mutex lock;
+    static std::string zone;
+    static std::optional<TimeRange> range;
+    const char* tz = std::getenv("TZ");
+    const std::string now = tz ? std::string(1, '=') + tz : std::string();
+    std::lock_guard guard(lock);
+    if (!range || now != zone) {
+        range = TimeRange{CTime(2000, 1, 1, 0, 0, 0), CTime(2100, 1, 1, 0, 0, 0)};
+        zone = now;
+    }
+    return *range;
+}
 
 CRecordFile::Head CRecordFile::Classify(std::string_view head, int64_t size, std::string_view header)
 {
@@ -43,7 +68,7 @@ bool CRecordFile::SetAside(const std::filesystem::path& root, const std::filesys
         return false;
     }
     // The index described the lost file; the new one gets its own.
-    std::filesystem::remove(CHistoryFile::IndexPath(path), ec);
+    std::filesystem::remove(CRecordFile::IndexPath(path), ec);
     CTraceLog::Append(root, CTraceLog::FileName(root, path) + " had lost its header: kept as "
                                 + aside.filename().string() + ", a new file begins\n");
     return true;
@@ -116,7 +141,7 @@ CRecordFile::Repair CRecordFile::RepairFile(const platform::BinaryFile& file, co
         result.cutBytes = rest;
     }
     if (dropBadTimes) {
-        const CHistoryFile::TimeRange times = CHistoryFile::RecordTimes();
+        const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
         std::size_t kept = static_cast<std::size_t>(headerSize);
         for (std::size_t at = kept; at + recordSize <= bytes.size(); at += recordSize) {
             const CTime t(platform::GetLE<int64_t>(reinterpret_cast<const uint8_t*>(bytes.data() + at)));

@@ -5,11 +5,24 @@
 #include <string_view>
 
 #include "platform/BinaryFile.h"
+#include "platform/Time.h"
 
 // History and sensor data files: a fixed header, then fixed-size records
 // that each begin with their time (8 bytes, little-endian).
 class CRecordFile {
 public:
+    // The index file beside a data file: ".dat" becomes ".idx".
+    static std::filesystem::path IndexPath(const std::filesystem::path& dataPath);
+
+    // The times a record may carry: 2000-01-01 00:00 to 2100-01-01 00:00
+    // local time, both included. The recorder writes no other; one found in
+    // a file is damage, and no calendar arithmetic is done on it.
+    struct TimeRange {
+        CTime first, last;
+        bool Holds(CTime t) const { return first <= t && t <= last; }
+    };
+    static TimeRange RecordTimes();
+
     struct Repair {
         int64_t cutBytes = 0;  // a partial record cut from the end
         int64_t dropped = 0;   // records whose time lies outside the record range

@@ -71,5 +71,5 @@ CUpkeepMemo::Stamp CUpkeepMemo::StampOf(const std::filesystem::path& path)
 
 CUpkeepMemo::Stamps CUpkeepMemo::StampsOf(const std::filesystem::path& dataPath)
 {
-    return {StampOf(dataPath), StampOf(CHistoryFile::IndexPath(dataPath))};
+    return {StampOf(dataPath), StampOf(CRecordFile::IndexPath(dataPath))};
 }

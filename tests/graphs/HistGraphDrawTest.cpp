@@ -35,7 +35,7 @@ void WriteHistory(const fs::path& root, const char* serial, const std::vector<CT
 {
     const fs::path data = CHistoryFile::DataPath(root, kPeriodDaily, serial);
     WriteRecords(root, data, times);
-    ASSERT_TRUE(CHistoryIndex::Write(CHistoryFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
+    ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
 }
 
 class InvGraph : public ::testing::Test {

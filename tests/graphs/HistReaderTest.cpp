@@ -32,7 +32,7 @@ protected:
     {
         root = host.doc->RootDir();
         data = CHistoryFile::DataPath(root, kPeriodDaily, kSerial);
-        index = CHistoryFile::IndexPath(data);
+        index = CRecordFile::IndexPath(data);
         host.view->SetDevice(kSerial);
     }
     void WriteDays()
@@ -167,7 +167,7 @@ TEST_F(Readers, RecordsDatedOutsideTheRecordRangeNeverReachAGraph)
         host.view->Settings().scale = scale;
         if (scale != kPeriodDaily)
             fs::copy_file(data, CHistoryFile::DataPath(root, scale, kSerial));
-        ASSERT_TRUE(CHistoryIndex::Write(CHistoryFile::IndexPath(CHistoryFile::DataPath(root, scale, kSerial)),
+        ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(CHistoryFile::DataPath(root, scale, kSerial)),
                                          {{CTime(2025, 6, 1, 0, 0, 0).GetTime(), 0, int32_t(times.size())}}));
         host.view->SetRecordCount(0);
         ASSERT_TRUE(host.view->LoadPeriodData());
@@ -231,14 +231,14 @@ TEST_F(Readers, DamagedBackupIndexIsRebuilt)
     for (CTime t : Every(CTime(2025, 3, 31, 10, 0, 0), 3600, 2))
         times.push_back(t);
     WriteRecords(root, backup, times);
-    testing_support::WriteFile(CHistoryFile::IndexPath(backup), std::string(37, '\x7f'));
+    testing_support::WriteFile(CRecordFile::IndexPath(backup), std::string(37, '\x7f'));
     host.view->SetDevice("");
     host.view->SetBackupName("HistLog\\Backup\\B1\\Daily\\A123");
     host.view->Settings().start = CTime(2025, 3, 28, 0, 0, 0);
     host.view->Settings().end = CTime(2025, 3, 31, 0, 0, 0);
     ASSERT_TRUE(host.view->LoadPeriodData());
     std::vector<HistIndexEntry> entries;
-    ASSERT_TRUE(CHistoryIndex::Read(CHistoryFile::IndexPath(backup), &entries));
+    ASSERT_TRUE(CHistoryIndex::Read(CRecordFile::IndexPath(backup), &entries));
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].first, 0);
     EXPECT_EQ(entries[1].start, CTime(2025, 3, 30, 0, 0, 0).GetTime());
@@ -298,7 +298,7 @@ TEST(GroupReader, MemberEntryOfThePeriod)
     const auto times = TenDays();
     const fs::path data = CHistoryFile::DataPath(root, kPeriodDaily, kSerial);
     WriteRecords(root, data, times);
-    ASSERT_TRUE(CHistoryIndex::Write(CHistoryFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
+    ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
     CInvGrpGraphView::Member member;
     member.found = true;
     member.serial = kSerial;

@@ -298,7 +298,7 @@ TEST_F(HistoryIndexFiles, AFileWhoseHeaderWasLostIsSetAsideByTheNextAppend)
                 std::filesystem::remove(entry.path());
         std::filesystem::remove("corvanta.log");
         WriteFile(path, c.content);
-        WriteFile(CHistoryFile::IndexPath(path), Entries({{Day(2024, 5, 1), 0, 9}}));
+        WriteFile(CRecordFile::IndexPath(path), Entries({{Day(2024, 5, 1), 0, 9}}));
         if (!c.taken.empty())
             WriteFile(folder / c.taken, "older");
         const bool isSensor = c.path == sensor;
@@ -318,7 +318,7 @@ TEST_F(HistoryIndexFiles, AFileWhoseHeaderWasLostIsSetAsideByTheNextAppend)
         if (!c.taken.empty()) {
             EXPECT_EQ(ReadFile(folder / c.taken), "older");
         }
-        EXPECT_FALSE(std::filesystem::exists(CHistoryFile::IndexPath(path)));  // it described the lost file
+        EXPECT_FALSE(std::filesystem::exists(CRecordFile::IndexPath(path)));  // it described the lost file
         const std::string line = CTraceLog::FileName(std::filesystem::current_path(), path)
                                  + " had lost its header: kept as " + c.aside + ", a new file begins\n";
         EXPECT_EQ(Count(ReadFile("corvanta.log"), line), 1u) << ReadFile("corvanta.log");

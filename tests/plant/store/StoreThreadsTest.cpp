@@ -66,7 +66,7 @@ TEST(HistoryUpkeepThreads, RecordersReadersAndUpkeepShareTheFiles)
             ASSERT_EQ(At<int64_t>(data, 64 + size_t(r) * size), (t0 + 600 * r).GetTime());
         RebuildHistoryIndex(kPeriodDaily, path);
         std::vector<HistIndexEntry> entries;
-        ASSERT_TRUE(CHistoryIndex::Read(CHistoryFile::IndexPath(path), &entries));
+        ASSERT_TRUE(CHistoryIndex::Read(CRecordFile::IndexPath(path), &entries));
         int32_t next = 0;
         for (const HistIndexEntry& e : entries) {
             EXPECT_EQ(e.first, next);

@@ -159,10 +159,10 @@ TEST(UpkeepMemo, AChangedOrFailedFileIsVisitedAsWithoutTheMemo)
              std::filesystem::resize_file(d1(root), std::filesystem::file_size(d1(root)) - 20);
          }},
         {"index deleted", nothing,
-         [&](const std::filesystem::path& root) { std::filesystem::remove(CHistoryFile::IndexPath(d1(root))); }},
+         [&](const std::filesystem::path& root) { std::filesystem::remove(CRecordFile::IndexPath(d1(root))); }},
         {"index replaced by one a record short", nothing,
          [&](const std::filesystem::path& root) {
-             const auto index = CHistoryFile::IndexPath(d1(root));
+             const auto index = CRecordFile::IndexPath(d1(root));
              std::string bytes = ReadFile(index);
              --bytes[bytes.size() - 4];  // the last entry's count
              platform::ReplaceFile(index, bytes);
@@ -174,10 +174,10 @@ TEST(UpkeepMemo, AChangedOrFailedFileIsVisitedAsWithoutTheMemo)
          }},
         {"an index that could not be written",
          [&](const std::filesystem::path& root) {
-             std::filesystem::create_directory(CHistoryFile::IndexPath(d1(root)) += ".tmp");
+             std::filesystem::create_directory(CRecordFile::IndexPath(d1(root)) += ".tmp");
          },
          [&](const std::filesystem::path& root) {
-             std::filesystem::remove(CHistoryFile::IndexPath(d1(root)) += ".tmp");
+             std::filesystem::remove(CRecordFile::IndexPath(d1(root)) += ".tmp");
          }},
         {"a repair that could not be written",
          [&](const std::filesystem::path& root) {
