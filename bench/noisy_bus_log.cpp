@@ -51,7 +51,7 @@ void BM_NoisyBusLogGrowth(benchmark::State& state)
     doc->recordSettings.requestInterval = 10;
     if (const int period = EnvInt("NOISY_BUS_COUNT_PERIOD_S", 0))
         doc->timing.failureCountPeriod = period * 1000;
-    CComWorker worker(*doc, 0);
+    CComWorker worker(doc->Runtime().ComSite(0), 0);
     if (!worker.Start())
         std::abort();
     while (doc->comChannels[0].deviceCount < kInverters || worker.State() != 129)
@@ -62,8 +62,8 @@ void BM_NoisyBusLogGrowth(benchmark::State& state)
     doc->timing.comReadTimeout = normal.comReadTimeout;
     doc->timing.workerSleep = normal.workerSleep;
     doc->timing.comStopWait = normal.comStopWait;
-    doc->comProtos[0].broadcastInterval = std::chrono::milliseconds(normal.broadcastInterval);
-    doc->comProtos[0].Port().SetTimeouts(static_cast<uint32_t>(normal.comReadTimeout), 1200);
+    doc->Runtime().comProtos[0].broadcastInterval = std::chrono::milliseconds(normal.broadcastInterval);
+    doc->Runtime().comProtos[0].Port().SetTimeouts(static_cast<uint32_t>(normal.comReadTimeout), 1200);
     bus.SetCorruptRate(EnvInt("NOISY_BUS_PERCENT", 1) / 100.0, 5);
     const auto logSize = [] {
         std::error_code ec;
