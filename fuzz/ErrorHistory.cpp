@@ -1,6 +1,7 @@
 // HistLog/InvErr.dat as a damaged disk or another program may leave it: the
 // error-history writer appends, reads and rewrites events in it, and the
 // sample store follows faults into it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,14 @@ int64_t WholeRecords(const std::string& bytes)
     if (bytes.size() < File::kHeaderSize || bytes.compare(0, 20, File::Header(), 0, 20) != 0)
         return -1;
     return (bytes.size() - File::kHeaderSize) / File::kRecordSize;
+}
+
+// Only zero bytes where the header belongs: a power cut's leftover, which an
+// append sets aside beside the file before it begins a new one.
+bool HeaderLost(const std::string& bytes)
+{
+    const std::size_t head = std::min<std::size_t>(bytes.size(), File::kHeaderSize);
+    return head > 0 && bytes.find_first_not_of('\0') >= head;
 }
 
 InvErrRecord Event(uint8_t step)
@@ -74,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             const InvErrRecord event = Event(op);
             const int32_t n = file.Append(event, &why);
             const std::string after = CStoreFuzzFolder::Read(file.Path());
+            if (HeaderLost(before)) {
+                std::string path = file.Path().string() + ".noheader";
+                Checks::Require(n == 0 && CStoreFuzzFolder::Read(path) == before);  // no byte lost
+                Checks::Require(after.size() == File::kHeaderSize + File::kRecordSize && file.Read(0, &read) &&
+                                Same(read, event));
+                break;
+            }
             if (count < 0) {
                 Checks::Require(n == -1 && after == before);  // a foreign header stays refused
                 break;

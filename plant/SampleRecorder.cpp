@@ -73,10 +73,12 @@ uint32_t CSampleRecorder::StoreSample(InvRecord* inv, const InvSample* sample, c
     }
     const bool newFault = mode >= kModeFault && LoadShared(inv->lastFaultMode) != mode;
     if ((newFault || mode < kModeFault) && HasOpenFault(*inv)) {
-        // Close the open event in its own record, as it was appended.
+        // Close the open event in its own record, as it was appended: a file
+        // begun anew since then may hold another event under that number.
         InvErrRecord open{};
         if (CErrorHistoryFile(m_store.RootDir()).Read(inv->faultRecordNo, &open)
-            && std::memcmp(open.serial, inv->openFault.serial, sizeof open.serial) == 0) {
+            && std::memcmp(open.serial, inv->openFault.serial, sizeof open.serial) == 0
+            && open.start == inv->openFault.start) {
             open.end = now.GetTime();
             WriteFaultEvent(&open, inv->faultRecordNo);
         } else {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plant/store/HistoryLock.h"
+#include "plant/store/RecordFile.h"
 #include "plant/store/TraceLog.h"
 #include "platform/Files.h"
 #include "platform/BinaryFile.h"
@@ -89,13 +90,12 @@ InvErrRecord CErrorHistoryFile::Decode(const uint8_t* in)
 int32_t CErrorHistoryFile::Append(const InvErrRecord& record, std::string* why)
 {
     CHistoryLock lock(m_root);
-    errno = 0;
-    platform::BinaryFile file(m_path, platform::BinaryFile::kCreate);
-    if (!file.IsOpen()) {
-        if (why)
-            *why = platform::SystemReason("cannot be opened");
+    // A file whose header a power cut left as zero bytes is set aside, as a
+    // history file is, so that events go on being recorded.
+    CRecordFile::ForAppend opened;
+    if (!CRecordFile::OpenForAppend(m_root, m_path, Header(), &opened, why))
         return -1;
-    }
+    platform::BinaryFile& file = opened.file;
     int64_t partial = 0;
     int64_t count = CountRecords(file, why, &partial);
     if (count < 0 || count >= INT32_MAX)

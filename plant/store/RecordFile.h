@@ -7,8 +7,9 @@
 #include "platform/BinaryFile.h"
 #include "platform/Time.h"
 
-// History and sensor data files: a fixed header, then fixed-size records
-// that each begin with their time (8 bytes, little-endian).
+// Data files of a fixed header, then fixed-size records: the history and
+// sensor files, whose records each begin with their time (8 bytes,
+// little-endian), and the error history, whose appends open it here.
 class CRecordFile {
 public:
     // The index file beside a data file: ".dat" becomes ".idx".

@@ -118,7 +118,8 @@ TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
     doc->recordingOn = 0;
     InvRecord* inv = AddInverter(*doc, "A1");
     // Short ones too: only a prefix of our own header is taken for a header cut short.
-    const std::string foreign[] = {"not an error history", "Error History0001.11", std::string(3, '\0')};
+    const std::string foreign[] = {"not an error history", "Error History0001.11",
+                                   std::string("\0\0x", 3)};
     for (size_t k = 0; k < std::size(foreign); ++k) {
         const std::string& content = foreign[k];
         WriteFile(kErrFile, content);
@@ -135,6 +136,51 @@ TEST(SampleStore, ForeignOrTornInvErrIsNotWrittenAndTheFaultTriesAgain)
     EXPECT_EQ(ReadFile(kErrFile).size(), 64u + 48u);
     EXPECT_EQ(inv->faultRecordNo, 0);
     EXPECT_EQ(inv->lastFaultMode, 2);
+}
+
+TEST(SampleStore, AnInvErrWhoseHeaderWasLostIsSetAsideAndANewOneBegun)
+{
+    const std::string header = "Error History0001.10" + std::string(44, '0');
+    const std::string older = "B2" + std::string(46, '\0');
+    for (const std::string& lost : {std::string(3, '\0'), std::string(64, '\0'), std::string(64, '\0') + older}) {
+        SCOPED_TRACE(lost.size());
+        std::filesystem::remove("corvanta.log");
+        std::filesystem::remove(std::string(kErrFile) + ".noheader");
+        auto doc = std::make_unique<CCorvantaDoc>();
+        doc->recordingOn = 0;
+        InvRecord* inv = AddInverter(*doc, "A1");
+        WriteFile(kErrFile, lost);
+        EXPECT_EQ(Store(*doc, inv, Sample(T0(), 2, 0, 1)), 1u);
+        const std::string file = ReadFile(kErrFile);
+        ASSERT_EQ(file.size(), 64u + 48u);
+        EXPECT_EQ(file.substr(0, 64), header);
+        EXPECT_EQ(file.substr(64, 2), "A1");
+        EXPECT_EQ(inv->faultRecordNo, 0);
+        EXPECT_EQ(ReadFile(std::string(kErrFile) + ".noheader"), lost);  // every byte kept
+        EXPECT_NE(ReadFile("corvanta.log").find("HistLog/InvErr.dat had lost its header: kept as InvErr.dat.noheader"),
+                  std::string::npos)
+            << ReadFile("corvanta.log");
+    }
+}
+
+TEST(SampleStore, AFaultClosesOnlyTheRecordItOpened)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->recordingOn = 0;
+    InvRecord* inv = AddInverter(*doc, "A1");
+    EXPECT_EQ(Store(*doc, inv, Sample(T0(), 2, 0, 1)), 1u);
+    ASSERT_EQ(inv->faultRecordNo, 0);
+    // The file began anew since (say it was set aside): record 0 is another
+    // event of the same inverter, opened at another time.
+    std::string other = ReadFile(kErrFile);
+    const int64_t start = inv->openFault.start - 3600;
+    std::memcpy(other.data() + 64 + 16, &start, 8);
+    WriteFile(kErrFile, other);
+
+    EXPECT_EQ(Store(*doc, inv, Sample(T0() + 30, 1)), 1u);
+    EXPECT_EQ(ReadFile(kErrFile), other);
+    EXPECT_NE(ReadFile("corvanta.log").find("HistLog/InvErr.dat has no record 0 of A1: fault not closed"),
+              std::string::npos);
 }
 
 TEST(SampleStore, AnInvErrThatCannotBeUsedIsTracedWithTheSystemsReason)
