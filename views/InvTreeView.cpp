@@ -387,22 +387,25 @@ void CInvTreeView::StartAliasEdit()
     CCorvantaDoc* doc = GetDocument();
     if (!doc)
         return;
+    if (m_pCurRecord || m_pCurDlu) {
+        EditAliasOf(*doc, m_pCurRecord, m_pCurDlu);
+        return;
+    }
+    GetTreeCtrl().setFocus();
+    MessageBox(Q(GetLangStr_SelectDluFirst(EffectiveLanguage(*doc))), QString());
+}
+
+void CInvTreeView::EditAliasOf(CCorvantaDoc& doc, const InvRecord* inv, const DluRecord* dlu)
+{
     CTreeCtrl& tree = GetTreeCtrl();
     tree.setFocus();
     HTREEITEM node = 0;
     {
-        auto lock = doc->Lock();
-        if (m_pCurRecord)
-            node = m_pCurRecord->treeNode;
-        else if (m_pCurDlu)
-            node = m_pCurDlu->treeNode;
+        auto lock = doc.Lock();
+        node = inv ? inv->treeNode : dlu->treeNode;
     }
-    if (m_pCurRecord || m_pCurDlu) {
-        // The start notification records the node and its text.
-        tree.EditLabel(node);
-        return;
-    }
-    MessageBox(Q(GetLangStr_SelectDluFirst(EffectiveLanguage(*doc))), QString());
+    // The start notification records the node and its text.
+    tree.EditLabel(node);
 }
 
 void CInvTreeView::ClearAlias()
@@ -740,17 +743,8 @@ CCorvantaDoc* CInvTreeView::DocumentWithDlu() const
 
 void CInvTreeView::OnDluAliasName()
 {
-    CCorvantaDoc* doc = DocumentWithDlu();
-    if (!doc)
-        return;
-    CTreeCtrl& tree = GetTreeCtrl();
-    tree.setFocus();
-    HTREEITEM node = 0;
-    {
-        auto lock = doc->Lock();
-        node = m_pCurDlu->treeNode;
-    }
-    tree.EditLabel(node);
+    if (CCorvantaDoc* doc = DocumentWithDlu())
+        EditAliasOf(*doc, nullptr, m_pCurDlu);
 }
 
 void CInvTreeView::OnDluSerialNo()

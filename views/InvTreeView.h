@@ -105,6 +105,8 @@ private:
     void EnableDluMenu();
     // The document when a DLU is current; else "Please select DLU first!" and null.
     CCorvantaDoc* DocumentWithDlu() const;
+    // Focuses the tree and edits the label of the inverter's node, or else the DLU's.
+    void EditAliasOf(CCorvantaDoc& doc, const InvRecord* inv, const DluRecord* dlu);
 
     // Popup items that need a current inverter are greyed without one.
     void OnUpdateNeedsInverter(CCmdUI* ui);
