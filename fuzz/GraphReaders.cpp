@@ -29,7 +29,7 @@ constexpr uint8_t kSensor = 1 << 2, kRebuild = 1 << 3;
 using Checks = CStoreFuzzChecks;
 
 // Kept, so that the arithmetic below is not optimised away unchecked.
-volatile int64_t g_sink;
+volatile uint64_t g_sink; // unsigned: after many runs it wraps, which is no fault
 
 // The calendar and pixel arithmetic of the graphs on a time: its date,
 // its period's bounds, and (with a span, for times the readers gave) its
@@ -48,7 +48,7 @@ void Arithmetic(CTime t, CTime first, int64_t span)
     sum += (t - first > 7200) + (t + 86400 > t - 86400);
     if (span > 0)
         sum += (t - first) / 60 * 4096 / span;
-    g_sink = g_sink + sum;
+    g_sink = g_sink + static_cast<uint64_t>(sum);
 }
 
 // Records in the file's bytes from record first on, as a model: the
