@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "views/InvFullView.h"
@@ -61,8 +62,7 @@ struct Plant {
     Plant()
     {
         // The document makes its folders in the current directory.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
+        root = NewBenchFolder();
         std::filesystem::current_path(root);
         doc = std::make_unique<CCorvantaDoc>();
         FillPlant(*doc);

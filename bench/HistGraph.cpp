@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "graphs/InvGraphView.h"
 #include "graphs/InvGrpGraphView.h"
 #include "plant/CorvantaDoc.h"
@@ -58,8 +59,7 @@ struct Host {
 
     Host()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
+        root = NewBenchFolder();
         std::filesystem::current_path(root);
         document = std::make_unique<CPlantDocument>();
         frame = std::make_unique<CMDIChildWnd>();

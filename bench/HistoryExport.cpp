@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "dialogs/tools/FileExp.h"
 #include "plant/store/HistoryFile.h"
 #include "platform/BinaryFile.h"
@@ -37,8 +38,7 @@ struct Folder {
     std::filesystem::path data;
     Folder()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
+        root = NewBenchFolder();
         data = root / "A1234567.dat";
         std::string bytes = CHistoryFile::Header(true);
         bytes.reserve(bytes.size() + size_t(kRecords) * CHistoryFile::kRecordSize3P);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
@@ -29,8 +30,7 @@ struct Tree {
 
     Tree()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        root = mkdtemp(tmpl.data());
+        root = NewBenchFolder();
         const CTime yearStart(2023, 1, 1, 0, 0, 0);
         for (int p = 0; p < 4; ++p)
             std::filesystem::create_directories(CHistoryFile::Folder(root, p));
@@ -98,8 +98,7 @@ BENCHMARK(UpkeepPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 // one inverter whose four files hold a full year of real records.
 void FirstPassOneInverter(benchmark::State& state)
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-    const std::filesystem::path root = mkdtemp(tmpl.data());
+    const std::filesystem::path root = NewBenchFolder();
     const CTime yearStart(2023, 1, 1, 0, 0, 0);
     const int64_t intervals[4] = {180, 1260, 5400, 65700};
     for (int p = 0; p < 4; ++p) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "views/PlantDocument.h"
@@ -42,8 +43,7 @@ struct Plant {
 
     Plant()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        folder = mkdtemp(tmpl.data());
+        folder = NewBenchFolder();
         std::filesystem::current_path(folder);
         document = std::make_unique<CPlantDocument>();
         doc = &document->Plant();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "views/PlantDocument.h"
@@ -54,8 +55,7 @@ public:
     Plant()
     {
         // The document makes its history folders in the current directory.
-        std::string dir = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        m_dir = mkdtemp(dir.data());
+        m_dir = NewBenchFolder();
         std::filesystem::current_path(m_dir);
         document = std::make_unique<CPlantDocument>();
         CCorvantaDoc& doc = document->Plant();

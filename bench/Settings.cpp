@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 
@@ -31,8 +32,7 @@ struct Plant {
     Plant()
     {
         home = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
+        dir = NewBenchFolder();
         std::filesystem::current_path(dir);
         ini = "[Language]\nLanguage=0\n[Com1]\nport no=1\nBaud Rate=9600\nEnable=1\n";
         ini += "[Inverter Group]\n";

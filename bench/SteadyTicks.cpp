@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/Timing.h"
 #include "plant/comm/DSProto.h"
@@ -71,8 +72,7 @@ struct Plant {
 
     Plant()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        folder = mkdtemp(tmpl.data());
+        folder = NewBenchFolder();
         std::filesystem::current_path(folder);
         document = std::make_unique<CPlantDocument>();
         doc = &document->Plant();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "shell/CorvantaApp.h"
 #include "shell/MainFrame.h"
 #include "bench/support/CacheEvict.h"
@@ -29,8 +30,7 @@ struct Program {
 
     Program()
     {
-        std::string tmpl = (fs::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        folder = mkdtemp(tmpl.data());
+        folder = NewBenchFolder();
         fs::current_path(folder);
         fs::copy(fs::path(TARX_SOURCE_DIR) / "res" / "Language", "Language", fs::copy_options::recursive);
         app = std::make_unique<CCorvantaApp>();

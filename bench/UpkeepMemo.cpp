@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryMaint.h"
 #include "plant/store/UpkeepMemo.h"
@@ -28,8 +29,7 @@ class Plant {
 public:
     Plant()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarx-bench-XXXXXX").string();
-        m_root = mkdtemp(tmpl.data());
+        m_root = NewBenchFolder();
         const CTime start(2024, 1, 1, 8, 0, 0);
         for (int p = kPeriodDaily; p <= kPeriodYearly; ++p)
             std::filesystem::create_directories(CHistoryFile::Folder(m_root, p));

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/comm/ComWorker.h"
 #include "tests/sim/InverterBus.h"
@@ -31,10 +32,7 @@ int EnvInt(const char* name, int fallback)
 
 void BM_NoisyBusLogGrowth(benchmark::State& state)
 {
-    char dir[] = "/tmp/tarx-bench-XXXXXX";
-    if (!::mkdtemp(dir))
-        std::abort();
-    std::filesystem::current_path(dir);
+    std::filesystem::current_path(NewBenchFolder());
     std::vector<sim::InverterSpec> specs;
     for (int i = 0; i < kInverters; ++i)
         specs.push_back({"NOISY" + std::to_string(1000 + i), "SIM5K", i % 5 == 4});

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/comm/ComWorker.h"
 #include "tests/sim/InverterBus.h"
@@ -25,10 +26,7 @@ struct Plant {
 
     Plant()
     {
-        char dir[] = "/tmp/tarx-bench-XXXXXX";
-        if (!::mkdtemp(dir))
-            std::abort();
-        std::filesystem::current_path(dir);
+        std::filesystem::current_path(NewBenchFolder());
         std::vector<sim::InverterSpec> specs;
         for (int i = 0; i < kInverters; ++i)
             specs.push_back({"BENCH" + std::to_string(1000 + i), "SIM5K", i % 5 == 4}); // every fifth three-phase
