@@ -8,6 +8,7 @@
 #include "plant/DataItems.h"
 #include "plant/comm/CommProto.h"
 #include "platform/Event.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace {
@@ -121,8 +122,10 @@ bool CComWorker::OpenPort()
     // The bus always runs at 9600 baud, 8 data bits, whatever Melrix.ini says.
     if (!m_proto.OpenPort(static_cast<int32_t>(m_portNo), 9600, 8, 0, 1)) {
         if (!std::exchange(m_outageTraced, true))
-            m_store.TraceLog(platform::Format("COM%u: cannot open %s\n", m_comNo,
-                                            CSeries::DeviceName(static_cast<int32_t>(m_comNo)).c_str()));
+            m_store.TraceLog(platform::SystemReason(platform::Format("COM%u: cannot open %s", m_comNo,
+                                                                     CSeries::DeviceName(static_cast<int32_t>(m_comNo)).c_str()),
+                                                    m_proto.Port().OpenError()) +
+                             "\n");
         TakeDown();
         return false;
     }

@@ -72,15 +72,19 @@ uint32_t CSeries::Open(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint
 {
     if (IsOpen())
         Close();
+    m_openError = ENODEV;
     if (portNo < 1)
         return 0;
     int fd = ::open(DeviceName(portNo).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        m_openError = errno;
         return 0;
+    }
     termios tio{};
     // A file that is not a terminal is no COM port; another program holding
     // the port exclusively makes the open above fail with EBUSY.
     if (::tcgetattr(fd, &tio) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+        m_openError = errno;
         ::close(fd);
         return 0;
     }
@@ -95,6 +99,7 @@ uint32_t CSeries::Open(int32_t portNo, uint32_t baudRate, uint8_t dataBits, uint
     ::tcsetattr(fd, TCSANOW, &tio);
     m_fd = fd;
     m_failed = false;
+    m_openError = 0;
     SetTimeouts(1200, 1200);
     PurgeReceive();
     PurgeTransmit();

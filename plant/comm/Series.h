@@ -28,6 +28,8 @@ public:
     // The line failed since it was opened (the adapter was unplugged, the
     // other end hung up): it stays useless until it is opened again.
     virtual bool Failed() const { return m_failed; }
+    // Why the last Open failed (an errno value), 0 after an open that worked.
+    int OpenError() const { return m_openError; }
 
     // Reads up to count bytes. Returns when count bytes came, when the line
     // stays silent for the read time-out, when the total limit (time-out plus
@@ -46,6 +48,7 @@ public:
 private:
     int m_fd = -1;
     bool m_failed = false;
+    int m_openError = 0;
     uint32_t m_readTimeout = 1200;
     uint32_t m_writeTimeout = 1200;
     const platform::Event* m_stop = nullptr;

@@ -5,8 +5,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -774,6 +776,11 @@ TEST(ComWorkerThreads, AnAdapterPluggedInAfterTheStartIsUsed)
     adapter.Plug({{"A1"}});
     ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, {0}); }));
     EXPECT_EQ(Count(ReadFile("corvanta.log"), "COM1: cannot open"), 1u);
+    // The line says why, as the system gave it.
+    EXPECT_EQ(Count(ReadFile("corvanta.log"), "COM1: cannot open " + std::filesystem::absolute("ttyBus").string() + " (" +
+                                                  std::strerror(ENOENT) + ")\n"),
+              1u)
+        << ReadFile("corvanta.log");
     doc->OnCloseDocument(); // the worker is joined however it started
     EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
 }

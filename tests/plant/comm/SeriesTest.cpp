@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -52,6 +53,7 @@ TEST(Series, OpenCloseEdges)
     EXPECT_EQ(port.Open(0, 9600, 8, 0, 1), 0u);
     ::setenv("TARX_COM4", "/nonexistent/tty", 1);
     EXPECT_EQ(port.Open(4, 9600, 8, 0, 1), 0u);
+    EXPECT_EQ(port.OpenError(), ENOENT); // the reason is kept for the trace
     uint8_t b;
     EXPECT_EQ(port.Read(&b, 1), 0u);
     EXPECT_EQ(port.Write(&b, 1), 0u);
@@ -59,6 +61,7 @@ TEST(Series, OpenCloseEdges)
     ::setenv("TARX_COM4", "Melrix.ini", 1); // a plain file is no port
     std::fclose(std::fopen("Melrix.ini", "w"));
     EXPECT_EQ(port.Open(4, 9600, 8, 0, 1), 0u);
+    EXPECT_EQ(port.OpenError(), ENOTTY);
 
     sim::PtyPort first, second;
     first.ExportAs(5);
@@ -72,6 +75,7 @@ TEST(Series, OpenCloseEdges)
     port.Close();
     EXPECT_FALSE(port.IsOpen());
     ASSERT_EQ(port.Open(6, 9600, 8, 0, 1), 1u); // and can be opened again
+    EXPECT_EQ(port.OpenError(), 0);
 }
 
 TEST(SeriesThreads, SilenceEndsAReadAndTheStopEventEndsItAtOnce)
