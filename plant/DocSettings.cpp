@@ -278,6 +278,9 @@ void CDocSettings::LoadSettings()
 
     if (std::string why = m_profile.ReadError(); !why.empty())
         m_doc.TraceLog("Melrix.ini not read: " + why + "\n");
+    // Whatever else the file holds is kept, but the user should know it is there.
+    else if (const size_t stray = m_profile.StrayLines(); stray > 0)
+        m_doc.TraceLog(platform::Format("Melrix.ini holds %zu lines that are not settings\n", stray));
     m_doc.language = GetInt("Language", "Language", 0);
     // Text written by an older program is in the code page of its language.
     if (m_doc.language == kLangChinese)

@@ -137,12 +137,14 @@ struct IniFile::Parsed {
     // byte-order mark, no final line break), so that a write of the same
     // values still rewrites it.
     bool asWritten = true;
+    size_t strayLines = 0;
 
     void Clear()
     {
         parts.assign(1, Part{});
         sections.clear();
         asWritten = true;
+        strayLines = 0;
     }
 
     // Lines as the file reads: every CR before the LF goes, so that a rewrite
@@ -183,10 +185,14 @@ struct IniFile::Parsed {
         Part& part = parts.back();
         const size_t at = part.lines.size();
         std::string_view key, value;
-        if (parts.size() > 1 && KeyOf(line, key, value))
+        const bool entry = parts.size() > 1 && KeyOf(line, key, value);
+        if (entry)
             part.keys.emplace(Lower(key), at);
-        if (!Trim(line).empty())
+        if (!Trim(line).empty()) {
             part.lastEntry = at;
+            if (!entry && Trim(line).front() != ';')
+                ++strayLines;
+        }
         part.lines.push_back(std::move(line));
     }
 
@@ -444,6 +450,13 @@ bool IniFile::Lookup(std::string_view section, std::string_view key, std::string
     const size_t end = v.find_first_of(std::string_view("\0\r", 2));
     value.assign(end == std::string_view::npos ? v : Trim(v.substr(0, end)));
     return true;
+}
+
+size_t IniFile::StrayLines() const
+{
+    std::lock_guard guard(FileLock(m_path));
+    m_parsed->Refresh(m_path);
+    return m_parsed->strayLines;
 }
 
 std::string IniFile::ReadError() const

@@ -65,6 +65,9 @@ public:
     // Why the file could not be read at the last read (empty when it could,
     // or when there is none).
     std::string ReadError() const;
+    // Lines of the file that are no setting: not blank, no comment, no
+    // section header and no key=value inside a section.
+    size_t StrayLines() const;
 
     // True when two section or key names are one name to the file.
     static bool SameName(std::string_view a, std::string_view b);

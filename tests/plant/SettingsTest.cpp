@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "plant/comm/DSProto.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
+#include "tests/plant/store/StoreTestSupport.h"
 #include "tests/sim/DluSim.h"
 #include "tests/support/TempDir.h"
 
@@ -375,6 +377,25 @@ TEST(Settings, FailedWritesAreLoggedOncePerLoadOrSave)
     EXPECT_NE(lines()[1].find("[Report Setting] Routine not written"), std::string::npos) << lines()[1];
     EXPECT_NE(lines()[2].find("[M-S1] OverView Total not written"), std::string::npos) << lines()[2];
     EXPECT_FALSE(std::filesystem::exists("Melrix.ini"));
+}
+
+// A file of random bytes is used for what it holds, and the log says once that it is no settings file.
+TEST(Settings, AFileOfOtherLinesIsTracedOnceWithTheirCount)
+{
+    std::mt19937 random(7);
+    std::string bytes(1 << 20, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    auto doc = Load(bytes);
+    const size_t stray = platform::IniFile("Melrix.ini").StrayLines();
+    ASSERT_GT(stray, 100u);
+    const std::string line = "Melrix.ini holds " + std::to_string(stray) + " lines that are not settings\n";
+    EXPECT_EQ(store_test::Count(ReadFile("corvanta.log"), "lines that are not settings"), 1u);
+    EXPECT_NE(ReadFile("corvanta.log").find(line), std::string::npos) << ReadFile("corvanta.log").substr(0, 400);
+
+    std::filesystem::remove("corvanta.log");
+    doc = Load("[Data Setting]\nRequest Interval=10\n; kept\n");
+    EXPECT_EQ(ReadFile("corvanta.log").find("not settings"), std::string::npos);
 }
 
 TEST(Settings, LanguageAndBackground)

@@ -169,6 +169,19 @@ TEST(IniFile, AValueEndsAtAZeroByteOrACarriageReturn)
     }
 }
 
+TEST(IniFile, LinesThatAreNoSettingAreCounted)
+{
+    WriteFile("a.ini", "junk\nkey=before any section\n; a comment\n\n[S]\nk=v\n  rubbish  \n \t\n[T]\n=\n");
+    IniFile ini("a.ini");
+    EXPECT_EQ(ini.StrayLines(), 3u);
+    EXPECT_EQ(ini.GetString("S", "k"), "v"); // the settings around them still read
+    EXPECT_TRUE(ini.WriteString("S", "k", "w"));
+    EXPECT_EQ(ini.StrayLines(), 3u); // kept by a write
+    WriteFile("b.ini", "[S]\nk=v\n");
+    EXPECT_EQ(IniFile("b.ini").StrayLines(), 0u);
+    EXPECT_EQ(IniFile("missing.ini").StrayLines(), 0u);
+}
+
 TEST(IniFile, FailedWriteSaysWhy)
 {
     IniFile ini("no-such-folder/a.ini");
