@@ -2,6 +2,9 @@
 #include <QApplication>
 
 #include "shell/CorvantaApp.h"
+#include "plant/store/TraceLog.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
 #include "shell/StopSignals.h"
 
 int main(int argc, char** argv)
@@ -10,7 +13,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TARX"));
     // A stop by the system closes as File > Exit does, without questions:
     // every event loop ends, open dialogs included, and the close below runs.
-    CStopSignals stopSignals([] { QCoreApplication::exit(0); });
+    // The trace log tells such a stop from a crash.
+    CStopSignals stopSignals([](int signal) {
+        CTraceLog::Append(platform::CurrentDirectory(), platform::Format("stopped by %s\n", CStopSignals::Name(signal)));
+        QCoreApplication::exit(0);
+    });
     int result = 1;
     if (theApp.InitInstance())
         result = QApplication::exec();

@@ -13,10 +13,10 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Written by the handler, read by the event loop; one set of handlers per process.
 int g_pipe[2] = {-1, -1};
 
-void OnStopSignal(int)
+void OnStopSignal(int signal)
 {
     const int saved = errno;
-    const char byte = 1;
+    const char byte = static_cast<char>(signal);
     (void)!::write(g_pipe[1], &byte, 1);
     errno = saved;
 }
@@ -33,18 +33,32 @@ void SetAction(void (*handler)(int))
 
 } // namespace
 
-CStopSignals::CStopSignals(std::function<void()> onStop) : m_onStop(std::move(onStop))
+CStopSignals::CStopSignals(std::function<void(int)> onStop) : m_onStop(std::move(onStop))
 {
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
         char bytes[16];
-        while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
+        int signal = 0;
+        for (ssize_t n; (n = ::read(g_pipe[0], bytes, sizeof bytes)) > 0;) {
+            if (signal == 0)
+                signal = bytes[0];
         }
-        m_onStop();
+        if (signal != 0)
+            m_onStop(signal);
     });
     SetAction(OnStopSignal);
+}
+
+const char* CStopSignals::Name(int signal)
+{
+    switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
 }
 
 CStopSignals::~CStopSignals()

@@ -77,5 +77,9 @@ TEST(StopSignal, TheProgramClosesInOrderAndExitsWithZero)
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
         platform::InstanceLock lock;
         EXPECT_TRUE(lock.Acquire(folder / "TARX.lock"));
+        // One line of the log names the signal, so that the stop is no riddle later.
+        const std::string log = testing_support::ReadFile(folder / "corvanta.log");
+        EXPECT_NE(log.find(std::string("stopped by SIG") + sigabbrev_np(signal) + "\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("stopped by"), log.rfind("stopped by")) << log;
     }
 }
