@@ -173,8 +173,15 @@ int main(int argc, char** argv)
                 std::fflush(stdout);
             }
         }
-        ini.WriteInt("Com1", "Enable", 0);
-        ini.WriteString("TCPIP1", "Address", "");
+        // Left as the program leaves links taken out of use: COM1 disabled,
+        // each TCP entry without address and port, so that none is used.
+        std::vector<platform::IniFile::Entry> leftover{{"Com1", "Enable", "0"}};
+        for (size_t d = 0; d < plant.dlus.size(); ++d) {
+            const std::string section = platform::Format("TCPIP%d", static_cast<int>(d) + 1);
+            leftover.push_back({section, "Address", ""});
+            leftover.push_back({section, "Port", "0"});
+        }
+        ini.WriteEntries(leftover);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "simulators: %s\n", e.what());
         return 1;
