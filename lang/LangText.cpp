@@ -222,8 +222,9 @@ std::string GetDataItemLabel(int code, int language)
 
 std::string GetGroupGraphLabel(int code, int language)
 {
+    // Its own texts are English, and German for every other language.
     if (const lang::DataItemLabel* label = FindLabel(lang::kGroupGraphLabels, code))
-        return LabelText(*label, language);
+        return LabelText(*label, language == 0 ? 0 : 1);
     return std::string(lang::kGroupGraphOtherLabel);
 }
 

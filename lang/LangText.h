@@ -140,8 +140,8 @@ std::string GetPeriodText(int period, int language);
 
 // Axis and legend label of a data-item code; empty for a code without one.
 std::string GetDataItemLabel(int code, int language);
-// The group graph's axis label of a data-item code: English and German texts
-// of its own, English for the other languages; "Unknow" for a code without one.
+// The group graph's axis label of a data-item code: texts of its own, English
+// for language 0 and German for every other; "Unknow" for a code without one.
 std::string GetGroupGraphLabel(int code, int language);
 
 // Long text of the lowest set bit of an error word: German (1), Chinese (5),

@@ -319,8 +319,7 @@ TEST(LangLists, ScreenTextsByIndex)
     EXPECT_EQ(GetHistoryCsvTitle(3), "");
 }
 
-// The group graph's labels: English and German as they were, English for
-// every other language.
+// The group graph's labels: English for English, German for every other language.
 TEST(LangVocabulary, GroupGraphLabels)
 {
     const ListCase cases[] = {
@@ -328,19 +327,19 @@ TEST(LangVocabulary, GroupGraphLabels)
         {GetGroupGraphLabel, 0, Zh, "Temp (℃)"},
         {GetGroupGraphLabel, 1, En, "Vpv1 (V)"},
         {GetGroupGraphLabel, 1, De, "Upv1 (V)"},
-        {GetGroupGraphLabel, 1, Fr, "Vpv1 (V)"},
-        {GetGroupGraphLabel, 1, It, "Vpv1 (V)"},
-        {GetGroupGraphLabel, 1, Zh, "Vpv1 (V)"},
-        {GetGroupGraphLabel, 1, 9, "Vpv1 (V)"},
+        {GetGroupGraphLabel, 1, Fr, "Upv1 (V)"},
+        {GetGroupGraphLabel, 1, It, "Upv1 (V)"},
+        {GetGroupGraphLabel, 1, Zh, "Upv1 (V)"},
+        {GetGroupGraphLabel, 1, 9, "Upv1 (V)"},
         {GetGroupGraphLabel, 6, De, "Ipv3 (A)"},
         {GetGroupGraphLabel, 8, De, "E-Gesamt (kWh)"},
-        {GetGroupGraphLabel, 200, Es, "E-Total (kWh)"},
+        {GetGroupGraphLabel, 200, Es, "E-Gesamt (kWh)"},
         {GetGroupGraphLabel, 10, En, "h-Total (Hr)"},
         {GetGroupGraphLabel, 74, De, "h-Gesamt (h)"},
         {GetGroupGraphLabel, 13, De, "E-Heute(kWh)"},
         {GetGroupGraphLabel, 196, Zh, "Pac (W)"},
         {GetGroupGraphLabel, 64, De, "Upv (V)"},
-        {GetGroupGraphLabel, 66, Zh, "Vac (V)"},
+        {GetGroupGraphLabel, 66, Zh, "Uac (V)"},
         {GetGroupGraphLabel, 69, De, "Alarm Code"},
         {GetGroupGraphLabel, 195, De, "Fac (Hz)"},
         {GetGroupGraphLabel, 194, De, "Uac3 (V)"},
