@@ -121,7 +121,7 @@ void CDLUNetSet::OnOK()
     for (int n = 1; n < 6; ++n) {
         const std::string pair = GetDlgItemText(kMacEdits[n]).toStdString();
         if (pair.size() != 2) {
-            ShowMessage("MAC Address is error!");
+            ShowMessage(GetLangStr_MacAddressError(m_nLanguage));
             return;
         }
         std::memcpy(m_Net.mac + 2 * n, pair.data(), 2);
@@ -145,7 +145,7 @@ void CDLUNetSet::OnOK()
         return;
     }
     if ((ip >> 24) == 255) {
-        ShowMessage(Dotted(ip).toStdString() + " is error,the ip range: 192.0.0.1 ~ 223.255.255.254");
+        ShowMessage(platform::Format(GetLangStr_IpAddressError(m_nLanguage).c_str(), Dotted(ip).toStdString().c_str()));
         return;
     }
     m_Net.ip = ip;
@@ -157,8 +157,8 @@ void CDLUNetSet::OnOK()
     m_Net.mask = mask;
     const uint32_t gateway = ParseAddress(GetDlgItemText(IDC_DN_GATEWAY));
     if ((gateway & 0xFF) < 192 || (gateway & 0xFF) > 223) {
-        ShowMessage("the GateWay " + Dotted(gateway).toStdString() +
-                    " is set error,the ip range: 192.0.0.1 ~ 223.255.255.254");
+        ShowMessage(
+            platform::Format(GetLangStr_GatewayError(m_nLanguage).c_str(), Dotted(gateway).toStdString().c_str()));
         return;
     }
     m_Net.gateway = gateway;

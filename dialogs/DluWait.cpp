@@ -4,6 +4,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
+#include "platform/Text.h"
 #include "uikit/Waiter.h"
 
 bool WaitForDluRequest(CCorvantaDoc& doc, uint32_t& request, int stepMs, int maxWaits,
@@ -37,7 +38,7 @@ bool SendDluSetting(CCorvantaDoc& doc, DluRecord& dlu, uint32_t DluRecord::*requ
     const int language = EffectiveLanguage(doc);
     const std::string info = GetLangStr_SetDluInfo(language);
     if (done)
-        ShowMessage(info + " OK,Please restart your DLU to take effect these data ");
+        ShowMessage(platform::Format(GetLangStr_DluSettingOk(language).c_str(), info.c_str()));
     else
         ShowMessage(info + " " + GetLangStr_Fail(language));
     return done;

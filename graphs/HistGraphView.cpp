@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "plant/DocLanguage.h"
@@ -404,11 +405,42 @@ void CHistGraphView::keyReleaseEvent(QKeyEvent* event)
     CView::keyReleaseEvent(event);
 }
 
-QPushButton* CHistGraphView::AddButton(const std::string& text, const std::function<void()>& onClick)
+void CHistGraphView::AddButtons(const std::function<void()>& onPrev, const std::function<void()>& onNext,
+                                const std::function<void()>& onPrint)
 {
-    auto* button = new QPushButton(QString::fromStdString(text), this);
-    button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, onClick);
-    button->show();
-    return button;
+    auto add = [this](const std::function<void()>& onClick) {
+        auto* button = new QPushButton(this);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, onClick);
+        button->show();
+        return button;
+    };
+    m_pPrev = add(onPrev);
+    m_pNext = add(onNext);
+    m_pPrint = add(onPrint);
+    NameButtons();
+    PlaceButtons();
+}
+
+void CHistGraphView::NameButtons()
+{
+    if (!m_pPrev)
+        return;
+    const int language = Language();
+    m_pPrev->setText(QString::fromStdString(GetLangStr_Prev(language)));
+    m_pNext->setText(QString::fromStdString(GetLangStr_Next(language)));
+    m_pPrint->setText(QString::fromStdString(GetLangStr_Print(language)));
+}
+
+void CHistGraphView::OnUpdate(CView* sender, unsigned hint)
+{
+    if (hint != CPlantDocument::kLanguageHint) {
+        CView::OnUpdate(sender, hint);
+        return;
+    }
+    NameButtons();
+    PlaceButtons();
+    UpdateCaption();
+    // Labels, period names and titles of the drawing.
+    Invalidate();
 }

@@ -11,6 +11,7 @@
 #include "uikit/View.h"
 
 class CCorvantaDoc;
+class QPushButton;
 
 // What the history graph and the group graph share: the plot rectangle, the
 // record buffer, the grid, the time axes and the mapping of times to x. A
@@ -59,6 +60,9 @@ public:
     };
     virtual void OnKeyDown(int key, const KeyState& held) = 0;
 
+    // A language change names the buttons and the frame anew and redraws.
+    void OnUpdate(CView* sender, unsigned hint) override;
+
     // Prints on a page of the logical size through dc (printing state set
     // around drawPage, the screen rectangle kept).
     void PrintOnPage(CDC& dc, int left, int top, int right, int bottom, const std::function<void()>& drawPage);
@@ -106,8 +110,18 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     // Next redraw of the image comes from DrawAll.
     void Invalidate();
-    // A push button of the view that leaves the keyboard focus with the view.
-    class QPushButton* AddButton(const std::string& text, const std::function<void()>& onClick);
+    // The Prev, Next and Print buttons, named in the view's language; they
+    // leave the keyboard focus with the view.
+    void AddButtons(const std::function<void()>& onPrev, const std::function<void()>& onNext,
+                    const std::function<void()>& onPrint);
+    // The buttons' places by the view's size and language.
+    virtual void PlaceButtons() = 0;
+    // The frame's caption where it speaks the view's language.
+    virtual void UpdateCaption() {}
+
+    QPushButton* m_pPrev = nullptr;
+    QPushButton* m_pNext = nullptr;
+    QPushButton* m_pPrint = nullptr;
 
     GraphSettings m_Settings;
     std::vector<HistRecord> m_Records;
@@ -128,6 +142,7 @@ protected:
 private:
     // 00:00 of a local date given as tm fields, remembered for the next call.
     CTime CachedStart(int tmYear, int tmMon, int day) const;
+    void NameButtons();
 
     mutable int64_t m_nStartKey = -1;
     mutable CTime m_StartOfKey;

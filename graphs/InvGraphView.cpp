@@ -1,6 +1,7 @@
 #include "graphs/InvGraphView.h"
 
 #include <QMouseEvent>
+#include <QPushButton>
 #include <algorithm>
 
 #include "dialogs/DataSet.h"
@@ -526,7 +527,6 @@ void CInvGraphView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     CCorvantaDoc* doc = GetPlant();
-    const int language = Language();
     std::string caption;
     bool backupSource = false;
     if (doc) {
@@ -538,10 +538,7 @@ void CInvGraphView::OnInitialUpdate()
         }
         backupSource = doc->historySource == 1;
     }
-    m_pPrev = AddButton(GetLangStr_Prev(language), [this] { OnPrev(); });
-    m_pNext = AddButton(GetLangStr_Next(language), [this] { OnNext(); });
-    m_pPrint = AddButton(GetLangStr_Print(language), [this] { PrintGraph(); });
-    PlaceButtons();
+    AddButtons([this] { OnPrev(); }, [this] { OnNext(); }, [this] { PrintGraph(); });
     CFrameWnd* frame = GetParentFrame();
     if (backupSource) {
         m_Settings = g_GraphSettings;

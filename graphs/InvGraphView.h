@@ -1,5 +1,4 @@
 #pragma once
-#include <QPushButton>
 #include <string>
 
 #include "graphs/HistGraphView.h"
@@ -66,6 +65,7 @@ protected:
     void DrawAll() override;
     void OnTimer(unsigned id) override;
     void resizeEvent(QResizeEvent* event) override;
+    void PlaceButtons() override;
     void mousePressEvent(QMouseEvent* event) override;
     const CommandMap* GetCommandMap() const override;
 
@@ -74,7 +74,6 @@ private:
     std::filesystem::path DataPath() const;
     void DrawYAxis(CDC& dc, int side, int code, int64_t max, int64_t min);
     void DrawCurve(CDC& dc, int item, int code, int64_t max, int64_t min);
-    void PlaceButtons();
     void StepEntry(int delta);
     void OnRButtonDown();
     // Runs the settings dialog on the view's settings; tests replace it.
@@ -89,7 +88,4 @@ private:
     int m_nExtreme[2] = {0, 0};
     std::string m_szSerial;
     std::string m_szBackup;
-    QPushButton* m_pPrev = nullptr;
-    QPushButton* m_pNext = nullptr;
-    QPushButton* m_pPrint = nullptr;
 };

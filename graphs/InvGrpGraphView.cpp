@@ -1,6 +1,7 @@
 #include "graphs/InvGrpGraphView.h"
 
 #include <QMouseEvent>
+#include <QPushButton>
 #include <algorithm>
 
 #include "graphs/HistReader.h"
@@ -80,34 +81,7 @@ std::string CInvGrpGraphView::MemberText(const Member& m)
 
 std::string CInvGrpGraphView::GetItemLabel(int code) const
 {
-    const bool english = Language() == 0;
-    auto pick = [english](const char* en, const char* de) { return std::string(english ? en : de); };
-    switch (code) {
-    case 0: return "Temp (" + GetCelsiusSign() + ")";
-    case 1: return pick("Vpv1 (V)", "Upv1 (V)");
-    case 2: return pick("Vpv2 (V)", "Upv2 (V)");
-    case 3: return pick("Vpv3 (V)", "Upv3 (V)");
-    case 4: return "Ipv1 (A)";
-    case 5: return "Ipv2 (A)";
-    case 6: return "Ipv3 (A)";
-    case 8: case 72: case 136: case 200: return pick("E-Total (kWh)", "E-Gesamt (kWh)");
-    case 10: case 74: return pick("h-Total (Hr)", "h-Gesamt (h)");
-    case 11: case 68: case 132: case 196: return "Pac (W)";
-    case 13: return pick("E-Today (kWh)", "E-Heute(kWh)");
-    case 49: return "Ppv1 (W)";
-    case 50: return "Ppv2 (W)";
-    case 51: return "Ppv3 (W)";
-    case 64: return pick("Vpv (V)", "Upv (V)");
-    case 65: return "Iac (A)";
-    case 66: return pick("Vac (V)", "Uac (V)");
-    case 67: case 131: case 195: return "Fac (Hz)";
-    case 69: return "Alarm Code";
-    case 129: return "Iac2 (A)";
-    case 130: return pick("Vac2 (V)", "Uac2 (V)");
-    case 193: return "Iac3 (A)";
-    case 194: return pick("Vac3 (V)", "Uac3 (V)");
-    default: return "Unknow";
-    }
+    return GetGroupGraphLabel(code, Language());
 }
 
 bool CInvGrpGraphView::IsInPeriod(CTime entryStart) const
@@ -505,19 +479,24 @@ void CInvGrpGraphView::resizeEvent(QResizeEvent* event)
     PlaceButtons();
 }
 
+void CInvGrpGraphView::UpdateCaption()
+{
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SetWindowText(
+            QString::fromStdString(Format(GetLangStr_InvGroupGraph(Language()).c_str(), m_szGroupName.c_str())));
+}
+
 void CInvGrpGraphView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    const int language = Language();
-    std::string name = m_szGroupName;
+    // The group shown is the one current at opening, also in later captions.
     if (!m_bOwnMembers)
         if (CCorvantaDoc* doc = GetPlant()) {
             auto lock = doc->Lock();
             if (doc->currentGroup)
-                name = std::string(FieldText(doc->currentGroup->name));
+                m_szGroupName = std::string(FieldText(doc->currentGroup->name));
         }
-    if (CFrameWnd* frame = GetParentFrame())
-        frame->SetWindowText(QString::fromStdString(Format(GetLangStr_InvGroupGraph(language).c_str(), name.c_str())));
+    UpdateCaption();
     for (int i = 0; i < 12; ++i) {
         auto* box = new QCheckBox(QStringLiteral("AAAAAAA"), this);
         box->setChecked(true);
@@ -527,10 +506,7 @@ void CInvGrpGraphView::OnInitialUpdate()
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_pCheck[i] = box;
     }
-    m_pPrev = AddButton(GetLangStr_Prev(language), [this] { OnPrev(); });
-    m_pNext = AddButton(GetLangStr_Next(language), [this] { OnNext(); });
-    m_pPrint = AddButton(GetLangStr_Print(language), [this] { PrintGraph(); });
-    PlaceButtons();
+    AddButtons([this] { OnPrev(); }, [this] { OnNext(); }, [this] { PrintGraph(); });
     SetTimer(kRefreshTimer, kRefreshPeriod);
     Invalidate();
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QCheckBox>
-#include <QPushButton>
 #include <string>
 
 #include "graphs/HistGraphView.h"
@@ -65,6 +64,9 @@ protected:
     void DrawAll() override;
     void OnTimer(unsigned id) override;
     void resizeEvent(QResizeEvent* event) override;
+    void PlaceButtons() override;
+    // "Inverter group graph -- <name>" in the view's language.
+    void UpdateCaption() override;
     void mousePressEvent(QMouseEvent* event) override;
     // Runs the settings dialog; tests replace it.
     virtual int RunHistSet(class CHistSet& dlg);
@@ -77,7 +79,6 @@ private:
     void DrawYAxis(CDC& dc, int code, int64_t max, int64_t min);
     // The period start moved by n periods of the scale, by date.
     CTime StepPeriod(CTime t, int n) const;
-    void PlaceButtons();
     void OnRButtonDown();
 
     CTime m_PeriodStart;
@@ -87,7 +88,4 @@ private:
     std::string m_szGroupName;
     std::vector<std::string> m_MemberTexts;
     QCheckBox* m_pCheck[12] = {};
-    QPushButton* m_pPrev = nullptr;
-    QPushButton* m_pNext = nullptr;
-    QPushButton* m_pPrint = nullptr;
 };

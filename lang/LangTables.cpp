@@ -18,6 +18,12 @@ constexpr DataItemLabel Own(int code, VocabTexts texts)
     return {code, -1, {}, texts};
 }
 
+// A label with an English and a German text; the other languages read English.
+constexpr DataItemLabel EnDe(int code, std::string_view en, std::string_view de)
+{
+    return Own(code, VocabTexts{en, de, en, en, en});
+}
+
 } // namespace
 
 const std::array<MessageTexts, kMessageCount> kMessages = {
@@ -237,6 +243,16 @@ const std::array<MessageTexts, kMessageCount> kMessages = {
     MessageTexts{"Serial No.%cError time%cRecovery time%cMode %cError Message%c Error Value\r\n", "Serien Nr.%cFehler%cWiederherstellung%cBetriebsart%cFehlermeldung%cFehlerwert\r\n", "N?de série%cErreur%cRécupération%cMode%cMessage d'erreurs%cValeur de l'erreur\r\n", "número serie%cerror%crecuperación%cmodo%cmensaje error%cvalor error\r\n", "Serial No.%cError time%cRecovery time%cMode %cError Message%c Error Value\r\n", "序列号%c错误时间%c恢复时间%cMode %c错误消息%c错误值\r\n"},
     // GetLangStr_NameTooLong
     MessageTexts{"Name too long, try a shorter one!", "Name zu lang, bitte einen kürzeren wählen!", "Nom trop long, essayez-en un plus court !", "Nombre demasiado largo, ¡pruebe con uno más corto!", "Nome troppo lungo, provane uno più corto!", "名称太长，请换一个短一些的！"},
+    // GetLangStr_MacAddressError
+    MessageTexts{"MAC Address is error!", "MAC Address is error!", "MAC Address is error!", "MAC Address is error!", "MAC Address is error!", "MAC Address is error!"},
+    // GetLangStr_IpAddressError
+    MessageTexts{"%s is error,the ip range: 192.0.0.1 ~ 223.255.255.254", "%s is error,the ip range: 192.0.0.1 ~ 223.255.255.254", "%s is error,the ip range: 192.0.0.1 ~ 223.255.255.254", "%s is error,the ip range: 192.0.0.1 ~ 223.255.255.254", "%s is error,the ip range: 192.0.0.1 ~ 223.255.255.254", "%s is error,the ip range: 192.0.0.1 ~ 223.255.255.254"},
+    // GetLangStr_GatewayError
+    MessageTexts{"the GateWay %s is set error,the ip range: 192.0.0.1 ~ 223.255.255.254", "the GateWay %s is set error,the ip range: 192.0.0.1 ~ 223.255.255.254", "the GateWay %s is set error,the ip range: 192.0.0.1 ~ 223.255.255.254", "the GateWay %s is set error,the ip range: 192.0.0.1 ~ 223.255.255.254", "the GateWay %s is set error,the ip range: 192.0.0.1 ~ 223.255.255.254", "the GateWay %s is set error,the ip range: 192.0.0.1 ~ 223.255.255.254"},
+    // GetLangStr_DluSettingOk
+    MessageTexts{"%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data "},
+    // GetLangStr_HelpPageMissing
+    MessageTexts{"The help page %s was not found.", "The help page %s was not found.", "The help page %s was not found.", "The help page %s was not found.", "The help page %s was not found.", "The help page %s was not found."},
 };
 
 const std::array<MessageTexts, 2> kSendMailResults = {
@@ -382,7 +398,7 @@ const std::array<std::string_view, 3> kHistoryCsvTitles = {
     "     Time         %cTemp(℃)%cIac(A)                         %cVac(V)%cFac(Hz)%cPac(W)%cE-Total(kWh)                         %ch-Total(Hr)%cVpv1(V)%cVpv2(V)%cVpv3(V)%cIpv1(A)                         %cIpv2(A)%cIpv3(A)%cPpv1(W)%cPpv2(W)%cPpv3(W)%cTemp1(℃)                         %cTemp2(℃)%cRAD1(W/m^2)%cRAD2(W/m^2)",
 };
 
-const std::string_view kStatusIdleText = "就绪";
+const MessageTexts kStatusIdleTexts = {"Ready", "Bereit", "Prêt", "Listo", "Pronto", "就绪"};
 const std::string_view kCelsiusSign = "℃";
 const std::string_view kDegreeCelsius = "°C";
 
@@ -607,5 +623,42 @@ const std::array<DataItemLabel, 36> kDataItemLabels = {{
     Named(193, 22, " (A)"),
     Named(194, 25, " (V)"),
 }};
+
+const std::array<DataItemLabel, 32> kGroupGraphLabels = {{
+    Own(0, Everywhere("Temp (℃)")),
+    EnDe(1, "Vpv1 (V)", "Upv1 (V)"),
+    EnDe(2, "Vpv2 (V)", "Upv2 (V)"),
+    EnDe(3, "Vpv3 (V)", "Upv3 (V)"),
+    Own(4, Everywhere("Ipv1 (A)")),
+    Own(5, Everywhere("Ipv2 (A)")),
+    Own(6, Everywhere("Ipv3 (A)")),
+    EnDe(8, "E-Total (kWh)", "E-Gesamt (kWh)"),
+    EnDe(72, "E-Total (kWh)", "E-Gesamt (kWh)"),
+    EnDe(136, "E-Total (kWh)", "E-Gesamt (kWh)"),
+    EnDe(200, "E-Total (kWh)", "E-Gesamt (kWh)"),
+    EnDe(10, "h-Total (Hr)", "h-Gesamt (h)"),
+    EnDe(74, "h-Total (Hr)", "h-Gesamt (h)"),
+    Own(11, Everywhere("Pac (W)")),
+    Own(68, Everywhere("Pac (W)")),
+    Own(132, Everywhere("Pac (W)")),
+    Own(196, Everywhere("Pac (W)")),
+    EnDe(13, "E-Today (kWh)", "E-Heute(kWh)"),
+    Own(49, Everywhere("Ppv1 (W)")),
+    Own(50, Everywhere("Ppv2 (W)")),
+    Own(51, Everywhere("Ppv3 (W)")),
+    EnDe(64, "Vpv (V)", "Upv (V)"),
+    Own(65, Everywhere("Iac (A)")),
+    EnDe(66, "Vac (V)", "Uac (V)"),
+    Own(67, Everywhere("Fac (Hz)")),
+    Own(131, Everywhere("Fac (Hz)")),
+    Own(195, Everywhere("Fac (Hz)")),
+    Own(69, Everywhere("Alarm Code")),
+    Own(129, Everywhere("Iac2 (A)")),
+    EnDe(130, "Vac2 (V)", "Uac2 (V)"),
+    Own(193, Everywhere("Iac3 (A)")),
+    EnDe(194, "Vac3 (V)", "Uac3 (V)"),
+}};
+
+const std::string_view kGroupGraphOtherLabel = "Unknow";
 
 } // namespace lang

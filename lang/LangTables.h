@@ -138,6 +138,11 @@ enum Message : int {
     kMsgErrorLogOpenFail,
     kMsgErrorLogCsvHeading,
     kMsgNameTooLong,
+    kMsgMacAddressError,
+    kMsgIpAddressError,
+    kMsgGatewayError,
+    kMsgDluSettingOk,
+    kMsgHelpPageMissing,
     kMessageCount
 };
 
@@ -164,8 +169,8 @@ extern const std::array<MessageTexts, 6> kErrorLogPrintColumns;
 // Title line of the history CSV export for records of 84, 48 and 44 bytes;
 // "%c" stands for the separator. The same in every language.
 extern const std::array<std::string_view, 3> kHistoryCsvTitles;
-// The status bar's idle text, the same in every language.
-extern const std::string_view kStatusIdleText;
+// The status bar's idle text.
+extern const MessageTexts kStatusIdleTexts;
 // Temperature units as the views show them.
 extern const std::string_view kCelsiusSign;    // one character
 extern const std::string_view kDegreeCelsius;  // degree sign and C
@@ -234,5 +239,9 @@ struct DataItemLabel {
 };
 
 extern const std::array<DataItemLabel, 36> kDataItemLabels;
+// The group graph's axis labels, texts of their own (English and German);
+// a code without a row reads kGroupGraphOtherLabel.
+extern const std::array<DataItemLabel, 32> kGroupGraphLabels;
+extern const std::string_view kGroupGraphOtherLabel;
 
 } // namespace lang

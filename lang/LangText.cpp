@@ -45,6 +45,22 @@ std::string ListMessage(const std::array<lang::MessageTexts, N>& list, int index
     return MessageText(list[static_cast<size_t>(index)], language);
 }
 
+template <size_t N>
+const lang::DataItemLabel* FindLabel(const std::array<lang::DataItemLabel, N>& labels, int code)
+{
+    for (const lang::DataItemLabel& label : labels)
+        if (label.code == code)
+            return &label;
+    return nullptr;
+}
+
+std::string LabelText(const lang::DataItemLabel& label, int language)
+{
+    if (label.nameIndex < 0)
+        return std::string(VocabText(label.own, language));
+    return GetDataNameText(label.nameIndex, language) + std::string(label.unit);
+}
+
 } // namespace
 
 std::string GetLangStr_Disconnect(int language) { return MessageText(lang::kMsgDisconnect, language); }
@@ -155,6 +171,12 @@ std::string GetLangStr_ErrorLogExportFilter(int language) { return MessageText(l
 std::string GetLangStr_ErrorLogOpenFail(int language) { return MessageText(lang::kMsgErrorLogOpenFail, language); }
 std::string GetLangStr_ErrorLogCsvHeading(int language) { return MessageText(lang::kMsgErrorLogCsvHeading, language); }
 std::string GetLangStr_NameTooLong(int language) { return MessageText(lang::kMsgNameTooLong, language); }
+std::string GetLangStr_MacAddressError(int language) { return MessageText(lang::kMsgMacAddressError, language); }
+std::string GetLangStr_IpAddressError(int language) { return MessageText(lang::kMsgIpAddressError, language); }
+std::string GetLangStr_GatewayError(int language) { return MessageText(lang::kMsgGatewayError, language); }
+std::string GetLangStr_DluSettingOk(int language) { return MessageText(lang::kMsgDluSettingOk, language); }
+std::string GetLangStr_HelpPageMissing(int language) { return MessageText(lang::kMsgHelpPageMissing, language); }
+std::string GetStatusIdleText(int language) { return MessageText(lang::kStatusIdleTexts, language); }
 
 std::string GetSendMailResultText(int result, int language)
 {
@@ -193,14 +215,17 @@ std::string GetPeriodText(int period, int language)
 
 std::string GetDataItemLabel(int code, int language)
 {
-    for (const lang::DataItemLabel& label : lang::kDataItemLabels) {
-        if (label.code != code)
-            continue;
-        if (label.nameIndex < 0)
-            return std::string(VocabText(label.own, language));
-        return GetDataNameText(label.nameIndex, language) + std::string(label.unit);
-    }
+    if (const lang::DataItemLabel* label = FindLabel(lang::kDataItemLabels, code))
+        return LabelText(*label, language);
     return {};
+}
+
+std::string GetGroupGraphLabel(int code, int language)
+{
+    // Its own texts are English, and German for every other language.
+    if (const lang::DataItemLabel* label = FindLabel(lang::kGroupGraphLabels, code))
+        return LabelText(*label, language == 0 ? 0 : 1);
+    return std::string(lang::kGroupGraphOtherLabel);
 }
 
 std::string GetErrorBitText(uint32_t errorWord, int language)
@@ -279,6 +304,5 @@ std::string GetHistoryCsvTitle(int layout)
     return std::string(lang::kHistoryCsvTitles[static_cast<size_t>(layout)]);
 }
 
-std::string GetStatusIdleText() { return std::string(lang::kStatusIdleText); }
 std::string GetCelsiusSign() { return std::string(lang::kCelsiusSign); }
 std::string GetDegreeCelsius() { return std::string(lang::kDegreeCelsius); }

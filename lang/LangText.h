@@ -119,6 +119,13 @@ std::string GetLangStr_ErrorLogExportFilter(int language);
 std::string GetLangStr_ErrorLogOpenFail(int language);
 std::string GetLangStr_ErrorLogCsvHeading(int language);
 std::string GetLangStr_NameTooLong(int language);
+std::string GetLangStr_MacAddressError(int language);
+std::string GetLangStr_IpAddressError(int language);  // %s = the dotted address
+std::string GetLangStr_GatewayError(int language);    // %s = the dotted address
+std::string GetLangStr_DluSettingOk(int language);    // %s = GetLangStr_SetDluInfo
+std::string GetLangStr_HelpPageMissing(int language); // %s = the page's path
+// The status bar's idle text.
+std::string GetStatusIdleText(int language);
 
 // result 0: success text; any other value: failure text.
 std::string GetSendMailResultText(int result, int language);
@@ -133,6 +140,9 @@ std::string GetPeriodText(int period, int language);
 
 // Axis and legend label of a data-item code; empty for a code without one.
 std::string GetDataItemLabel(int code, int language);
+// The group graph's axis label of a data-item code: texts of its own, English
+// for language 0 and German for every other; "Unknow" for a code without one.
+std::string GetGroupGraphLabel(int code, int language);
 
 // Long text of the lowest set bit of an error word: German (1), Chinese (5),
 // English for every other language. Empty when no bit is set, so callers that
@@ -164,6 +174,5 @@ std::string GetReportText(int text, int language);
 // Texts that read the same in every language.
 // layout: 0 for records of 84 bytes, 1 for 48, 2 for 44; "%c" stands for the separator.
 std::string GetHistoryCsvTitle(int layout);
-std::string GetStatusIdleText();
 std::string GetCelsiusSign();    // one character
 std::string GetDegreeCelsius();  // degree sign and C

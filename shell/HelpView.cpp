@@ -5,9 +5,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
+#include "uikit/FrameWnd.h"
 #include "views/PlantDocument.h"
 
 namespace {
@@ -34,11 +37,39 @@ QString CHelpView::HelpAddress(int language, const QString& dir)
     return QStringLiteral("%1%2/%3 Help/%4 Help%5.htm").arg(kFilePrefix, dir, name, name, QLatin1String(suffix));
 }
 
-void CHelpView::OnInitialUpdate()
+QString CHelpView::Title(int language)
+{
+    return QString::fromStdString(platform::Format(GetLangStr_HelpTitle(language).c_str(), "TARX"));
+}
+
+int CHelpView::Language() const
 {
     const CCorvantaDoc* doc = CPlantDocument::PlantOf(this);
-    const int language = doc ? EffectiveLanguage(*doc) : kLangEnglish;
-    Navigate(HelpAddress(language, QString::fromStdString(platform::CurrentDirectory().string())));
+    return doc ? EffectiveLanguage(*doc) : kLangEnglish;
+}
+
+void CHelpView::ShowLanguage()
+{
+    const int language = Language();
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SetWindowText(Title(language));
+    const QString address = HelpAddress(language, QString::fromStdString(platform::CurrentDirectory().string()));
+    // Languages that share a page keep the place the reader is at.
+    if (address != m_address)
+        Navigate(address);
+}
+
+void CHelpView::OnInitialUpdate()
+{
+    ShowLanguage();
+}
+
+void CHelpView::OnUpdate(CView* sender, unsigned hint)
+{
+    if (hint == CPlantDocument::kLanguageHint)
+        ShowLanguage();
+    else
+        CView::OnUpdate(sender, hint);
 }
 
 void CHelpView::Navigate(const QString& address)
@@ -48,6 +79,7 @@ void CHelpView::Navigate(const QString& address)
     if (QFileInfo::exists(path)) {
         m_browser->setSource(QUrl::fromLocalFile(path));
     } else {
-        m_browser->setPlainText(QStringLiteral("The help page %1 was not found.").arg(path));
+        m_browser->setPlainText(QString::fromStdString(
+            platform::Format(GetLangStr_HelpPageMissing(Language()).c_str(), path.toStdString().c_str())));
     }
 }

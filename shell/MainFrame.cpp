@@ -46,12 +46,6 @@ constexpr int kHistGraphFrame = 0;
 constexpr int kGrpGraphFrame = 1;
 constexpr int kHelpFrame = 2;
 
-// The help window's title by language, filled with the program's name.
-QString HelpTitle(int language)
-{
-    return QString::fromStdString(platform::Format(GetLangStr_HelpTitle(language).c_str(), "TARX"));
-}
-
 CCorvantaApp* App()
 {
     return dynamic_cast<CCorvantaApp*>(AfxGetApp());
@@ -109,8 +103,10 @@ void CMainFrame::CreateStatusBar()
 {
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar"));
-    // The idle text, which a prompt covers while it shows.
-    bar->addWidget(new QLabel(QString::fromStdString(GetStatusIdleText()), bar), 1);
+    // The idle text, which a prompt covers while it shows; in the document's
+    // language once it is applied.
+    m_pIdleText = new QLabel(QString::fromStdString(GetStatusIdleText(kLangEnglish)), bar);
+    bar->addWidget(m_pIdleText, 1);
     SetStatusBar(bar);
     m_wndStatusBar = bar;
 }
@@ -177,13 +173,13 @@ void CMainFrame::OnTimer(unsigned id)
 CFrameWnd* CMainFrame::OpenHistGraphFrame()
 {
     CCorvantaApp* app = App();
-    return OpenExtraFrame(kHistGraphFrame, app ? app->m_pHistGraphTemplate.get() : nullptr, QString());
+    return OpenExtraFrame(kHistGraphFrame, app ? app->m_pHistGraphTemplate.get() : nullptr);
 }
 
 CFrameWnd* CMainFrame::OpenGrpGraphFrame()
 {
     CCorvantaApp* app = App();
-    return OpenExtraFrame(kGrpGraphFrame, app ? app->m_pGrpGraphTemplate.get() : nullptr, QString());
+    return OpenExtraFrame(kGrpGraphFrame, app ? app->m_pGrpGraphTemplate.get() : nullptr);
 }
 
 void CMainFrame::OnHistoryGraph()
@@ -201,13 +197,25 @@ void CMainFrame::OnUpdateHistoryGraph(CCmdUI* ui)
 
 void CMainFrame::OnHelpContents()
 {
-    const CCorvantaDoc* doc = GetActivePlant();
-    CCorvantaApp* app = App();
-    if (doc && app)
-        OpenExtraFrame(kHelpFrame, app->m_pHelpTemplate.get(), HelpTitle(EffectiveLanguage(*doc)));
+    if (CCorvantaApp* app = App())
+        OpenExtraFrame(kHelpFrame, app->m_pHelpTemplate.get());
 }
 
-CFrameWnd* CMainFrame::OpenExtraFrame(int index, CMultiDocTemplate* docTemplate, const QString& title)
+CMDIChildWnd* CMainFrame::OpenFrameOf(ChildFrameRecord& record) const
+{
+    if (record.open != 1 || record.valid != 1)
+        return nullptr;
+    // The record is trusted only while its frame is still in the MDI area.
+    for (QMdiSubWindow* sub : MdiArea()->subWindowList()) {
+        auto* child = qobject_cast<CMDIChildWnd*>(sub);
+        if (child && static_cast<CFrameWnd*>(child) == record.frame)
+            return child;
+    }
+    record = {};
+    return nullptr;
+}
+
+CFrameWnd* CMainFrame::OpenExtraFrame(int index, CMultiDocTemplate* docTemplate)
 {
     CMDIChildWnd* active = MDIGetActive();
     CDocument* doc = active ? active->GetActiveDocument() : nullptr;
@@ -215,23 +223,15 @@ CFrameWnd* CMainFrame::OpenExtraFrame(int index, CMultiDocTemplate* docTemplate,
     if (!plant || !docTemplate)
         return nullptr;
     ChildFrameRecord& record = plant->extraFrames[index];
-    if (record.open == 1 && record.valid == 1) {
-        // The record is trusted only while its frame is still in the MDI area.
-        for (QMdiSubWindow* sub : MdiArea()->subWindowList()) {
-            auto* child = qobject_cast<CMDIChildWnd*>(sub);
-            if (child && static_cast<CFrameWnd*>(child) == record.frame) {
-                BringToFront(child);
-                return child;
-            }
-        }
-        record = {};
+    if (CMDIChildWnd* open = OpenFrameOf(record)) {
+        BringToFront(open);
+        return open;
     }
+    // The views title the frame.
     CMDIChildWnd* frame = docTemplate->CreateNewFrame(doc, active);
     if (!frame)
         return nullptr;
     docTemplate->InitialUpdateFrame(frame, doc, true);
-    if (!title.isEmpty())
-        frame->SetWindowText(title);
     // One menu bar, translated at every language change, so a new window
     // needs no translation of its own.
     m_ChildFrameRec = {};

@@ -5,6 +5,7 @@
 #include "uikit/MDIFrameWnd.h"
 #include "views/MainWindowRequests.h"
 
+class QLabel;
 class QStatusBar;
 class QToolBar;
 class CCorvantaDoc;
@@ -73,13 +74,16 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
 
-    // An extra child frame of the document (record index) from a template,
-    // titled title unless that is empty.
-    CFrameWnd* OpenExtraFrame(int index, CMultiDocTemplate* docTemplate, const QString& title);
+    // An extra child frame of the document (record index) from a template.
+    CFrameWnd* OpenExtraFrame(int index, CMultiDocTemplate* docTemplate);
+    // The frame of an open extra-frame record; a record whose frame has gone is cleared.
+    CMDIChildWnd* OpenFrameOf(ChildFrameRecord& record) const;
     static void BringToFront(CMDIChildWnd* child);
 
     void ApplyMenuLanguage(const char* name);
     void ApplyLanguageMenu(int language);
+    // The menu bar, the tab titles and the status bar's idle text in a language.
+    void ShowLanguage(int language);
     void ChangeLanguage(int language);
     void UpdateLanguageItem(CCmdUI* ui, int language);
 
@@ -162,5 +166,6 @@ private:
 
     QToolBar* m_wndToolBar = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
+    QLabel* m_pIdleText = nullptr;
     ChildFrameRecord m_ChildFrameRec{};
 };

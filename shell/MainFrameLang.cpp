@@ -1,5 +1,6 @@
 // The main frame's languages: the menu translation, the language commands
 // and the tab titles.
+#include <QLabel>
 #include <QMenuBar>
 #include <QShowEvent>
 #include <span>
@@ -7,6 +8,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
+#include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "shell/ComplexFrameA.h"
 #include "shell/CorvantaApp.h"
@@ -14,7 +16,9 @@
 #include "shell/MainFrame.h"
 #include "shell/layout/VisualFramework.h"
 #include "uikit/CmdUI.h"
+#include "uikit/MDIChildWnd.h"
 #include "uikit/QtTranslation.h"
+#include "views/PlantDocument.h"
 
 namespace {
 
@@ -158,13 +162,18 @@ void CMainFrame::ApplyLanguageMenu(int language)
     CQtTranslation::Use(QString::fromLatin1(kQtLocales[EffectiveLanguage(language)]));
 }
 
+void CMainFrame::ShowLanguage(int language)
+{
+    ApplyLanguageMenu(language);
+    SetTabTitles(language);
+    if (m_pIdleText)
+        m_pIdleText->setText(QString::fromStdString(GetStatusIdleText(EffectiveLanguage(language))));
+}
+
 void CMainFrame::InitLanguage()
 {
-    const CCorvantaDoc* doc = GetActivePlant();
-    if (!doc)
-        return;
-    ApplyLanguageMenu(EffectiveLanguage(*doc));
-    SetTabTitles(EffectiveLanguage(*doc));
+    if (const CCorvantaDoc* doc = GetActivePlant())
+        ShowLanguage(EffectiveLanguage(*doc));
 }
 
 void CMainFrame::SetTabTitles(int language)
@@ -184,8 +193,15 @@ void CMainFrame::ChangeLanguage(int language)
     if (!doc)
         return;
     doc->SetLanguage(language);
-    ApplyLanguageMenu(language);
-    SetTabTitles(language);
+    ShowLanguage(language);
+    // Every open frame's views, the graph and help windows among them.
+    if (CMDIChildWnd* active = MDIGetActive())
+        if (CDocument* windowDoc = active->GetActiveDocument())
+            windowDoc->UpdateAllViews(nullptr, CPlantDocument::kLanguageHint);
+    // The records keep the frames' titles.
+    for (ChildFrameRecord& record : doc->extraFrames)
+        if (CMDIChildWnd* frame = OpenFrameOf(record))
+            platform::CopyLegacyField(record.title, frame->GetWindowText().toStdString());
 }
 
 void CMainFrame::UpdateLanguageItem(CCmdUI* ui, int language)

@@ -50,9 +50,9 @@ QList<CView*> CDocument::GetViews() const
     return views;
 }
 
-void CDocument::UpdateAllViews(CView* sender)
+void CDocument::UpdateAllViews(CView* sender, unsigned hint)
 {
     for (CView* v : GetViews())
         if (v != sender)
-            v->OnUpdate(sender);
+            v->OnUpdate(sender, hint);
 }

@@ -27,7 +27,8 @@ public:
     void AddView(CView* view);
     void RemoveView(CView* view);
     QList<CView*> GetViews() const;
-    void UpdateAllViews(CView* sender);
+    // OnUpdate of every view but the sender's.
+    void UpdateAllViews(CView* sender, unsigned hint = 0);
 
     const QString& GetTitle() const { return m_title; }
     void SetTitle(const QString& title) { m_title = title; }

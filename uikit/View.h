@@ -20,8 +20,9 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
     CFrameWnd* GetParentFrame() const;
 
-    virtual void OnInitialUpdate() { OnUpdate(nullptr); }
-    virtual void OnUpdate(CView* sender) { update(); }
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
+    // The document changed; hint says how (0: anything), as its sender tells.
+    virtual void OnUpdate(CView* sender, unsigned hint) { update(); }
 
 protected:
     // Draws the view; called from the paint event with a painter on the view.

@@ -156,6 +156,13 @@ void CInvTreeView::OnInitialUpdate()
         frame->SetWindowText(Q(GetLangStr_Main(EffectiveLanguage(*doc))));
 }
 
+void CInvTreeView::OnUpdate(CView* sender, unsigned hint)
+{
+    if (hint == CPlantDocument::kLanguageHint)
+        CheckLanguage();
+    CTreeView::OnUpdate(sender, hint);
+}
+
 void CInvTreeView::OnTimer(unsigned id)
 {
     if (id == kRefreshTimer) {

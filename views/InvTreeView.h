@@ -21,6 +21,8 @@ public:
     CCorvantaDoc* GetDocument() const;
 
     void OnInitialUpdate() override;
+    // A language change titles the frame and rebuilds at once.
+    void OnUpdate(CView* sender, unsigned hint) override;
 
     // Timer 1: an incremental refresh while the counts hold, else a full build.
     void RefreshTree();

@@ -15,6 +15,10 @@ public:
     CPlantDocument();
     ~CPlantDocument() override;
 
+    // Hint of UpdateAllViews: the language in effect changed, so every view
+    // shows its texts anew.
+    static constexpr unsigned kLanguageHint = 1;
+
     CCorvantaDoc& Plant() { return *m_plant; }
     // The main window the views ask to open frames and show tabs; null
     // without one (a view alone in a test).

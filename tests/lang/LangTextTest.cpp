@@ -81,6 +81,12 @@ const MessageShape kMessageShapes[] = {
         {GetLangStr_ApiKeyError, "API Key is error!", "----o"},
         {GetLangStr_SystemIdError, "System Id is error!", "----o"},
         {GetLangStr_NameTooLong, "Name too long, try a shorter one!", "ooooo"},
+        {GetLangStr_MacAddressError, "MAC Address is error!", "EEEEE"},
+        {GetLangStr_IpAddressError, "%s is error,the ip range: 192.0.0.1 ~ 223.255.255.254", "EEEEE"},
+        {GetLangStr_GatewayError, "the GateWay %s is set error,the ip range: 192.0.0.1 ~ 223.255.255.254", "EEEEE"},
+        {GetLangStr_DluSettingOk, "%s OK,Please restart your DLU to take effect these data ", "EEEEE"},
+        {GetLangStr_HelpPageMissing, "The help page %s was not found.", "EEEEE"},
+        {GetStatusIdleText, "Ready", "ooooo"},
 };
 
 TEST(LangMessages, EveryGetterHasItsEnglishTextAndShape)
@@ -153,6 +159,11 @@ TEST(LangMessages, GoldenTexts)
         {GetLangStr_SettingFail, It, "Setting Fail!"},
         {GetLangStr_NameTooLong, De, "Name zu lang, bitte einen kürzeren wählen!"},
         {GetLangStr_NameTooLong, Zh, "名称太长，请换一个短一些的！"},
+        {GetStatusIdleText, De, "Bereit"},
+        {GetStatusIdleText, Fr, "Prêt"},
+        {GetStatusIdleText, Es, "Listo"},
+        {GetStatusIdleText, It, "Pronto"},
+        {GetStatusIdleText, Zh, "就绪"},
         {MailOk, En, "Send mail OK!!"},
         {MailOk, Fr, "Send mail OK!!"},
         {MailOk, Zh, "发现邮件成功!"},
@@ -308,6 +319,39 @@ TEST(LangLists, ScreenTextsByIndex)
     EXPECT_EQ(GetHistoryCsvTitle(3), "");
 }
 
+// The group graph's labels: English for English, German for every other language.
+TEST(LangVocabulary, GroupGraphLabels)
+{
+    const ListCase cases[] = {
+        {GetGroupGraphLabel, 0, En, "Temp (℃)"},
+        {GetGroupGraphLabel, 0, Zh, "Temp (℃)"},
+        {GetGroupGraphLabel, 1, En, "Vpv1 (V)"},
+        {GetGroupGraphLabel, 1, De, "Upv1 (V)"},
+        {GetGroupGraphLabel, 1, Fr, "Upv1 (V)"},
+        {GetGroupGraphLabel, 1, It, "Upv1 (V)"},
+        {GetGroupGraphLabel, 1, Zh, "Upv1 (V)"},
+        {GetGroupGraphLabel, 1, 9, "Upv1 (V)"},
+        {GetGroupGraphLabel, 6, De, "Ipv3 (A)"},
+        {GetGroupGraphLabel, 8, De, "E-Gesamt (kWh)"},
+        {GetGroupGraphLabel, 200, Es, "E-Gesamt (kWh)"},
+        {GetGroupGraphLabel, 10, En, "h-Total (Hr)"},
+        {GetGroupGraphLabel, 74, De, "h-Gesamt (h)"},
+        {GetGroupGraphLabel, 13, De, "E-Heute(kWh)"},
+        {GetGroupGraphLabel, 196, Zh, "Pac (W)"},
+        {GetGroupGraphLabel, 64, De, "Upv (V)"},
+        {GetGroupGraphLabel, 66, Zh, "Uac (V)"},
+        {GetGroupGraphLabel, 69, De, "Alarm Code"},
+        {GetGroupGraphLabel, 195, De, "Fac (Hz)"},
+        {GetGroupGraphLabel, 194, De, "Uac3 (V)"},
+        {GetGroupGraphLabel, 7, En, "Unknow"},
+        {GetGroupGraphLabel, 32, De, "Unknow"},
+        {GetGroupGraphLabel, 201, Zh, "Unknow"},
+        {GetGroupGraphLabel, -1, En, "Unknow"},
+    };
+    for (const ListCase& c : cases)
+        EXPECT_EQ(c.getter(c.index, c.language), c.text) << c.text << " at " << c.index << " in " << c.language;
+}
+
 TEST(LangVocabulary, DataItemLabels)
 {
     const ListCase cases[] = {
@@ -460,6 +504,10 @@ TEST(LangTables, EveryCellIsUtf8AndOnlyTheKnownGapsAreEmpty)
     for (const lang::DataItemLabel& label : lang::kDataItemLabels) {
         for (int language = 0; language < lang::kLanguageCount; ++language)
             ExpectText(GetDataItemLabel(label.code, language), false, "label " + std::to_string(label.code));
+    }
+    for (const lang::DataItemLabel& label : lang::kGroupGraphLabels) {
+        for (int language = 0; language < lang::kLanguageCount; ++language)
+            ExpectText(GetGroupGraphLabel(label.code, language), false, "group label " + std::to_string(label.code));
     }
 }
 

@@ -1,17 +1,23 @@
 // Language files, the menu translation, the language commands and the tab titles.
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
 
 #include "res/ResourceIds.h"
 #include "shell/ComplexFrameA.h"
+#include "shell/HelpView.h"
 #include "uikit/LangFile.h"
 #include "lang/LangText.h"
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"
 #include "shell/layout/VisualObject.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/support/MakeInvGroup.h"
+#include "uikit/MDIChildWnd.h"
 
 namespace shell_tests {
 namespace {
@@ -167,6 +173,93 @@ TEST_F(Languages, QtOwnTextsFollowTheLanguage)
     Start();
     EXPECT_EQ(yes(), QStringLiteral("&Ja"));
     ASSERT_TRUE(frame->OnCmdMsg(ID_LANGUAGE_ENGLISH));
+}
+
+// The push buttons of a frame's view in the order they were made: Prev, Next, Print.
+QStringList ButtonTexts(CFrameWnd* frame)
+{
+    QStringList texts;
+    for (const QPushButton* b :
+         frame->GetActiveView()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        texts << b->text();
+    return texts;
+}
+
+// The graph and help windows open when the language changes take it at once,
+// as the main child frame does; the frame records keep the new titles.
+TEST_F(Languages, OpenGraphAndHelpWindowsTakeTheNewLanguage)
+{
+    fs::copy(kResDir / "TARX Help", "TARX Help", fs::copy_options::recursive);
+    Start(kLangEnglish);
+    {
+        auto lock = doc->Lock();
+        doc->groups[0] = MakeInvGroup("Roof", {"S1"}, {0});
+        doc->groupCount = 1;
+        doc->currentGroup = &doc->groups[0];
+        CCorvantaDoc::PrepareNewDevice(doc->inverters[0]);
+        platform::CopyField(doc->inverters[0].serial, "S1");
+        doc->inverterCount = 1;
+        doc->currentInverter = &doc->inverters[0];
+    }
+    CFrameWnd* group = frame->OpenGrpGraphFrame();
+    CFrameWnd* history = frame->OpenHistGraphFrame();
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_HELP_CONTENTS));
+    CFrameWnd* help = frame->MDIGetActive();
+    auto* helpView = dynamic_cast<CHelpView*>(help->GetActiveView());
+    ASSERT_NE(helpView, nullptr);
+    const QString dir = QString::fromStdString(fs::current_path().string());
+
+    const struct {
+        unsigned command;
+        int language;
+        const char* groupTitle;
+        QStringList buttons;
+        const char* helpTitle;
+    } steps[] = {
+        {ID_LANGUAGE_CHINESE, kLangChinese, "逆变器组图-- Roof", {"上一个", "下一个", "打印"}, "TARX 帮助"},
+        {ID_LANGUAGE_GERMAN, kLangGerman, "Inverter group graph -- Roof", {"Zurück", "Weiter", "Drucken"}, "TARX Help"},
+        {ID_LANGUAGE_FRENCH, kLangFrench, "graphique de groupe -- Roof", {"Précédent", "Suivant", "Imprimer"}, "TARX Aide"},
+        {ID_LANGUAGE_ENGLISH, kLangEnglish, "Inverter group graph -- Roof", {"Prev", "Next", "Print"}, "TARX Help"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.language);
+        ASSERT_TRUE(frame->OnCmdMsg(s.command));
+        EXPECT_EQ(group->GetWindowText(), QString::fromUtf8(s.groupTitle));
+        EXPECT_EQ(ButtonTexts(group), s.buttons);
+        EXPECT_EQ(ButtonTexts(history), s.buttons);
+        EXPECT_EQ(history->GetWindowText(), "S1");
+        EXPECT_EQ(help->GetWindowText(), QString::fromUtf8(s.helpTitle));
+        EXPECT_EQ(helpView->GetLocationURL(), CHelpView::HelpAddress(s.language, dir));
+        for (const auto& [record, shown] : {std::pair{0, history}, std::pair{1, group}, std::pair{2, help}}) {
+            char title[sizeof doc->extraFrames[0].title] = {};
+            platform::CopyLegacyField(title, shown->GetWindowText().toStdString());
+            EXPECT_STREQ(doc->extraFrames[record].title, title) << record;
+        }
+    }
+}
+
+QString IdleText(const CMainFrame* frame)
+{
+    const QLabel* label = frame->StatusBar()->findChild<QLabel*>();
+    return label ? label->text() : QString();
+}
+
+TEST_F(Languages, TheStatusBarsIdleTextIsTheLanguagesWord)
+{
+    const char* const kIdle[] = {"Ready", "Bereit", "Prêt", "Listo", "Pronto", "就绪"};
+    for (int language = 0; language < 6; ++language) {
+        Start(language);
+        EXPECT_EQ(IdleText(frame), QString::fromUtf8(kIdle[language])) << language;
+    }
+    Start(9);
+    EXPECT_EQ(IdleText(frame), "Ready");
+    for (const auto& [command, idle] : {std::pair{ID_LANGUAGE_CHINESE, "就绪"}, std::pair{ID_LANGUAGE_GERMAN, "Bereit"},
+                                        std::pair{ID_LANGUAGE_ENGLISH, "Ready"}}) {
+        ASSERT_TRUE(frame->OnCmdMsg(command));
+        EXPECT_EQ(IdleText(frame), QString::fromUtf8(idle));
+    }
 }
 
 TEST_F(Languages, WithoutLanguageFilesTheMenuReadsNotFound)
