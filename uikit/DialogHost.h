@@ -24,6 +24,9 @@ public:
 
     // Dialog units to pixels for a font, as the window system reckons them.
     static QRect DialogUnitsToPixels(const QFont& font, const QRect& units);
+    // The client size a dialog can have on the screen of near (the primary
+    // screen without it), inside the screen's available area with its frame.
+    static QSize ScreenRoom(const QWidget* near);
     // A widget for a control, placed in parent.
     static QWidget* CreateControl(const DialogControl& control, const QFont& font, QWidget* parent);
 
@@ -33,6 +36,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Fits the controls of a client area of the template's size into room
+    // (see DialogFit), else lets them scroll; returns the dialog's size.
+    QSize FitInto(const QSize& client, const QSize& room);
     void Connect(int index);
     int IndexOfWidget(const QWidget* w) const;
 
