@@ -1,5 +1,9 @@
 #include "uikit/DialogFit.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
 #include <algorithm>
 #include <climits>
 
@@ -106,4 +110,24 @@ QPoint DialogFit::PlaceInside(const QRect& frame, const QRect& available)
     const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
     const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
     return QPoint(x, y);
+}
+
+QSize DialogFit::ScreenRoom(const QWidget* near)
+{
+    const QWidget* top = near ? near->window() : nullptr;
+    const QScreen* screen = top && top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A title bar and thin borders until the window manager has framed a
+    // window; the main window's frame where it is larger.
+    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QMargins frame(4, title + 4, 4, 4);
+    if (top && top->isVisible()) {
+        const QRect outer = top->frameGeometry(), inner = top->geometry();
+        frame.setLeft(std::max(frame.left(), inner.left() - outer.left()));
+        frame.setTop(std::max(frame.top(), inner.top() - outer.top()));
+        frame.setRight(std::max(frame.right(), outer.right() - inner.right()));
+        frame.setBottom(std::max(frame.bottom(), outer.bottom() - inner.bottom()));
+    }
+    return Room(screen->availableGeometry(), frame);
 }

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <vector>
 
+class QWidget;
+
 // Fits a dialog whose template asks for more room than the screen has. The
 // controls that stretch (lists) give up the difference: a cut runs through
 // them, what lies beyond the cut moves in and what the cut crosses shrinks.
@@ -23,6 +25,11 @@ public:
 
     // The client size a window framed by frame can have on an available area.
     static QSize Room(const QRect& available, const QMargins& frame);
+
+    // The client size a window can have on the screen of near (the primary
+    // screen without it): its available area less a frame as large as the
+    // frame of near's window or, before it has one, as a title bar and thin borders.
+    static QSize ScreenRoom(const QWidget* near);
 
     // Where a window's frame goes so that it lies wholly on the available
     // area, as near to where it is as it can (its top left where it is too large).

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
@@ -386,7 +385,7 @@ DialogHost::DialogHost(CDialog& dialog, QWidget* parent) : QDialog(parent), m_di
             view->setModel(new ReportModel(item, view));
         m_widgets.push_back(w);
     }
-    setFixedSize(FitInto(DialogUnitsToPixels(font, QRect(0, 0, t.cx, t.cy)).size(), ScreenRoom(parent)));
+    setFixedSize(FitInto(DialogUnitsToPixels(font, QRect(0, 0, t.cx, t.cy)).size(), DialogFit::ScreenRoom(parent)));
     for (int i = 0; i < int(m_widgets.size()); ++i) {
         Push(i);
         Connect(i);
@@ -397,26 +396,6 @@ DialogHost::DialogHost(CDialog& dialog, QWidget* parent) : QDialog(parent), m_di
         if (i >= 0)
             m_dialog.m_focusId = m_dialog.m_items[size_t(i)].control.id;
     });
-}
-
-QSize DialogHost::ScreenRoom(const QWidget* near)
-{
-    const QWidget* top = near ? near->window() : nullptr;
-    const QScreen* screen = top && top->screen() ? top->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    // A title bar and thin borders until the window manager has framed a
-    // window; the main window's frame where it is larger.
-    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    QMargins frame(4, title + 4, 4, 4);
-    if (top && top->isVisible()) {
-        const QRect outer = top->frameGeometry(), inner = top->geometry();
-        frame.setLeft(std::max(frame.left(), inner.left() - outer.left()));
-        frame.setTop(std::max(frame.top(), inner.top() - outer.top()));
-        frame.setRight(std::max(frame.right(), outer.right() - inner.right()));
-        frame.setBottom(std::max(frame.bottom(), outer.bottom() - inner.bottom()));
-    }
-    return DialogFit::Room(screen->availableGeometry(), frame);
 }
 
 QSize DialogHost::FitInto(const QSize& client, const QSize& room)

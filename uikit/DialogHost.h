@@ -24,9 +24,6 @@ public:
 
     // Dialog units to pixels for a font, as the window system reckons them.
     static QRect DialogUnitsToPixels(const QFont& font, const QRect& units);
-    // The client size a dialog can have on the screen of near (the primary
-    // screen without it), inside the screen's available area with its frame.
-    static QSize ScreenRoom(const QWidget* near);
     // A widget for a control, placed in parent.
     static QWidget* CreateControl(const DialogControl& control, const QFont& font, QWidget* parent);
 
