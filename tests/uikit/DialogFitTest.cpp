@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QTreeView>
 #include <vector>
+
+#include "uikit/AfxRes.h"
+#include "uikit/Dialog.h"
 
 namespace {
 
@@ -117,6 +126,44 @@ TEST(DialogFit, RoomAndPlace)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DialogFit::PlaceInside(c.frame, area), c.at) << c.frame.x() << "," << c.frame.y();
+}
+
+// On screen: a template wider than the screen with a list opens as wide as
+// the screen allows, the list narrower; one without a list scrolls.
+TEST(DialogFit, OnScreenTheListGivesWayOrTheContentsScroll)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Dialog units are about 1.75 pixels across: these are twice the screen's width.
+    const int cx = area.width() * 8 / 7;
+    for (const bool withList : {true, false}) {
+        SCOPED_TRACE(withList ? "list" : "no list");
+        DialogTemplate t;
+        t.cx = cx;
+        t.cy = 100;
+        t.controls = {{IDOK, ControlKind::DefPushButton, "OK", cx - 60, 80, 50, 14}};
+        if (withList)
+            t.controls.push_back({100, ControlKind::ListView, "", 7, 7, cx - 14, 65});
+        CDialog dlg(t);
+        dlg.Create();
+        QWidget* window = dlg.GetWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(area.contains(window->frameGeometry()));
+        auto* ok = window->findChild<QPushButton*>();
+        ASSERT_TRUE(ok);
+        auto* scroll = window->findChild<QScrollArea*>();
+        EXPECT_EQ(scroll == nullptr, withList);
+        if (withList) {
+            EXPECT_TRUE(window->rect().contains(QRect(ok->mapTo(window, QPoint()), ok->size())));
+            EXPECT_TRUE(window->rect().contains(window->findChild<QTreeView*>()->geometry()));
+        } else if (scroll) {
+            scroll->ensureWidgetVisible(ok);
+            EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(ok->mapTo(scroll->viewport(), QPoint()), ok->size())));
+        }
+        ok->click();
+        EXPECT_TRUE(dlg.IsEnded());
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+        dlg.DestroyWindow();
+    }
 }
 
 } // namespace
