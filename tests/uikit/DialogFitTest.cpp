@@ -29,9 +29,11 @@ void ExpectTidy(const std::vector<Box>& before, const std::vector<Box>& after, Q
         EXPECT_TRUE(QRect(QPoint(), client).contains(after[i].rect)) << "box " << i;
         EXPECT_GE(after[i].rect.width(), after[i].least.width()) << "box " << i;
         EXPECT_GE(after[i].rect.height(), after[i].least.height()) << "box " << i;
-        for (size_t j = i + 1; j < after.size(); ++j)
-            if (!before[i].rect.intersects(before[j].rect))
+        for (size_t j = i + 1; j < after.size(); ++j) {
+            if (!before[i].rect.intersects(before[j].rect)) {
                 EXPECT_FALSE(after[i].rect.intersects(after[j].rect)) << "boxes " << i << " and " << j;
+            }
+        }
     }
 }
 

@@ -87,10 +87,12 @@ void ExpectButtonsReachable(QWidget* window, const std::string& what)
 {
     if (window->findChild<QScrollArea*>())
         return;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(window))
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->isVisibleTo(window)) {
             EXPECT_TRUE(window->rect().contains(QRect(b->mapTo(window, QPoint()), b->size())))
                 << what << ": \"" << b->text().toStdString() << "\"";
+        }
+    }
 }
 
 class SmallScreen : public ::testing::Test {
