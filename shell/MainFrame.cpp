@@ -25,6 +25,7 @@
 #include "shell/layout/VisualFramework.h"
 #include "lang/LangText.h"
 #include "uikit/CmdUI.h"
+#include "uikit/DialogFit.h"
 #include "uikit/MDIChildWnd.h"
 #include "uikit/MessageBox.h"
 #include "uikit/MultiDocTemplate.h"
@@ -59,10 +60,13 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::LoadFrame()
 {
-    // The whole screen, without a maximise box; shown maximised by the application.
+    // The whole screen, without a maximise box; shown maximised by the
+    // application. Where the window manager does not maximise, its frame
+    // still stays within the screen's available area.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize size = screen->size();
-        setGeometry(0, 0, size.width() - 1, size.height() - 1);
+        const QSize size = screen->size() - QSize(1, 1);
+        resize(size.boundedTo(DialogFit::ScreenRoom(nullptr)));
+        move(screen->availableGeometry().topLeft());
     }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "uikit/AfxRes.h"
+#include "uikit/DialogFit.h"
 #include "uikit/DialogHost.h"
 
 CDialog::CDialog(DialogTemplate dialogTemplate, QWidget* parent)
@@ -128,6 +129,9 @@ void CDialog::CenterWindow()
     const QRect area = over ? over->frameGeometry() : m_host->screen()->availableGeometry();
     QRect r = m_host->frameGeometry();
     r.moveCenter(area.center());
+    // Centred over a window that is partly off the screen, it still opens wholly on it.
+    if (const QScreen* screen = over ? over->screen() : m_host->screen())
+        r.moveTopLeft(DialogFit::PlaceInside(r, screen->availableGeometry()));
     m_host->move(r.topLeft());
 }
 

@@ -21,12 +21,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
 #include "uikit/Dialog.h"
+#include "uikit/DialogFit.h"
 #include "uikit/Wnd.h"
 
 namespace {
@@ -376,13 +379,13 @@ DialogHost::DialogHost(CDialog& dialog, QWidget* parent) : QDialog(parent), m_di
     QFont font(t.fontName);
     font.setPointSize(t.pointSize);
     setFont(font);
-    setFixedSize(DialogUnitsToPixels(font, QRect(0, 0, t.cx, t.cy)).size());
     for (const CDialog::Item& item : dialog.GetItems()) {
         QWidget* w = CreateControl(item.control, font, this);
         if (auto* view = qobject_cast<QTreeView*>(w))
             view->setModel(new ReportModel(item, view));
         m_widgets.push_back(w);
     }
+    setFixedSize(FitInto(DialogUnitsToPixels(font, QRect(0, 0, t.cx, t.cy)).size(), DialogFit::ScreenRoom(parent)));
     for (int i = 0; i < int(m_widgets.size()); ++i) {
         Push(i);
         Connect(i);
@@ -393,6 +396,52 @@ DialogHost::DialogHost(CDialog& dialog, QWidget* parent) : QDialog(parent), m_di
         if (i >= 0)
             m_dialog.m_focusId = m_dialog.m_items[size_t(i)].control.id;
     });
+}
+
+QSize DialogHost::FitInto(const QSize& client, const QSize& room)
+{
+    if (client.width() <= room.width() && client.height() <= room.height())
+        return client;
+    const int line = fontMetrics().height();
+    std::vector<DialogFit::Box> boxes;
+    for (size_t i = 0; i < m_widgets.size(); ++i) {
+        const QWidget* w = m_widgets[i];
+        const DialogControl& c = m_dialog.m_items[i].control;
+        DialogFit::Box box{w->geometry(), w->size()};
+        const bool multiline = c.kind == ControlKind::Edit && (c.style & ES_MULTILINE);
+        if (c.kind == ControlKind::ListView || c.kind == ControlKind::ListBox || multiline) {
+            box.stretches = true;
+            box.least = box.least.boundedTo(QSize(8 * line, 4 * line));
+        } else if (c.kind == ControlKind::Static) {
+            box.least.setWidth(std::min(w->width(), w->fontMetrics().horizontalAdvance(c.text) + 2));
+        } else if (c.kind == ControlKind::GroupBox) {
+            box.least = box.least.boundedTo(QSize(w->fontMetrics().horizontalAdvance(c.text) + 2 * line, 2 * line));
+        }
+        boxes.push_back(box);
+    }
+    const QSize reached = DialogFit::Shrink(boxes, client, room);
+    for (size_t i = 0; i < m_widgets.size(); ++i)
+        m_widgets[i]->setGeometry(boxes[i].rect);
+    if (reached.width() <= room.width() && reached.height() <= room.height())
+        return reached;
+    // Nothing gives way: the controls keep their places and scroll.
+    auto* content = new QWidget;
+    content->setFixedSize(reached);
+    for (QWidget* w : m_widgets)
+        w->setParent(content);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    QSize size = reached;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (reached.width() > room.width())
+        size.rheight() += bar;
+    if (reached.height() > room.height())
+        size.rwidth() += bar;
+    return size.boundedTo(room);
 }
 
 DialogHost::~DialogHost()

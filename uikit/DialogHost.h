@@ -33,6 +33,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Fits the controls of a client area of the template's size into room
+    // (see DialogFit), else lets them scroll; returns the dialog's size.
+    QSize FitInto(const QSize& client, const QSize& room);
     void Connect(int index);
     int IndexOfWidget(const QWidget* w) const;
 
