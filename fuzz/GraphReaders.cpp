@@ -12,7 +12,7 @@
 #include "fuzz/support/StoreFuzzChecks.h"
 #include "fuzz/support/StoreFuzzFolder.h"
 #include "fuzz/support/StoreFuzzInput.h"
-#include "graphs/HistReader.h"
+#include "plant/store/HistReader.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/RecordFile.h"

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "graphs/HistReader.h"
+#include "plant/store/HistReader.h"
 #include "graphs/HistSet.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/tools/HistoryTable.h"
+#include "plant/store/HistoryTable.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/SensorFile.h"
 #include "platform/LittleEndian.h"

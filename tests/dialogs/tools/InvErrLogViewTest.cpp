@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dialogs/tools/ErrorLogTable.h"
+#include "plant/store/ErrorLogTable.h"
 #include "plant/DataItems.h"
 #include "plant/store/ErrorHistoryFile.h"
 #include "res/ResourceIds.h"

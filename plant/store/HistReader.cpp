@@ -1,4 +1,4 @@
-#include "graphs/HistReader.h"
+#include "plant/store/HistReader.h"
 
 #include <algorithm>
 #include <string>
