@@ -180,7 +180,7 @@ bool CInvGraphView::LoadSensorData()
 void CInvGraphView::RebuildIndex()
 {
     if (!m_szBackup.empty())
-        CHistReader::RebuildIndex(Root(), m_Settings.scale, DataPath(), IndexPath());
+        CHistReader::RebuildIndex(Root(), m_Settings.scale, DataPath());
 }
 
 int16_t CInvGraphView::GetSensorValue(const SensorSample& s, int code)
