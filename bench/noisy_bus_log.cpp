@@ -16,6 +16,7 @@
 
 #include "bench/support/BenchFolder.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "plant/comm/ComWorker.h"
 #include "tests/sim/InverterBus.h"
 

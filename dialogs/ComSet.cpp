@@ -7,6 +7,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
+#include "plant/WorkerRuntime.h"
 #include "plant/comm/Series.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"

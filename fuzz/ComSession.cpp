@@ -12,6 +12,7 @@
 #include "fuzz/support/ComDocFolder.h"
 #include "fuzz/support/ComScriptPort.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "plant/comm/ComWorker.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs/tools/ErrorLogTable.h"
-#include "dialogs/tools/HistoryTable.h"
+#include "plant/store/ErrorLogTable.h"
+#include "plant/store/HistoryTable.h"
 #include "lang/LangText.h"
 #include "plant/store/ErrorHistoryFile.h"
 

@@ -19,6 +19,7 @@
 #include "fuzz/support/DluFuzzCheck.h"
 #include "fuzz/support/DluFuzzTransport.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "plant/comm/DluReplies.h"
 #include "plant/comm/TcpWorker.h"
 #include "platform/Text.h"

@@ -12,7 +12,7 @@
 #include "fuzz/support/StoreFuzzChecks.h"
 #include "fuzz/support/StoreFuzzFolder.h"
 #include "fuzz/support/StoreFuzzInput.h"
-#include "graphs/HistReader.h"
+#include "plant/store/HistReader.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/RecordFile.h"
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     }
 
     if ((choices & kRebuild) && !sensor)
-        CHistReader::RebuildIndex(root, period, data, index);
+        CHistReader::RebuildIndex(root, period, data);
 
     // Every entry the reader gives is the file's and dated inside the range,
     // and the one after the last (if the file holds it) is not.

@@ -16,6 +16,8 @@
 #include "fuzz/support/ComDocFolder.h"
 #include "platform/Text.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/comm/ComWorker.h"
+#include "plant/comm/CommProto.h"
 
 namespace {
 

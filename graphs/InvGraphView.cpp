@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "dialogs/DataSet.h"
-#include "graphs/HistReader.h"
+#include "plant/store/HistReader.h"
 #include "graphs/HistSet.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
@@ -181,7 +181,7 @@ bool CInvGraphView::LoadSensorData()
 void CInvGraphView::RebuildIndex()
 {
     if (!m_szBackup.empty())
-        CHistReader::RebuildIndex(Root(), m_Settings.scale, DataPath(), IndexPath());
+        CHistReader::RebuildIndex(Root(), m_Settings.scale, DataPath());
 }
 
 int16_t CInvGraphView::GetSensorValue(const SensorSample& s, int code)

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "graphs/HistReader.h"
+#include "plant/store/HistReader.h"
 #include "graphs/HistSet.h"
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"

@@ -8,12 +8,12 @@
 
 #include "plant/DocLanguage.h"
 #include "plant/InverterReport.h"
+#include "plant/WorkerRuntime.h"
+#include "plant/comm/ComWorker.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryMaint.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-
-std::string g_strAppDir;
 
 namespace {
 
@@ -46,7 +46,7 @@ void CCorvantaDoc::operator delete(void* p)
 CCorvantaDoc::CCorvantaDoc()
     : m_settings(*this, platform::CurrentDirectory() / "Melrix.ini")
     , m_recorder(*this)
-    , m_runtime(*this, m_recorder, *this)
+    , m_runtime(std::make_unique<CWorkerRuntime>(*this, m_recorder, *this))
 {
     LoadSettings();
     CreateHistoryFolders();
@@ -68,7 +68,7 @@ CCorvantaDoc::~CCorvantaDoc()
 
 void CCorvantaDoc::OnCloseDocument()
 {
-    m_runtime.Close();
+    m_runtime->Close();
 }
 
 bool CCorvantaDoc::CanCloseFrame(std::string_view frameTitle)
@@ -92,7 +92,25 @@ void CCorvantaDoc::StartSmsThread(const InvRecord* record)
     } else {
         g_smsTestFlag = 1;
     }
-    m_runtime.StartWorker("SMS test", SmsThreadProc);
+    m_runtime->StartWorker("SMS test", SmsThreadProc);
+}
+
+void CCorvantaDoc::StartPollingThreads() { m_runtime->StartPollingThreads(); }
+uint32_t CCorvantaDoc::ComPollLoop(int32_t index) { return m_runtime->ComPollLoop(index); }
+void CCorvantaDoc::TcpPollLoop(int linkIndex, uint32_t address) { m_runtime->TcpPollLoop(linkIndex, address); }
+void CCorvantaDoc::WakeDluWorkers() { m_runtime->WakeDluWorkers(); }
+void CCorvantaDoc::StartPVOutputThread() { m_runtime->StartPVOutputThread(); }
+void CCorvantaDoc::PVOutputLoop() { m_runtime->PVOutputLoop(); }
+
+uint32_t CCorvantaDoc::DecodeCyclicData(int32_t /*index*/, const Rs485Frame& reply, InvRecord* inv)
+{
+    return CComWorker::DecodeCyclicData(*this, m_recorder, reply, inv);
+}
+
+bool CCorvantaDoc::PVOutputSend(const std::string& date, const std::string& time, int32_t temperature, int32_t power,
+                                int64_t energy, int32_t voltage)
+{
+    return m_runtime->PVOutputSend(date, time, temperature, power, energy, voltage);
 }
 
 uint32_t CCorvantaDoc::IsSameSensorPeriod(int period, CTime a, CTime b) const

@@ -5,6 +5,7 @@
 // settings of Melrix.ini); the members here that name their work call them.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,9 @@
 #include "plant/Records.h"
 #include "plant/RegistrationSink.h"
 #include "plant/SampleRecorder.h"
-#include "plant/WorkerRuntime.h"
 #include "platform/IniFile.h"
 
-// Application folder with a trailing '/', set when the settings are loaded.
-extern std::string g_strAppDir;
+class CWorkerRuntime;
 
 // Room the report page starts with; a longer page grows the buffer.
 constexpr int kReportBufferSize = 262144;
@@ -94,21 +93,15 @@ public:
     }
 
     // ---- Workers ----
-    void StartPollingThreads() { m_runtime.StartPollingThreads(); }
-    uint32_t ComPollLoop(int32_t index) { return m_runtime.ComPollLoop(index); }
-    uint32_t DecodeCyclicData(int32_t /*index*/, const Rs485Frame& reply, InvRecord* inv)
-    {
-        return CComWorker::DecodeCyclicData(*this, m_recorder, reply, inv);
-    }
-    void TcpPollLoop(int linkIndex, uint32_t address) { m_runtime.TcpPollLoop(linkIndex, address); }
-    void WakeDluWorkers() override { m_runtime.WakeDluWorkers(); }
-    void StartPVOutputThread() { m_runtime.StartPVOutputThread(); }
-    void PVOutputLoop() { m_runtime.PVOutputLoop(); }
+    void StartPollingThreads();
+    uint32_t ComPollLoop(int32_t index);
+    uint32_t DecodeCyclicData(int32_t index, const Rs485Frame& reply, InvRecord* inv);
+    void TcpPollLoop(int linkIndex, uint32_t address);
+    void WakeDluWorkers() override;
+    void StartPVOutputThread();
+    void PVOutputLoop();
     bool PVOutputSend(const std::string& date, const std::string& time, int32_t temperature, int32_t power,
-                      int64_t energy, int32_t voltage)
-    {
-        return m_runtime.PVOutputSend(date, time, temperature, power, energy, voltage);
-    }
+                      int64_t energy, int32_t voltage);
     // Sends nothing: the mail test always reports failure.
     int SendTestMail(int a, int b);
     // Replaces the report buffer with the inverter report page of a kind
@@ -117,7 +110,7 @@ public:
 
     platform::IniFile& Profile() { return m_settings.Profile(); }
     CSampleRecorder& Recorder() { return m_recorder; }
-    CWorkerRuntime& Runtime() { return m_runtime; }
+    CWorkerRuntime& Runtime() { return *m_runtime; }
 
     // A device a worker registered gets its saved settings.
     void InverterRegistered(InvRecord* inv) override { LoadRegisteredDevice(inv); }
@@ -135,6 +128,8 @@ private:
 
     CDocSettings m_settings;
     CSampleRecorder m_recorder;
-    // Last, so that its threads end before anything they use goes.
-    CWorkerRuntime m_runtime;
+    // Last, so that its threads end before anything they use goes. Held by
+    // pointer, so that this header does not hand the protocol headers to
+    // every file that includes it.
+    std::unique_ptr<CWorkerRuntime> m_runtime;
 };

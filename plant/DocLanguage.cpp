@@ -1,8 +1,8 @@
 #include "plant/DocLanguage.h"
 
-#include "plant/CorvantaDoc.h"
+#include "plant/PlantStore.h"
 
-int EffectiveLanguage(const CCorvantaDoc& doc)
+int EffectiveLanguage(const CPlantStore& doc)
 {
     return EffectiveLanguage(doc.GetShared(doc.language));
 }

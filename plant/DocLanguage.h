@@ -1,7 +1,7 @@
 #pragma once
 #include "lang/EffectiveLanguage.h"
 
-class CCorvantaDoc;
+class CPlantStore;
 
 // The language the user interface shows for the document's stored language.
-int EffectiveLanguage(const CCorvantaDoc& doc);
+int EffectiveLanguage(const CPlantStore& doc);

@@ -8,13 +8,15 @@
 
 #include "plant/DocSettings.h"
 
-#include "plant/CorvantaDoc.h"
+#include "plant/PlantStore.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
 using platform::CopyField;
 using platform::FieldText;
 using platform::Format;
+
+std::string g_strAppDir;
 
 namespace {
 
@@ -117,7 +119,7 @@ void CDocSettings::Put(std::string_view section, std::string_view key, int value
     Put(section, key, std::to_string(value));
 }
 
-CDocSettings::CDocSettings(CCorvantaDoc& doc, std::filesystem::path file) : m_doc(doc), m_profile(std::move(file)) {}
+CDocSettings::CDocSettings(CPlantStore& doc, std::filesystem::path file) : m_doc(doc), m_profile(std::move(file)) {}
 
 CDocSettings::~CDocSettings()
 {

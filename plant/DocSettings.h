@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "plant/PlantStore.h"
 #include "plant/Records.h"
 #include "platform/IniFile.h"
 
-class CCorvantaDoc;
+// Application folder with a trailing '/', set when the settings are loaded.
+extern std::string g_strAppDir;
 
 // Loads and saves the document's settings: the sections of Melrix.ini and
 // the model table of ModelParameter.txt. The document's members of the same
@@ -22,7 +24,7 @@ class CCorvantaDoc;
 // the loads read meanwhile.
 class CDocSettings {
 public:
-    CDocSettings(CCorvantaDoc& doc, std::filesystem::path file);
+    CDocSettings(CPlantStore& doc, std::filesystem::path file);
     // Writes what is still waiting.
     ~CDocSettings();
     CDocSettings(const CDocSettings&) = delete;
@@ -82,7 +84,7 @@ private:
     void Put(std::string_view section, std::string_view key, std::string_view value);
     void Put(std::string_view section, std::string_view key, int value);
 
-    CCorvantaDoc& m_doc;
+    CPlantStore& m_doc;
     platform::IniFile m_profile;
 
     std::mutex m_commitLock;  // one commit at a time, so the waiting changes keep their order

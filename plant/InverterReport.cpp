@@ -5,7 +5,9 @@
 
 #include "lang/LangTables.h"
 #include "lang/LangText.h"
-#include "plant/CorvantaDoc.h"
+#include "plant/DataItems.h"
+#include "plant/PlantStore.h"
+#include "plant/SampleRecorder.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 
@@ -96,7 +98,7 @@ CInverterReport::CInverterReport(int32_t kind, int language)
 {
 }
 
-std::vector<CInverterReport::Entry> CInverterReport::Collect(CCorvantaDoc& doc, int32_t kind)
+std::vector<CInverterReport::Entry> CInverterReport::Collect(CPlantStore& doc, int32_t kind)
 {
     std::vector<Entry> entries;
     std::vector<const InvRecord*> peakOf;  // null for a three-phase inverter
@@ -108,7 +110,7 @@ std::vector<CInverterReport::Entry> CInverterReport::Collect(CCorvantaDoc& doc, 
             if ((kind == kWarning && inv.reportMark != 2) || (kind == kFault && inv.reportMark != 3))
                 continue;
             inv.reportMark = 1;
-            const InvSample& newest = inv.samples[CCorvantaDoc::NewestRingIndex(inv.writeIndex)];
+            const InvSample& newest = inv.samples[CPlantStore::NewestRingIndex(inv.writeIndex)];
             Entry e;
             const std::string_view alias = platform::FieldText(inv.alias);
             e.name = std::string(alias.empty() ? platform::FieldText(inv.serial) : alias);
@@ -122,10 +124,12 @@ std::vector<CInverterReport::Entry> CInverterReport::Collect(CCorvantaDoc& doc, 
             peakOf.push_back(entries.back().threePhase ? nullptr : &inv);
         }
     }
-    // The daily peak reads the history files under their own lock.
+    // The daily peak reads the history files under their own lock. The
+    // recorder keeps nothing of its own beside the store it is given.
+    CSampleRecorder recorder(doc);
     for (std::size_t k = 0; k < entries.size(); ++k)
         if (peakOf[k])
-            doc.GetDailyPeak(peakOf[k], &entries[k].peak);
+            recorder.GetDailyPeak(peakOf[k], &entries[k].peak);
     return entries;
 }
 

@@ -9,7 +9,7 @@
 #include "plant/Records.h"
 #include "platform/Time.h"
 
-class CCorvantaDoc;
+class CPlantStore;
 
 class CInverterReport {
 public:
@@ -32,9 +32,9 @@ public:
     CInverterReport(int32_t kind, int language);
 
     // The inverters the kind lists, in record order, each marked as
-    // reported. Takes the document's lock only to copy and mark; the daily
+    // reported. Takes the store's lock only to copy and mark; the daily
     // peaks are read from the history files after it is released.
-    static std::vector<Entry> Collect(CCorvantaDoc& doc, int32_t kind);
+    static std::vector<Entry> Collect(CPlantStore& doc, int32_t kind);
 
     // The whole page, its heading stamped with the local time of now. It
     // grows with the entries: nothing is cut.

@@ -9,7 +9,6 @@
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryLock.h"
-#include "plant/store/HistoryMaint.h"
 #include "plant/store/RecordFile.h"
 #include "plant/store/SensorFile.h"
 #include "plant/store/TraceLog.h"
@@ -28,13 +27,6 @@ namespace {
 bool HasOpenFault(const InvRecord& inv)
 {
     return inv.faultRecordNo >= 0 && inv.openFault.serial[0] != '\0';
-}
-
-void WriteSensorIndex(const std::filesystem::path& root, const std::filesystem::path& indexPath,
-                      const std::vector<HistIndexEntry>& entries)
-{
-    const bool written = CHistoryIndex::Write(indexPath, entries);
-    TraceIndexResult(root, indexPath, written ? IndexResult::kDone : IndexResult::kNotWritten, "cannot be written");
 }
 
 } // namespace
@@ -257,54 +249,12 @@ int32_t CSampleRecorder::WriteEvent(const InvErrRecord* record, int32_t number)
 
 void CSampleRecorder::RebuildSensorIndex(int period, const std::filesystem::path& sensorPath)
 {
-    if (!platform::EqualsNoCase(sensorPath.extension().string(), ".dat"))
-        return;
-    CHistoryLock lock(m_store.RootDir());
-    const std::filesystem::path indexPath = CRecordFile::IndexPath(sensorPath);
-    // A record dated outside the record range is taken out of the file
-    // before the index is built; no calendar arithmetic is done on it.
-    for (bool repaired = false;; repaired = true) {
-        platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
-        int64_t count = CSensorFile::CountRecords(data.Size(), data.ReadFrom(0, CSensorFile::kMagic.size()));
-        if (!data.IsOpen() || count < 0 || count > INT32_MAX)
-            return;
-        std::vector<HistIndexEntry> entries;
-        const auto result = CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, 0,
-                                                static_cast<int32_t>(count), &entries);
-        if (result == CHistoryIndex::ScanResult::kDone) {
-            WriteSensorIndex(m_store.RootDir(), indexPath, entries);
-            return;
-        }
-        data.Close();
-        if (result == CHistoryIndex::ScanResult::kUnreadable || repaired) {
-            std::error_code ec;
-            std::filesystem::remove(indexPath, ec);
-            return;
-        }
-        TraceRepair(m_store.RootDir(), sensorPath,
-                    CRecordFile::RepairFile(sensorPath, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, true));
-    }
+    CSensorFile::RebuildIndex(m_store.RootDir(), period, sensorPath);
 }
 
 void CSampleRecorder::UpdateSensorIndex(int period, const std::filesystem::path& sensorPath, int32_t recordIndex)
 {
-    CHistoryLock lock(m_store.RootDir());
-    const std::filesystem::path indexPath = CRecordFile::IndexPath(sensorPath);
-    std::vector<HistIndexEntry> entries;
-    // Every entry must fit and the new record follow the last; else the index is built anew.
-    if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty()
-        || !CHistoryIndex::Fits(entries, recordIndex, CRecordFile::RecordTimes())
-        || int64_t{entries.back().first} + entries.back().count != recordIndex) {
-        RebuildSensorIndex(period, sensorPath);
-        return;
-    }
-    platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
-    if (CHistoryIndex::Scan(period, data, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, recordIndex,
-                            recordIndex + 1, &entries)
-        == CHistoryIndex::ScanResult::kDone)
-        WriteSensorIndex(m_store.RootDir(), indexPath, entries);
-    else
-        RebuildSensorIndex(period, sensorPath);
+    CSensorFile::UpdateIndex(m_store.RootDir(), period, sensorPath, recordIndex);
 }
 
 void CSampleRecorder::StoreSensorSample(DluRecord* dlu, const SensorSample* sample)

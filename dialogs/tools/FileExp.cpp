@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dialogs/tools/HistoryTable.h"
+#include "plant/store/HistoryTable.h"
 #include "dialogs/tools/TableRows.h"
 #include "lang/LangText.h"
 #include "platform/BinaryFile.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "dialogs/tools/ErrorLogTable.h"
+#include "plant/store/ErrorLogTable.h"
 #include "dialogs/tools/TableRows.h"
-#include "dialogs/tools/HistoryTable.h"
+#include "plant/store/HistoryTable.h"
 #include "lang/LangText.h"
 #include "platform/BinaryFile.h"
 #include "platform/Files.h"

@@ -50,9 +50,10 @@ bool SetAsideIfHeaderLost(const std::filesystem::path& root, const std::filesyst
 }
 
 // settled (when asked for): a second call on the files as this one leaves
-// them would change nothing, and neither would the repair.
+// them would change nothing, and neither would the repair. With anew, an
+// index already there is not read: it is built from the first record.
 IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CRecordFile::TimeRange& times,
-                         std::string* why, bool* settled);
+                         std::string* why, bool* settled, bool anew = false);
 
 } // namespace
 
@@ -97,34 +98,43 @@ void MaintainHistoryPeriod(int period, const std::filesystem::path& root, CUpkee
                 memo->Forget(data);
             continue;
         }
-        CRecordFile::Repair repair = RepairHistoryFile(data);
-        TraceRepair(root, data, repair);
-        bool repairFailed = repair.failed;
-        std::string why;
         bool settled = false;
-        bool* const askSettled = memo ? &settled : nullptr;
-        IndexResult result = RebuildIndex(period, data, times, &why, askSettled);
-        if (result == IndexResult::kDamaged) {
-            // A record dated outside any calendar we keep: the repair takes
-            // it out, then the index is built over what is left.
-            repair = RepairHistoryFile(data, true);
-            TraceRepair(root, data, repair);
-            repairFailed = repairFailed || repair.failed;
-            if (repair.Changed())
-                result = RebuildIndex(period, data, times, &why, askSettled);
-        }
-        TraceIndexResult(root, CRecordFile::IndexPath(data), result, why);
+        const IndexResult result = RepairAndIndexHistoryFile(root, period, data, times, false, memo ? &settled : nullptr);
         if (!memo)
             continue;
         // Whatever failed or is not yet as a next visit would leave it is
         // visited again, as without the memo.
-        if (settled && !repairFailed && result == IndexResult::kDone)
+        if (settled && result == IndexResult::kDone)
             memo->Remember(data);
         else
             memo->Forget(data);
     }
     if (memo)
         memo->KeepOnly(folder, files);
+}
+
+IndexResult RepairAndIndexHistoryFile(const std::filesystem::path& root, int period,
+                                      const std::filesystem::path& dataPath, const CRecordFile::TimeRange& times,
+                                      bool anew, bool* settled)
+{
+    CRecordFile::Repair repair = RepairHistoryFile(dataPath);
+    TraceRepair(root, dataPath, repair);
+    bool repairFailed = repair.failed;
+    std::string why;
+    IndexResult result = RebuildIndex(period, dataPath, times, &why, settled, anew);
+    if (result == IndexResult::kDamaged) {
+        // A record dated outside any calendar we keep: the repair takes
+        // it out, then the index is built over what is left.
+        repair = RepairHistoryFile(dataPath, true);
+        TraceRepair(root, dataPath, repair);
+        repairFailed = repairFailed || repair.failed;
+        if (repair.Changed())
+            result = RebuildIndex(period, dataPath, times, &why, settled, anew);
+    }
+    TraceIndexResult(root, CRecordFile::IndexPath(dataPath), result, why);
+    if (settled && repairFailed)
+        *settled = false;
+    return result;
 }
 
 void TraceRepair(const std::filesystem::path& root, const std::filesystem::path& data, const CRecordFile::Repair& r)
@@ -191,7 +201,7 @@ bool IndexSettled(int period, const std::vector<HistIndexEntry>& entries, int32_
 }
 
 IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, const CRecordFile::TimeRange& times,
-                         std::string* why, bool* settled)
+                         std::string* why, bool* settled, bool anew)
 {
     auto settle = [settled](bool value) {
         if (settled)
@@ -233,8 +243,8 @@ IndexResult RebuildIndex(int period, const std::filesystem::path& dataPath, cons
     std::vector<HistIndexEntry> entries;
     // Any entry that cannot describe this data file (another file's, a
     // damaged one, one of no records) has the index built anew.
-    const bool valid =
-        CHistoryIndex::Read(indexPath, &entries) && !entries.empty() && CHistoryIndex::Fits(entries, n, times);
+    const bool valid = !anew && CHistoryIndex::Read(indexPath, &entries) && !entries.empty()
+                       && CHistoryIndex::Fits(entries, n, times);
     int32_t from = 0;
     if (valid) {
         HistIndexEntry& last = entries.back();

@@ -42,6 +42,16 @@ void TraceRepair(const std::filesystem::path& root, const std::filesystem::path&
                  const CRecordFile::Repair& repair);
 void TraceIndexResult(const std::filesystem::path& root, const std::filesystem::path& indexPath, IndexResult result,
                       const std::string& why);
+// One visit of the upkeep to a data file: a partial record at its end is
+// cut, its index brought up to date, and when a record is dated outside the
+// record range every such record is taken out and the index built again over
+// the rest; what it changes or cannot do goes to the trace log. With anew,
+// an index already there is not read: it is built from the first record.
+// settled (when asked for): a second visit would change nothing. The caller
+// holds the history lock.
+IndexResult RepairAndIndexHistoryFile(const std::filesystem::path& root, int period,
+                                      const std::filesystem::path& dataPath, const CRecordFile::TimeRange& times,
+                                      bool anew = false, bool* settled = nullptr);
 // Brings the index beside a data file up to date: on the fast path only the
 // last entry is rewritten; a new period is scanned from the last entry's
 // first record; an index that does not fit the data is built anew. The

@@ -3,17 +3,33 @@
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "plant/store/HistoryFile.h"
+#include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryLock.h"
+#include "plant/store/HistoryMaint.h"
 #include "plant/store/RecordFile.h"
 #include "plant/store/TraceLog.h"
 #include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
+#include "platform/Text.h"
 
 using platform::GetLE;
 using platform::PutLE;
+
+namespace {
+
+// Traced as the upkeep traces the history indexes.
+void WriteSensorIndex(const std::filesystem::path& root, const std::filesystem::path& indexPath,
+                      const std::vector<HistIndexEntry>& entries)
+{
+    const bool written = CHistoryIndex::Write(indexPath, entries);
+    TraceIndexResult(root, indexPath, written ? IndexResult::kDone : IndexResult::kNotWritten, "cannot be written");
+}
+
+} // namespace
 
 std::filesystem::path CSensorFile::Path(const std::filesystem::path& root, int period, std::string_view serial)
 {
@@ -79,4 +95,55 @@ int32_t CSensorFile::Append(const std::filesystem::path& root, const std::filesy
         return fail(std::move(reason));
     }
     return static_cast<int32_t>(count);
+}
+
+void CSensorFile::RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& sensorPath)
+{
+    if (!platform::EqualsNoCase(sensorPath.extension().string(), ".dat"))
+        return;
+    CHistoryLock lock(root);
+    const std::filesystem::path indexPath = CRecordFile::IndexPath(sensorPath);
+    // A record dated outside the record range is taken out of the file
+    // before the index is built; no calendar arithmetic is done on it.
+    for (bool repaired = false;; repaired = true) {
+        platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
+        int64_t count = CountRecords(data.Size(), data.ReadFrom(0, kMagic.size()));
+        if (!data.IsOpen() || count < 0 || count > INT32_MAX)
+            return;
+        std::vector<HistIndexEntry> entries;
+        const auto result =
+            CHistoryIndex::Scan(period, data, kHeaderSize, kRecordSize, 0, static_cast<int32_t>(count), &entries);
+        if (result == CHistoryIndex::ScanResult::kDone) {
+            WriteSensorIndex(root, indexPath, entries);
+            return;
+        }
+        data.Close();
+        if (result == CHistoryIndex::ScanResult::kUnreadable || repaired) {
+            std::error_code ec;
+            std::filesystem::remove(indexPath, ec);
+            return;
+        }
+        TraceRepair(root, sensorPath, CRecordFile::RepairFile(sensorPath, kHeaderSize, kRecordSize, true));
+    }
+}
+
+void CSensorFile::UpdateIndex(const std::filesystem::path& root, int period, const std::filesystem::path& sensorPath,
+                              int32_t recordIndex)
+{
+    CHistoryLock lock(root);
+    const std::filesystem::path indexPath = CRecordFile::IndexPath(sensorPath);
+    std::vector<HistIndexEntry> entries;
+    // Every entry must fit and the new record follow the last; else the index is built anew.
+    if (!CHistoryIndex::Read(indexPath, &entries) || entries.empty()
+        || !CHistoryIndex::Fits(entries, recordIndex, CRecordFile::RecordTimes())
+        || int64_t{entries.back().first} + entries.back().count != recordIndex) {
+        RebuildIndex(root, period, sensorPath);
+        return;
+    }
+    platform::BinaryFile data(sensorPath, platform::BinaryFile::kRead);
+    if (CHistoryIndex::Scan(period, data, kHeaderSize, kRecordSize, recordIndex, recordIndex + 1, &entries)
+        == CHistoryIndex::ScanResult::kDone)
+        WriteSensorIndex(root, indexPath, entries);
+    else
+        RebuildIndex(root, period, sensorPath);
 }

@@ -25,4 +25,11 @@ public:
     // in why. Takes the history lock of root.
     static int32_t Append(const std::filesystem::path& root, const std::filesystem::path& path,
                           const SensorSample& sample, std::string* why = nullptr);
+    // Builds the index beside a sensor file anew; records dated outside the
+    // record range are first taken out of the file. Takes the history lock.
+    static void RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& path);
+    // Adds the record just appended at recordIndex to the index; an index
+    // that does not lead up to it is built anew. Takes the history lock.
+    static void UpdateIndex(const std::filesystem::path& root, int period, const std::filesystem::path& path,
+                            int32_t recordIndex);
 };

@@ -17,6 +17,7 @@
 #include "dialogs/DlgAboutDLU.h"
 #include "dialogs/DlgGetProgressCtrl.h"
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "tests/sim/DluSim.h"

@@ -3,7 +3,7 @@
 // a backup index rebuilt, and the group graph's period of an entry.
 #include <gtest/gtest.h>
 
-#include "graphs/HistReader.h"
+#include "plant/store/HistReader.h"
 #include "graphs/InvGraphView.h"
 #include "graphs/InvGrpGraphView.h"
 #include "plant/store/SensorFile.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "plant/WorkerRuntime.h"
 #include "platform/Text.h"
 #include "tests/support/TempDir.h"
 

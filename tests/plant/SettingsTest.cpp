@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "plant/comm/DSProto.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"

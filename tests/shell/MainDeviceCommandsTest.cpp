@@ -26,6 +26,7 @@
 #include "dialogs/InvCommands.h"
 #include "dialogs/InvParaSet.h"
 #include "lang/LangText.h"
+#include "plant/WorkerRuntime.h"
 #include "plant/comm/DSProto.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"

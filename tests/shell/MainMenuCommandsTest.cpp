@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "lang/LangText.h"
+#include "plant/WorkerRuntime.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"

@@ -18,6 +18,7 @@
 #include "uikit/LangFile.h"
 #include "shell/PlaceholderView.h"
 #include "lang/LangText.h"
+#include "plant/WorkerRuntime.h"
 #include "uikit/MultiDocTemplate.h"
 #include "shell/layout/TabItem.h"
 #include "shell/layout/TabWnd.h"

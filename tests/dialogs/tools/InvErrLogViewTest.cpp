@@ -7,10 +7,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dialogs/tools/ErrorLogTable.h"
+#include "plant/store/ErrorLogTable.h"
 #include "plant/DataItems.h"
 #include "plant/store/ErrorHistoryFile.h"
 #include "res/ResourceIds.h"
+#include "tests/plant/store/TableTestFiles.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TempDir.h"
 
@@ -18,33 +19,10 @@ namespace fs = std::filesystem;
 using testing_support::MessageBoxScript;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
+using table_test::ErrorFile;
+using table_test::Event;
 
 namespace {
-
-InvErrRecord Event(const char* serial, CTime start, CTime end, uint16_t code, uint32_t bits, uint16_t v1 = 0,
-                   uint16_t v2 = 0, uint16_t v3 = 0)
-{
-    InvErrRecord r{};
-    std::memcpy(r.serial, serial, strnlen(serial, sizeof r.serial)); // may fill all 16 bytes
-    r.start = start.GetTime();
-    r.end = end.GetTime();
-    r.code = code;
-    r.errorBits = bits;
-    r.value1 = v1, r.value2 = v2, r.value3 = v3;
-    return r;
-}
-
-// An error history file of the events.
-std::string ErrorFile(const std::vector<InvErrRecord>& events)
-{
-    std::string bytes = CErrorHistoryFile::Header();
-    for (const InvErrRecord& e : events) {
-        uint8_t buf[48];
-        CErrorHistoryFile::Encode(e, buf);
-        bytes.append(reinterpret_cast<const char*>(buf), 48);
-    }
-    return bytes;
-}
 
 // A closed GFCI fault, an open fault, a warning, an event a second after
 // the range, and one without a serial.
@@ -160,53 +138,3 @@ TEST(InvErrLogView, WrongMagicIsReportedAndKeepsTheList)
     EXPECT_EQ(d.dlg.GetItemCount(IDC_EL_LIST), 3);
 }
 
-// A field holding the separator, a quote or a line break goes in quotes and
-// reads back as it was; the other fields are written as they always were.
-TEST(InvErrLogView, CsvFieldsHoldingTheSeparatorOrQuotesReadBack)
-{
-    const CTime from(2026, 3, 2, 0, 0, 0), to(2026, 3, 3, 23, 59, 59);
-    for (char sep : {',', ';'}) {
-        const std::string serialWithSeparator = std::string("A") + sep + "17";
-        const std::string bytes = ErrorFile({
-            // "Fac,Zac,Vac differs for M-S" holds the comma.
-            Event(serialWithSeparator.c_str(), CTime(2026, 3, 2, 8, 0, 5), CTime(2026, 3, 2, 8, 30, 0), 2, 1u << 20),
-            Event("Q\"7", CTime(2026, 3, 2, 9, 0, 0), CTime::Never(), 3, 1u << 10, 12),
-            Event("S0005", CTime(2026, 3, 2, 10, 0, 0), CTime::Never(), 3, 1u << 16, 2301),
-        });
-        const std::string csv = CErrorLogTable::ExportCsv(bytes, from, to, kLangEnglish, sep);
-        CTextTable listed(CErrorLogTable::kColumns), readBack(CErrorLogTable::kColumns);
-        ASSERT_EQ(CErrorLogTable::LoadErrorFile(bytes, from, to, kLangEnglish, &listed), CErrorLogTable::Result::Ok);
-        CErrorLogTable::LoadCsv(csv, from, to, sep, platform::Codepage::Windows1252, &readBack);
-        ASSERT_EQ(listed.RowCount(), 3u);
-        ASSERT_EQ(readBack.RowCount(), 3u) << csv;
-        for (std::size_t r = 0; r < 3; ++r)
-            for (int c = 0; c < CErrorLogTable::kColumns; ++c)
-                EXPECT_EQ(readBack.Cell(r, c), listed.Cell(r, c)) << sep << " row " << r << " column " << c;
-        EXPECT_EQ(readBack.Cell(0, 0), serialWithSeparator);
-        EXPECT_EQ(readBack.Cell(1, 0), "Q\"7");
-        if (sep == ',') {
-            EXPECT_NE(std::string(readBack.Cell(0, 4)).find("Fac,Zac,Vac differs for M-S"), std::string::npos);
-        }
-        // Quoted only where needed.
-        EXPECT_NE(csv.find("\r\nS0005" + std::string(1, sep) + "26/03/02 10:00:00" + sep), std::string::npos) << csv;
-        EXPECT_NE(csv.find("\r\n\"Q\"\"7\"" + std::string(1, sep)), std::string::npos) << csv;
-    }
-}
-
-TEST(InvErrLogView, CsvReadsQuotedLineBreaksAndUnquotedQuotesAsWritten)
-{
-    const CTime from(2026, 3, 2, 0, 0, 0), to(2026, 3, 3, 23, 59, 59);
-    const std::string csv = "Serial No.,Error time,Recovery time,Mode ,Error Message, Error Value\r\n"
-                            "\"two\r\nlines\",26/03/02 08:00:05,x,\"a \"\"b\"\"\",msg,v,\r\n"
-                            "ab\"c,26/03/02 08:00:05,y,m,\"unclosed\r\n";
-    CTextTable rows(CErrorLogTable::kColumns);
-    CErrorLogTable::LoadCsv(csv, from, to, ',', platform::Codepage::Windows1252, &rows);
-    ASSERT_EQ(rows.RowCount(), 2u);
-    EXPECT_EQ(rows.Cell(0, 0), "two\r\nlines");
-    EXPECT_EQ(rows.Cell(0, 3), "a \"b\"");
-    EXPECT_EQ(rows.Cell(0, 5), "v");
-    // A quote inside a field that does not begin with one is a character like any other.
-    EXPECT_EQ(rows.Cell(1, 0), "ab\"c");
-    // A quote never closed runs to the end of the file.
-    EXPECT_EQ(rows.Cell(1, 4), "unclosed\r\n");
-}

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "plant/comm/ComWorker.h"
 #include "plant/comm/Series.h"
 #include "platform/Text.h"

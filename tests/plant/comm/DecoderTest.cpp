@@ -5,6 +5,8 @@
 
 #include "plant/CorvantaDoc.h"
 #include "plant/DataItems.h"
+#include "plant/comm/ComWorker.h"
+#include "plant/comm/CommProto.h"
 
 namespace {
 

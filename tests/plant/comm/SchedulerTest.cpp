@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "tests/plant/comm/CommFixture.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 #include "tests/sim/DluSim.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/store/HistReader.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryMaint.h"
@@ -250,6 +251,47 @@ TEST_F(HistoryIndexFiles, RecordsDatedOutside2000To2100AreRemovedByTheRepair)
         EXPECT_EQ(ReadFile(dailyIdx), Entries({{Day(2024, 5, 1), 0, static_cast<int32_t>(n)}}));
         EXPECT_NE(ReadFile("corvanta.log").find("HistLog/Daily/S1.dat held "), std::string::npos);
     }
+}
+
+// A backup file's index is built anew by the graphs with the upkeep's repair:
+// the records after one dated outside the record range stay reachable.
+TEST_F(HistoryIndexFiles, ABackupIndexIsBuiltAnewWithTheUpkeepsRepair)
+{
+    const std::filesystem::path root = std::filesystem::current_path();
+    const std::filesystem::path backup = "HistLog/Backup/B1/Daily/A1.dat";
+    std::filesystem::create_directories(backup.parent_path());
+    const std::vector<CTime> day1 = Spread(CTime(2024, 5, 1, 0, 0, 0), 2);
+    const std::vector<CTime> day2 = Spread(CTime(2024, 5, 2, 0, 0, 0), 2);
+    WriteFile(backup, Header("1.10") + Records(day1) + Records({CTime(kYear2Pow31)}, 48, 9) + Records(day2, 48, 2)
+                          + std::string(20, 'r'));
+    const std::filesystem::path index = CRecordFile::IndexPath(backup);
+    WriteFile(index, Entries({{Day(2024, 5, 1), 0, 5}}));
+    ASSERT_TRUE(CHistReader::RebuildIndex(root, kPeriodDaily, backup));
+    const std::string data = ReadFile(backup);
+    ASSERT_EQ(data.size(), 64u + 4 * 48);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(At<int16_t>(data, 64 + 48 * i + 8), static_cast<int16_t>(i)) << i;
+    EXPECT_EQ(ReadFile(index), Entries({{Day(2024, 5, 1), 0, 2}, {Day(2024, 5, 2), 2, 2}}));
+    const std::string log = ReadFile("corvanta.log");
+    EXPECT_NE(log.find("A1.dat ended in a partial record: 20 bytes cut"), std::string::npos) << log;
+    EXPECT_NE(log.find("A1.dat held 1 records dated outside"), std::string::npos) << log;
+
+    // Built from the first record, as before: an index the upkeep's fast path
+    // left (a week dated at its newest record's midnight) is not read.
+    const std::filesystem::path weekly = "HistLog/Backup/B1/Weekly/A2.dat";
+    std::filesystem::create_directories(weekly.parent_path());
+    WriteFile(weekly, Header("1.10") + Records({CTime(2024, 4, 29, 10, 0, 0), CTime(2024, 4, 30, 10, 0, 0)}));
+    WriteFile(CRecordFile::IndexPath(weekly), Entries({{Day(2024, 4, 30), 0, 2}}));
+    ASSERT_TRUE(CHistReader::RebuildIndex(root, kPeriodWeekly, weekly));
+    EXPECT_EQ(ReadFile(CRecordFile::IndexPath(weekly)), Entries({{Day(2024, 4, 29), 0, 2}}));
+
+    // A file that is not a history file of ours is left as it is, without an index.
+    const std::filesystem::path foreign = "HistLog/Backup/B1/Daily/notes.dat";
+    const std::string text = std::string(64, 'x') + Records(day1) + "tail";
+    WriteFile(foreign, text);
+    EXPECT_FALSE(CHistReader::RebuildIndex(root, kPeriodDaily, foreign));
+    EXPECT_EQ(ReadFile(foreign), text);
+    EXPECT_FALSE(std::filesystem::exists(CRecordFile::IndexPath(foreign)));
 }
 
 TEST_F(HistoryIndexFiles, UpkeepPassAndStartUpCleanUp)

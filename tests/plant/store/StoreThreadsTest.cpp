@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/WorkerRuntime.h"
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryMaint.h"

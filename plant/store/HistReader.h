@@ -35,9 +35,9 @@ public:
     // The same for a sensor file ("SenDataV11").
     static int LoadSensors(const std::filesystem::path& root, const std::filesystem::path& dataPath, int32_t first,
                            int32_t count, std::vector<SensorSample>* out);
-    // Builds the index of a data file anew from its first record, written
-    // whole through a temporary file; false when the data file is not a
-    // history file or the index cannot be written.
-    static bool RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& dataPath,
-                             const std::filesystem::path& indexPath);
+    // Builds the index of a history data file anew from its first record,
+    // after the upkeep's repair (a partial record cut, records dated outside
+    // the record range taken out); false when the data file is not a history
+    // file of ours or holds no record, or the index was not written.
+    static bool RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& dataPath);
 };

@@ -1,9 +1,9 @@
-#include "dialogs/tools/ErrorLogTable.h"
+#include "plant/store/ErrorLogTable.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "dialogs/tools/HistoryTable.h"
+#include "plant/store/HistoryTable.h"
 #include "lang/LangText.h"
 #include "plant/DataItems.h"
 #include "plant/store/ErrorHistoryFile.h"

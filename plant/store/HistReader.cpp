@@ -1,4 +1,4 @@
-#include "graphs/HistReader.h"
+#include "plant/store/HistReader.h"
 
 #include <algorithm>
 #include <string>
@@ -6,6 +6,7 @@
 #include "plant/store/HistoryFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "plant/store/HistoryLock.h"
+#include "plant/store/HistoryMaint.h"
 #include "plant/store/SensorFile.h"
 #include "platform/BinaryFile.h"
 
@@ -116,21 +117,21 @@ int CHistReader::LoadSensors(const std::filesystem::path& root, const std::files
     return int(out->size());
 }
 
-bool CHistReader::RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& dataPath,
-                               const std::filesystem::path& indexPath)
+bool CHistReader::RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& dataPath)
 {
     CHistoryLock lock(root);
-    BinaryFile data(dataPath, BinaryFile::kRead);
-    if (!data.IsOpen())
-        return false;
-    const int size = CHistoryFile::RecordSizeOfHeader(data.ReadFrom(0, CHistoryFile::kHeaderSize));
-    const int64_t records = size ? (data.Size() - CHistoryFile::kHeaderSize) / size : 0;
-    if (size == 0 || records <= 0 || records > INT32_MAX)
-        return false;
-    std::vector<HistIndexEntry> entries;
-    // A record dated outside the record range ends the index; the records
-    // before it stay reachable.
-    CHistoryIndex::Scan(period, data, CHistoryFile::kHeaderSize, size, 0, int32_t(records), &entries);
-    data.Close();
-    return CHistoryIndex::Write(indexPath, entries);
+    {
+        BinaryFile data(dataPath, BinaryFile::kRead);
+        if (!data.IsOpen())
+            return false;
+        const int size = CHistoryFile::RecordSizeOfHeader(data.ReadFrom(0, CHistoryFile::kHeaderSize));
+        const int64_t records = size ? (data.Size() - CHistoryFile::kHeaderSize) / size : 0;
+        // A file that is not a history file of ours is left as it is.
+        if (size == 0 || records <= 0 || records > INT32_MAX)
+            return false;
+    }
+    // The upkeep's visit, from the first record: the same repair and index
+    // as the live files get.
+    return RepairAndIndexHistoryFile(root, period, dataPath, CRecordFile::RecordTimes(), true)
+           == IndexResult::kDone;
 }

@@ -1,4 +1,4 @@
-#include "dialogs/tools/TextTable.h"
+#include "plant/store/TextTable.h"
 
 
 void CTextTable::AddRow(const std::string_view* cells, int count)

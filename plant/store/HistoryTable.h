@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs/tools/TextTable.h"
+#include "plant/store/TextTable.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 

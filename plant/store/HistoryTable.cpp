@@ -1,4 +1,4 @@
-#include "dialogs/tools/HistoryTable.h"
+#include "plant/store/HistoryTable.h"
 
 #include <algorithm>
 #include <cctype>
