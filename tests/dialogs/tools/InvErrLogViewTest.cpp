@@ -8,10 +8,12 @@
 #include <filesystem>
 
 #include "dialogs/tools/ErrorLogTable.h"
+#include "lang/LangText.h"
 #include "plant/DataItems.h"
 #include "plant/store/ErrorHistoryFile.h"
 #include "res/ResourceIds.h"
 #include "tests/support/MessageBoxScript.h"
+#include "platform/Text.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -191,6 +193,28 @@ TEST(InvErrLogView, CsvFieldsHoldingTheSeparatorOrQuotesReadBack)
         EXPECT_NE(csv.find("\r\nS0005" + std::string(1, sep) + "26/03/02 10:00:00" + sep), std::string::npos) << csv;
         EXPECT_NE(csv.find("\r\n\"Q\"\"7\"" + std::string(1, sep)), std::string::npos) << csv;
     }
+}
+
+// A file whose serials an older version wrote as the device sent them
+// (Windows-1252) lists and exports them as text, so that the CSV reads back
+// as UTF-8 and its other texts stay whole.
+TEST(InvErrLogView, SerialsWrittenAsTheDeviceSentThemAreReadAsText)
+{
+    const CTime from(2026, 3, 2, 0, 0, 0), to(2026, 3, 3, 23, 59, 59);
+    const std::string bytes = ErrorFile({
+        Event("INV\xE9" "01", CTime(2026, 3, 2, 8, 0, 5), CTime(2026, 3, 2, 8, 30, 0), 2, 1u << 10),
+    });
+    CTextTable listed(CErrorLogTable::kColumns), readBack(CErrorLogTable::kColumns);
+    ASSERT_EQ(CErrorLogTable::LoadErrorFile(bytes, from, to, kLangFrench, &listed), CErrorLogTable::Result::Ok);
+    ASSERT_EQ(listed.RowCount(), 1u);
+    EXPECT_EQ(listed.Cell(0, 0), "INV\xC3\xA9" "01");
+    EXPECT_EQ(listed.Cell(0, 3), GetInvModeText(2, kLangFrench)); // "D\xC3\xA9" "faut"
+    const std::string csv = CErrorLogTable::ExportCsv(bytes, from, to, kLangFrench, ';');
+    EXPECT_TRUE(platform::IsValidUtf8(csv));
+    CErrorLogTable::LoadCsv(csv, from, to, ';', platform::Codepage::Windows1252, &readBack);
+    ASSERT_EQ(readBack.RowCount(), 1u);
+    for (int c = 0; c < CErrorLogTable::kColumns; ++c)
+        EXPECT_EQ(readBack.Cell(0, c), listed.Cell(0, c)) << "column " << c;
 }
 
 TEST(InvErrLogView, CsvReadsQuotedLineBreaksAndUnquotedQuotesAsWritten)
