@@ -23,8 +23,8 @@ void Check(bool ok)
         std::abort();
 }
 
-// Every event in range reads back as one row; where its serial is plain
-// text, the row is the list's row (cut to the CSV's field length).
+// Every event in range reads back as one row, the list's row (cut to the
+// CSV's field length): serials are read as text, whatever the file holds.
 void ErrorHistoryRoundTrip(std::string_view bytes, char separator)
 {
     const CTime from(1980, 1, 1, 0, 0, 0), to(2099, 12, 31, 23, 59, 59);
@@ -49,13 +49,11 @@ void ErrorHistoryRoundTrip(std::string_view bytes, char separator)
         if (serial.empty())
             continue;
         Check(row < listed.RowCount());
-        if (platform::IsValidUtf8(serial)) {
-            for (int c = 0; c < CErrorLogTable::kColumns; ++c) {
-                const std::string want(platform::CutUtf8(listed.Cell(row, c), CErrorLogTable::kMaxField));
-                const std::string_view got = readBack.Cell(r, c);
-                // A warning's text goes out with a blank after it.
-                Check(got == want || (c == 4 && got == std::string(platform::CutUtf8(want + " ", CErrorLogTable::kMaxField))));
-            }
+        for (int c = 0; c < CErrorLogTable::kColumns; ++c) {
+            const std::string want(platform::CutUtf8(listed.Cell(row, c), CErrorLogTable::kMaxField));
+            const std::string_view got = readBack.Cell(r, c);
+            // A warning's text goes out with a blank after it.
+            Check(got == want || (c == 4 && got == std::string(platform::CutUtf8(want + " ", CErrorLogTable::kMaxField))));
         }
         ++row;
     }

@@ -16,18 +16,35 @@ bool SerialMatches(const char (&serial)[16], const char* key)
     return key && platform::FieldText(serial) == std::string_view(key);
 }
 
-bool NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
+void DeviceSerial(char (&serial)[16], const void* bytes, std::size_t n)
 {
     const char* in = static_cast<const char*>(bytes);
     std::size_t len = strnlen(in, n < 16 ? n : 16);
     while (len > 0 && in[len - 1] == ' ')
         --len;
     std::memset(serial, 0, sizeof serial);
-    const std::string_view text(in, len);
+    std::memcpy(serial, in, len);
+}
+
+bool IsSameDevice(const InvRecord& record, const char (&deviceSerial)[16])
+{
+    if (record.deviceSerial[0] != '\0')
+        return std::memcmp(record.deviceSerial, deviceSerial, sizeof deviceSerial) == 0;
+    char serial[16];
+    return NormalizeSerial(serial, deviceSerial, sizeof deviceSerial)
+           && std::memcmp(record.serial, serial, sizeof serial) == 0;
+}
+
+bool NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
+{
+    char sent[16];
+    DeviceSerial(sent, bytes, n);
+    const std::string_view text = platform::FieldText(sent);
+    std::memset(serial, 0, sizeof serial);
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
         return false;
     if (platform::IsValidUtf8(text)) {
-        std::memcpy(serial, in, len); // as it came: a serial may fill all 16 bytes
+        std::memcpy(serial, text.data(), text.size()); // as it came: a serial may fill all 16 bytes
     } else {
         const std::string decoded = platform::DecodeText(text, platform::Codepage::Windows1252);
         std::string_view cut = platform::CutUtf8(decoded, sizeof serial);
@@ -109,15 +126,36 @@ InvRecord* CPlantStore::FindOrAddDevice(const char* serial)
 {
     if (!serial)
         return nullptr;
+    return FindOrAdd([&] { return FindDeviceBySerial(serial); }, serial);
+}
+
+InvRecord* CPlantStore::FindDeviceByDeviceSerial(const char (&deviceSerial)[16])
+{
+    auto lock = Lock();
+    for (int i = 0; i < inverterCount; ++i)
+        if (IsSameDevice(inverters[i], deviceSerial))
+            return &inverters[i];
+    return nullptr;
+}
+
+InvRecord* CPlantStore::FindOrAddDeviceByDeviceSerial(const char (&deviceSerial)[16])
+{
+    char serial[16];
+    NormalizeSerial(serial, deviceSerial, sizeof deviceSerial);
+    return FindOrAdd([&] { return FindDeviceByDeviceSerial(deviceSerial); }, std::string(platform::FieldText(serial)));
+}
+
+InvRecord* CPlantStore::FindOrAdd(const std::function<InvRecord*()>& find, const std::string& serial)
+{
     {
         auto lock = Lock();
-        if (InvRecord* found = FindDeviceBySerial(serial))
+        if (InvRecord* found = find())
             return found;
         if (inverterCount < kMaxInverters)
             return &inverters[inverterCount++];
     }
     // A full table refuses the newcomer rather than handing out a record in use.
-    TraceLog(platform::Format("inverter table full, %s refused\n", serial));
+    TraceLog(platform::Format("inverter table full, %s refused\n", serial.c_str()));
     return nullptr;
 }
 

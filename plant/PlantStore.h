@@ -4,6 +4,7 @@
 // protocol, so that those can see it without seeing the document.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -31,6 +32,10 @@ public:
     static void PrepareNewDevice(InvRecord& inv);
     InvRecord* FindDevice(const char* key);
     InvRecord* FindDeviceBySerial(const char* serial);
+    // The same by the serial's bytes as the device sends them (DeviceSerial):
+    // two devices whose serials read alike keep records of their own.
+    InvRecord* FindDeviceByDeviceSerial(const char (&deviceSerial)[16]);
+    InvRecord* FindOrAddDeviceByDeviceSerial(const char (&deviceSerial)[16]);
     DluRecord* FindDluOfDevice(const char* serial);
     // Index of the DLU with this serial below the DLU count, or -1.
     int FindDluBySerial(const char* serial) const;
@@ -117,6 +122,10 @@ public:
     Timing timing;
 
 private:
+    // The record find gives, else a new one at the end of the table; null,
+    // traced under the serial's text, when the table is full.
+    InvRecord* FindOrAdd(const std::function<InvRecord*()>& find, const std::string& serial);
+
     mutable std::recursive_mutex m_lock;
     std::filesystem::path m_rootDir;
 };

@@ -10,7 +10,7 @@
 //
 // Who writes what (UI: the user-interface thread; worker: the COM or TCP
 // worker of the device's link; recorder: the sample recorder, on that worker):
-// - InvRecord: model, serial, busAddress, descriptions, threePhase,
+// - InvRecord: model, serial, deviceSerial, busAddress, descriptions, threePhase,
 //   paramWords, linkState, answered: worker. samples, samples3P,
 //   sampleCount, writeIndex, the open fault and warning, lastFaultMode,
 //   lastHistTime, lastHistIndex: recorder. alias, selected, treeNode,
@@ -141,6 +141,9 @@ using TreeNodeId = intptr_t;
 struct InvRecord {
     char model[16];
     char serial[16];
+    // The serial in the inverter's own bytes (DeviceSerial): what requests
+    // name it by and what tells it from another whose serial reads alike.
+    char deviceSerial[16];
     char alias[platform::Utf8FieldSize(kAliasBytes)];
     uint8_t dataDesc[94];
     uint8_t paramDesc[34];
@@ -390,6 +393,15 @@ struct Rs485Frame {
     uint8_t length;
     uint8_t data[256];
 };
+
+// A serial number as a device sent it (n bytes): the bytes up to the first
+// zero byte, trailing blanks dropped, not converted, zero-filled. Sent back
+// to the device as it knows itself, and compared to tell devices apart.
+void DeviceSerial(char (&serial)[16], const void* bytes, std::size_t n);
+// True when the record is the device whose serial has these bytes (as
+// DeviceSerial gives them). A record made from a serial's text alone, without
+// the device's bytes, is matched by that text.
+bool IsSameDevice(const InvRecord& record, const char (&deviceSerial)[16]);
 
 // A serial number (or model) as it came from a device (n bytes), in the one
 // form in which serials are compared, stored and used as names: the text up

@@ -354,14 +354,15 @@ void CComWorker::CheckUnconfirmedAddress()
     if (m_proto.lastAddressCheck != CCommProto::Clock::time_point{} &&
         now - m_proto.lastAddressCheck < std::chrono::seconds(RequestInterval()))
         return;
-    char serial[16];
-    uint8_t address = m_proto.NextUnconfirmedAddress(serial);
+    char deviceSerial[16];
+    uint8_t address = m_proto.NextUnconfirmedAddress(deviceSerial);
     if (address == 0)
         return;
     m_proto.lastAddressCheck = now;
     *m_scratch = {};
-    std::memcpy(m_scratch->serial, serial, 16);
-    std::memcpy(m_serial, serial, 16);
+    std::memcpy(m_scratch->deviceSerial, deviceSerial, 16);
+    NormalizeSerial(m_scratch->serial, deviceSerial, 16);
+    std::memcpy(m_serial, m_scratch->serial, 16);
     m_scratch->busAddress = address;
     m_state = kComReadIdentity;
 }
@@ -376,8 +377,10 @@ void CComWorker::TakeIdentity()
     }
     const uint8_t* data = m_reply.data;
     char serial[16];
+    char deviceSerial[16];
     char model[16];
-    if (!NormalizeSerial(serial, data + 44, 16) || std::memcmp(serial, m_serial, 16) != 0
+    DeviceSerial(deviceSerial, data + 44, 16);
+    if (!NormalizeSerial(serial, data + 44, 16) || std::memcmp(deviceSerial, scratch.deviceSerial, 16) != 0
         || !NormalizeSerial(model, data + 12, 16)) {
         // Not the inverter the address was given to, or text no device
         // sends: a damaged frame whose sum still matches, or a device that
@@ -408,11 +411,10 @@ void CComWorker::TakeIdentity()
 InvRecord* CComWorker::PublishScratch()
 {
     const InvRecord& scratch = *m_scratch;
-    const std::string serial(platform::FieldText(scratch.serial));
     auto addressTaken = [&] {
         for (int i = 0; i < m_channel.deviceCount; ++i) {
             const InvRecord* dev = m_channel.devices[i];
-            if (dev && dev->busAddress == scratch.busAddress && std::memcmp(dev->serial, scratch.serial, 16) != 0)
+            if (dev && dev->busAddress == scratch.busAddress && !IsSameDevice(*dev, scratch.deviceSerial))
                 return true;
         }
         return false;
@@ -422,7 +424,7 @@ InvRecord* CComWorker::PublishScratch()
         // No two records share an address on a bus.
         if (addressTaken())
             return nullptr;
-        if (InvRecord* known = m_store.FindDeviceBySerial(serial.c_str()))
+        if (InvRecord* known = m_store.FindDeviceByDeviceSerial(scratch.deviceSerial))
             return known; // left where it is; the description reads refresh it
     }
 
@@ -430,6 +432,7 @@ InvRecord* CComWorker::PublishScratch()
     InvRecord fresh = {};
     std::memcpy(fresh.model, scratch.model, 16);
     std::memcpy(fresh.serial, scratch.serial, 16);
+    std::memcpy(fresh.deviceSerial, scratch.deviceSerial, 16);
     fresh.busAddress = scratch.busAddress;
     fresh.linkState = kLinkOnline;
     fresh.threePhase = scratch.threePhase;
@@ -438,11 +441,11 @@ InvRecord* CComWorker::PublishScratch()
     m_registrations.InverterRegistered(&fresh);
 
     auto lock = m_store.Lock();
-    if (InvRecord* known = m_store.FindDeviceBySerial(serial.c_str()))
+    if (InvRecord* known = m_store.FindDeviceByDeviceSerial(scratch.deviceSerial))
         return known;
     if (m_channel.deviceCount >= kMaxPortDevices || addressTaken())
         return nullptr;
-    InvRecord* rec = m_store.FindOrAddDevice(serial.c_str());
+    InvRecord* rec = m_store.FindOrAddDeviceByDeviceSerial(scratch.deviceSerial);
     if (!rec)
         return nullptr;
     ++m_proto.registeredCount;
@@ -472,6 +475,7 @@ void CComWorker::DescribeAgain(InvRecord* inv)
     InvRecord& scratch = *m_scratch;
     auto lock = m_store.Lock();
     std::memcpy(scratch.serial, inv->serial, 16);
+    std::memcpy(scratch.deviceSerial, inv->deviceSerial, 16);
     std::memcpy(scratch.model, inv->model, 16);
     scratch.busAddress = inv->busAddress;
     scratch.threePhase = inv->threePhase;
@@ -495,7 +499,7 @@ void CComWorker::CopyDescriptions(ComState step)
         CCommProto::DecodeParamValues(m_reply, scratch);
 
     auto lock = m_store.Lock();
-    InvRecord* rec = m_store.FindDeviceBySerial(std::string(platform::FieldText(scratch.serial)).c_str());
+    InvRecord* rec = m_store.FindDeviceByDeviceSerial(scratch.deviceSerial);
     if (!rec) {
         m_state = kComSchedule;
         return;

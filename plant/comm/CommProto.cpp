@@ -235,15 +235,17 @@ uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, C
     work.control = 0x10;
     work.function = 0x01;
     work.length = 17;
-    // The frame carries the serial as the inverter sent it; records hold it normalised.
+    // The frame carries the serial as the inverter sent it; records hold its
+    // text and, to tell inverters apart, its own bytes.
     char serial[16];
-    NormalizeSerial(serial, work.data, 16);
-    std::memcpy(scratch.serial, serial, 16);
+    DeviceSerial(serial, work.data, 16);
+    NormalizeSerial(scratch.serial, work.data, 16);
+    std::memcpy(scratch.deviceSerial, serial, 16);
 
     uint8_t address = 0;
     for (int i = 0; i < channel.deviceCount; ++i) {
         InvRecord* dev = channel.devices[i];
-        if (dev && std::memcmp(dev->serial, serial, 16) == 0) {
+        if (dev && IsSameDevice(*dev, serial)) {
             address = dev->busAddress;
             if (m_store)
                 m_store->SetShared(dev->linkState, kLinkOffline);

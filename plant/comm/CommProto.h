@@ -66,16 +66,17 @@ public:
 
     // Gives the serial in the work area's data bytes 0..15 its bus address:
     // the one it already has on this bus, else the lowest free one. The
-    // address is kept for the serial from the moment it is sent.
+    // address is kept for the serial from the moment it is sent. Inverters
+    // are told apart by their serials' own bytes (DeviceSerial).
     uint32_t SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, ComChannel& channel);
-    // Keeps an address for a serial, so that no other inverter gets it while
-    // it is unknown whether the first one took it.
-    void ReserveAddress(uint8_t address, const char (&serial)[16]);
+    // Keeps an address for a device serial, so that no other inverter gets it
+    // while it is unknown whether the first one took it.
+    void ReserveAddress(uint8_t address, const char (&deviceSerial)[16]);
     // The inverter at a kept address named its serial: it holds the address.
     void ConfirmAddress(uint8_t address);
     // A kept address whose inverter has not yet named itself, after the one
-    // asked last (round the addresses), with its serial; 0 when none.
-    uint8_t NextUnconfirmedAddress(char (&serial)[16]);
+    // asked last (round the addresses), with its device serial; 0 when none.
+    uint8_t NextUnconfirmedAddress(char (&deviceSerial)[16]);
 
     static void DecodeDataDesc(const Rs485Frame& reply, InvRecord& record);
     static void DecodeParamDesc(const Rs485Frame& reply, InvRecord& record);
@@ -110,6 +111,7 @@ private:
     CRs485Parser m_parser;
     CPlantStore* m_store = nullptr;
     const platform::Event* m_stop = nullptr;
+    // Device serials (DeviceSerial) by kept address.
     char m_reserved[kMaxBusAddress + 1][16] = {};
     bool m_confirmed[kMaxBusAddress + 1] = {};
     uint8_t m_lastChecked = 0;

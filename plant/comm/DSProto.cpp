@@ -20,7 +20,8 @@ constexpr int kChunk = 512;
 void Put16(uint8_t* p, uint16_t v) { p[0] = v & 0xFF; p[1] = v >> 8; }
 void Put32(uint8_t* p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF; }
 
-// A serial field of the wire: up to 16 characters, zero-padded.
+// A serial field of the wire: up to 16 bytes, zero-padded. An inverter is
+// named by its serial's own bytes (InvRecord::deviceSerial), not its text.
 void PutSerial(uint8_t* p, const char* serial)
 {
     std::memset(p, 0, 16);
@@ -287,7 +288,7 @@ int CDSProto::ResetTotals()
 {
     if (!m_current)
         return Finish(DluReceiveResult::Stopped);
-    return SendResetTotals(m_current->serial, 0);
+    return SendResetTotals(m_current->deviceSerial, 0);
 }
 
 int CDSProto::GetMemoryStatus(uint32_t* used, uint32_t* free)

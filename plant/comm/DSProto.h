@@ -33,7 +33,8 @@ public:
     CDSProto(const platform::Event& stop, const Timing& timing, CDluTransport* transport = nullptr);
     virtual ~CDSProto();
 
-    // Commands: 1 on success, 0 otherwise (at once while not connected).
+    // Commands: 1 on success, 0 otherwise (at once while not connected). An
+    // inverter's serial is given in its own bytes (InvRecord::deviceSerial).
     int Hello(DluHelloInfo& out);
     int GetInverterInfo(uint8_t index, InvRecord* target);
     int GetRealtimeData(const char* serial, InvSample* sample, uint8_t* linkState);

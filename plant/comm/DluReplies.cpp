@@ -106,6 +106,7 @@ DluReceiveResult CDluReplies::DecodeInverterInfo(const uint8_t* d, size_t length
         return DluReceiveResult::WrongReply;
     std::memcpy(target->model, model, 16);
     std::memcpy(target->serial, serial, 16);
+    DeviceSerial(target->deviceSerial, d + 17, 16);
     std::memset(target->dataDesc, 0, sizeof target->dataDesc);
     std::memset(target->paramDesc, 0, sizeof target->paramDesc);
     std::memcpy(target->dataDesc, d + 33, codes);

@@ -322,15 +322,18 @@ void CTcpWorker::ParamWords()
     }
     InvRecord* inv;
     std::string serial;
+    std::string deviceSerial;
     {
         auto lock = m_store.Lock();
         inv = dlu->inverters[m_inverterIndex];
-        if (inv)
+        if (inv) {
             serial = SerialText(inv->serial);
+            deviceSerial = SerialText(inv->deviceSerial);
+        }
     }
     if (inv) {
         uint8_t words[20] = {};
-        if (m_proto.QueryInverter21(serial.c_str(), words, sizeof words)) {
+        if (m_proto.QueryInverter21(deviceSerial.c_str(), words, sizeof words)) {
             if (InvRecord* target = m_store.FindDeviceBySerial(serial.c_str())) {
                 auto lock = m_store.Lock();
                 for (int i = 0; i < 10; ++i)
@@ -361,7 +364,7 @@ void CTcpWorker::Realtime()
             inv = nullptr;
         }
         if (inv) {
-            serial = SerialText(inv->serial);
+            serial = SerialText(inv->deviceSerial);
             threePhase = inv->threePhase != 0;
         }
     }
@@ -403,7 +406,7 @@ void CTcpWorker::ParamWrite()
     {
         auto lock = m_store.Lock();
         CDSProto::BuildParamWords(*inv, words, &pending);
-        serial = SerialText(inv->serial);
+        serial = SerialText(inv->deviceSerial);
     }
     if (pending == 0)
         return;
@@ -439,7 +442,7 @@ void CTcpWorker::Remove()
     std::string serial;
     {
         auto lock = m_store.Lock();
-        serial = SerialText(inv->serial);
+        serial = SerialText(inv->deviceSerial);
     }
     if (m_proto.RemoveInverter(serial.c_str()))
         StoreShared(inv->linkState, kLinkRemoved);

@@ -74,7 +74,8 @@ void CErrorHistoryFile::Encode(const InvErrRecord& r, uint8_t* out)
 InvErrRecord CErrorHistoryFile::Decode(const uint8_t* in)
 {
     InvErrRecord r{};
-    std::memcpy(r.serial, in, 16);
+    // Older versions wrote serials as the device sent them: read as device text.
+    NormalizeSerial(r.serial, in, 16);
     r.start = GetLE<int64_t>(in + 16);
     r.end = GetLE<int64_t>(in + 24);
     r.code = GetLE<uint16_t>(in + 32);

@@ -25,6 +25,7 @@ public:
 
     static std::string Header();
     static void Encode(const InvErrRecord& record, uint8_t* out);
+    // The serial is read as device text (NormalizeSerial).
     static InvErrRecord Decode(const uint8_t* in);
 
 private:

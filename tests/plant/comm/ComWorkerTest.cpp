@@ -822,3 +822,33 @@ TEST(ComWorkerThreads, SerialsAreTextOrRefused)
     doc->OnCloseDocument();
     EXPECT_EQ(ReadFile("corvanta.log").find("\x07"), std::string::npos);
 }
+
+// Serials that differ on the wire but read alike (Windows-1252 against UTF-8;
+// a tail cut off by the 16-byte limit) are two inverters: each gets an
+// address and a record of its own, and the record shows the text.
+TEST(ComWorkerThreads, InvertersWhoseSerialsReadAlikeAreToldApartByTheirBytes)
+{
+    struct Case {
+        std::string first, second, text;
+    } cases[] = {
+        {"SN\xE9", "SN\xC3\xA9", "SN\xC3\xA9"},
+        {"SN0001", "SN0001         \x9D", "SN0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        WorkerOnBus w({{c.first}, {c.second}});
+        ASSERT_TRUE(w.RunUntil([&] { return AllSampled(w.Channel(), 2, 1); }));
+        EXPECT_NE(w.bus.Address(0), 0);
+        EXPECT_NE(w.bus.Address(1), 0);
+        EXPECT_NE(w.bus.Address(0), w.bus.Address(1));
+        ASSERT_EQ(w.Channel().deviceCount, 2);
+        EXPECT_NE(&w.Device(0), &w.Device(1));
+        for (int k = 0; k < 2; ++k) {
+            const InvRecord& rec = w.Device(k);
+            EXPECT_EQ(platform::FieldText(rec.serial), c.text);
+            // Registered in turn: the first record is the first inverter's.
+            EXPECT_EQ(rec.busAddress, w.bus.Address(k));
+            EXPECT_EQ(platform::FieldText(rec.deviceSerial), k == 0 ? c.first : c.second);
+        }
+    }
+}

@@ -378,6 +378,45 @@ TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
     EXPECT_EQ(LoadShared(b->linkState), kLinkRemoved);
 }
 
+// An inverter whose serial is no UTF-8 shows its text but is named in every
+// request by the bytes its DLU gave, which alone the DLU knows it by.
+TEST_F(TcpWorkerThreads, RequestsNameAnInverterByTheBytesOfItsSerial)
+{
+    const std::string sent = "INV\xE9" "01"; // Windows-1252
+    dlu.AddInverter("PV-5000", sent, false);
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return Samples("INV\xC3\xA9" "01") >= 1; }));
+    InvRecord* inv = Inv("INV\xC3\xA9" "01");
+    {
+        auto lock = doc->Lock();
+        inv->writeQueue.entries[0] = {2, 4321};
+        inv->writeQueue.count = 1;
+        inv->writeQueue.putIndex = 1;
+        inv->resetRequest = kRequestPending;
+    }
+    ASSERT_TRUE(RunUntil(w, [&] { return inv->writeQueue.count == 0 && inv->resetRequest != kRequestPending; }));
+    EXPECT_EQ(LoadShared(inv->resetRequest), kRequestDone);
+    EXPECT_EQ(dlu.Params(sent)[2], 4321);
+    platform::StoreShared(inv->linkState, kLinkRemoveRequested);
+    ASSERT_TRUE(RunUntil(w, [&] { return inv->linkState == kLinkRemoved; }));
+    EXPECT_TRUE(dlu.Removed(sent));
+
+    std::vector<uint8_t> own = {0x49, 0x4E, 0x56, 0xE9, 0x30, 0x31};
+    own.resize(16, 0);
+    const std::vector<uint8_t> converted = {0x49, 0x4E, 0x56, 0xC3, 0xA9, 0x30, 0x31};
+    for (uint8_t command : {0x13, 0x15, 0x21, 0x31, 0x37}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        bool named = false;
+        for (const auto& r : dlu.Requests()) {
+            if (r.command != command || r.data.size() < 16)
+                continue;
+            named = named || std::equal(own.begin(), own.end(), r.data.begin());
+            EXPECT_FALSE(std::equal(converted.begin(), converted.end(), r.data.begin()));
+        }
+        EXPECT_TRUE(named);
+    }
+}
+
 TEST_F(TcpWorkerThreads, AnInverterThatDoesNotAnswerHoldsUpNoOther)
 {
     CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);

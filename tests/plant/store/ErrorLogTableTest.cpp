@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "lang/LangText.h"
 #include "plant/store/TextTable.h"
+#include "platform/Text.h"
 #include "tests/plant/store/TableTestFiles.h"
 
 using table_test::ErrorFile;
@@ -61,4 +63,26 @@ TEST(ErrorLogTable, CsvReadsQuotedLineBreaksAndUnquotedQuotesAsWritten)
     EXPECT_EQ(rows.Cell(1, 0), "ab\"c");
     // A quote never closed runs to the end of the file.
     EXPECT_EQ(rows.Cell(1, 4), "unclosed\r\n");
+}
+
+// A file whose serials an older version wrote as the device sent them
+// (Windows-1252) lists and exports them as text, so that the CSV reads back
+// as UTF-8 and its other texts stay whole.
+TEST(ErrorLogTable, SerialsWrittenAsTheDeviceSentThemAreReadAsText)
+{
+    const CTime from(2026, 3, 2, 0, 0, 0), to(2026, 3, 3, 23, 59, 59);
+    const std::string bytes = ErrorFile({
+        Event("INV\xE9" "01", CTime(2026, 3, 2, 8, 0, 5), CTime(2026, 3, 2, 8, 30, 0), 2, 1u << 10),
+    });
+    CTextTable listed(CErrorLogTable::kColumns), readBack(CErrorLogTable::kColumns);
+    ASSERT_EQ(CErrorLogTable::LoadErrorFile(bytes, from, to, kLangFrench, &listed), CErrorLogTable::Result::Ok);
+    ASSERT_EQ(listed.RowCount(), 1u);
+    EXPECT_EQ(listed.Cell(0, 0), "INV\xC3\xA9" "01");
+    EXPECT_EQ(listed.Cell(0, 3), GetInvModeText(2, kLangFrench)); // "D\xC3\xA9" "faut"
+    const std::string csv = CErrorLogTable::ExportCsv(bytes, from, to, kLangFrench, ';');
+    EXPECT_TRUE(platform::IsValidUtf8(csv));
+    CErrorLogTable::LoadCsv(csv, from, to, ';', platform::Codepage::Windows1252, &readBack);
+    ASSERT_EQ(readBack.RowCount(), 1u);
+    for (int c = 0; c < CErrorLogTable::kColumns; ++c)
+        EXPECT_EQ(readBack.Cell(0, c), listed.Cell(0, c)) << "column " << c;
 }
