@@ -1,4 +1,4 @@
-// The two data-tool dialogs on screen in English and Chinese: no visible
+// The two data-tool dialogs on screen in English, German and Chinese: no visible
 // control overlaps another, no button or label text is cut, the list shows
 // its rows. With TARX_SHOT_DIR set the windows are saved there as PNG
 // (TARX_SHOT_HISTORY and TARX_SHOT_ERRORS may name real files to show).
@@ -32,7 +32,8 @@ struct Language {
     const char* file;
     const char* name;
 };
-const Language kLanguages[] = {{kLangEnglish, "lang_eng.ini", "eng"}, {kLangChinese, "lang_chn.ini", "chn"}};
+const Language kLanguages[] = {
+    {kLangEnglish, "lang_eng.ini", "eng"}, {kLangGerman, "lang_ger.ini", "ger"}, {kLangChinese, "lang_chn.ini", "chn"}};
 
 std::string Env(const char* name)
 {
