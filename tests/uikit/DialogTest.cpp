@@ -375,16 +375,22 @@ TEST(Dialog, ALabelWidensIntoTheRoomOnItsRight)
     dlg.DestroyWindow();
 }
 
+DialogTemplate SizedTemplate(int cx, int cy, std::vector<DialogControl> controls)
+{
+    DialogTemplate t;
+    t.idd = 208;
+    t.cx = cx;
+    t.cy = cy;
+    t.controls = std::move(controls);
+    return t;
+}
+
 // Controls of one row whose translations are longer than their template
 // boxes: each box ends up at least as wide as its text and clear of the
 // others; a text that fits keeps the template's box.
 TEST(Dialog, ControlsFitTheirTextsByRoomAroundThemOrAMovedNeighbour)
 {
-    DialogTemplate t;
-    t.idd = 208;
-    t.cx = 300;
-    t.cy = 60;
-    t.controls = {
+    CDialog dlg(SizedTemplate(300, 60, {
         {1380, ControlKind::Static, "Weekly", 50, 10, 20, 8},      // room on its left only
         {1381, ControlKind::Edit, "", 72, 8, 30, 12},
         {1382, ControlKind::Static, "Inverter :", 7, 30, 20, 8},   // no room: the combo moves
@@ -394,8 +400,7 @@ TEST(Dialog, ControlsFitTheirTextsByRoomAroundThemOrAMovedNeighbour)
         {1386, ControlKind::PushButton, "OK", 230, 28, 30, 12},      // fits: kept
         {1387, ControlKind::CheckBox, "Enable", 7, 44, 30, 10},
         {1388, ControlKind::Static, "", 60, 44, 30, 8},
-    };
-    CDialog dlg(t);
+    }));
     ASSERT_TRUE(dlg.Create());
     const auto geometryOf = [&](unsigned id) { return Control(dlg, id)->geometry(); };
     const QRect okBefore = geometryOf(1386), printBefore = geometryOf(1385);
@@ -430,12 +435,7 @@ TEST(Dialog, ControlsFitTheirTextsByRoomAroundThemOrAMovedNeighbour)
 // column keeps the width it was given.
 TEST(Dialog, AListColumnIsAtLeastAsWideAsItsTitle)
 {
-    DialogTemplate t;
-    t.idd = 208;
-    t.cx = 300;
-    t.cy = 120;
-    t.controls = {{1068, ControlKind::ListView, "", 5, 5, 290, 100}};
-    CDialog dlg(t);
+    CDialog dlg(SizedTemplate(300, 120, {{1068, ControlKind::ListView, "", 5, 5, 290, 100}}));
     ASSERT_TRUE(dlg.Create());
     dlg.InsertColumn(1068, 0, QStringLiteral("Temperatur-WR(\u2103)"), 30, true);
     dlg.InsertColumn(1068, 1, QStringLiteral("Iac(A)"), 120, true);
