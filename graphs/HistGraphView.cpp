@@ -204,6 +204,13 @@ void CHistGraphView::WithDC(const std::function<void(CDC&)>& f)
     update();
 }
 
+int CHistGraphView::PrintedTextX(int x, int width, double xScale)
+{
+    // The margins of the printed lists' rules.
+    constexpr int kLeftMargin = 30, kRightEdge = PrintJob::kPageWidth - 30;
+    return std::max(int(kLeftMargin * xScale), std::min(x, int(kRightEdge * xScale) - width));
+}
+
 void CHistGraphView::TextAt(CDC& dc, int x, int y, const std::string& text, COLORREF colour)
 {
     dc.SetBkMode(OPAQUE);

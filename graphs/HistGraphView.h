@@ -41,6 +41,10 @@ public:
     static int32_t GetItemValue(const HistRecord& record, int code);
     // Weekday of a time, Sunday 0 .. Saturday 6.
     static int WeekDay(CTime t);
+    // Where a printed text of width w that the layout puts at x starts: at
+    // x, or further left so that it ends inside the page (logical units
+    // times xScale), but not left of the page's margin.
+    static int PrintedTextX(int x, int width, double xScale);
 
     struct WeekDayRun {
         CTime start;

@@ -303,10 +303,11 @@ void CInvGraphView::DrawGraph(COLORREF colour1, COLORREF colour2)
             dc.SetBkMode(TRANSPARENT);
             dc.SetTextColor(0x000000);
             dc.SetFont(PrintFont(240 * m_yScale));
-            dc.TextOut(int(1250 * m_xScale), int(180 * m_yScale),
-                       QString::fromStdString(Format("%s %s %s", GetLangStr_Inverter(language).c_str(),
-                                                     GetPeriodText(m_Settings.scale, language).c_str(),
-                                                     GetLangStr_Graph(language).c_str())));
+            const QString title = QString::fromStdString(Format("%s %s %s", GetLangStr_Inverter(language).c_str(),
+                                                                GetPeriodText(m_Settings.scale, language).c_str(),
+                                                                GetLangStr_Graph(language).c_str()));
+            dc.TextOut(PrintedTextX(int(1250 * m_xScale), dc.GetTextExtent(title).width(), m_xScale),
+                       int(180 * m_yScale), title);
             dc.SetFont(PrintFont(128 * m_yScale));
             dc.TextOut(int(1000 * m_xScale), int(420 * m_yScale),
                        QString::fromStdString(Format("(%s)", (m_szBackup.empty() ? m_szSerial : m_szBackup).c_str())));

@@ -286,10 +286,11 @@ void CInvGrpGraphView::DrawMember(CDC& dc, const Member& member, int i, int64_t 
     if (m_bPrinting) {
         const int language = Language();
         dc.SetFont(PrintFont(240 * m_yScale));
-        TextAt(dc, int(1050 * m_xScale), int(180 * m_yScale),
-               Format("%s %s %s", GetLangStr_InverterGroup(language).c_str(),
-                      GetPeriodText(m_Settings.scale, language).c_str(), GetLangStr_Graph(language).c_str()),
-               kSecondColour);
+        const std::string title = Format("%s %s %s", GetLangStr_InverterGroup(language).c_str(),
+                                         GetPeriodText(m_Settings.scale, language).c_str(),
+                                         GetLangStr_Graph(language).c_str());
+        const int width = dc.GetTextExtent(QString::fromStdString(title)).width();
+        TextAt(dc, PrintedTextX(int(1050 * m_xScale), width, m_xScale), int(180 * m_yScale), title, kSecondColour);
         const CFrameWnd* frame = GetParentFrame();
         const std::string caption = frame ? frame->GetWindowText().toStdString() : std::string();
         const size_t at = caption.find("-- ");

@@ -30,6 +30,7 @@
 
 #include "uikit/Dialog.h"
 #include "uikit/DialogFit.h"
+#include "uikit/TextFit.h"
 #include "uikit/Wnd.h"
 
 namespace {
@@ -236,35 +237,6 @@ void SetStrings(List* list, const QStringList& strings, TextAt textAt)
         list->clear();
         list->addItems(strings);
     }
-}
-
-// Grows a control that its text does not fit (the template counts in
-// another system's font) into the free room up to the next control on its right.
-void WidenToText(QWidget* w, int needed)
-{
-    const QRect box = w->geometry();
-    if (needed <= box.width() || !w->parentWidget())
-        return;
-    int room = w->parentWidget()->width() - box.left();
-    for (const QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect r = other->geometry();
-        if (other == w || !other->isVisibleTo(w->parentWidget()) || r.contains(box))
-            continue;
-        if (r.left() >= box.right() && r.top() <= box.bottom() && r.bottom() >= box.top())
-            room = std::min(room, r.left() - 2 - box.left());
-    }
-    if (room > box.width())
-        w->resize(std::min(needed, room), box.height());
-}
-
-// A translation longer than its label's box takes the room on its right,
-// then wraps, and the box grows down to show every line instead of hiding the last.
-void FitLabel(QLabel* label)
-{
-    WidenToText(label, label->fontMetrics().horizontalAdvance(label->text()) + 2);
-    const int need = label->wordWrap() ? label->heightForWidth(label->width()) : 0;
-    if (need > label->height())
-        label->resize(label->width(), need);
 }
 
 } // namespace
@@ -506,7 +478,7 @@ void DialogHost::Push(int index)
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text() != item.text) {
             label->setText(item.text);
-            FitLabel(label);
+            textfit::FitLabel(label);
         }
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->text() != item.text)
@@ -520,8 +492,7 @@ void DialogHost::Push(int index)
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->text() != item.text) {
             button->setText(item.text);
-            if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
-                WidenToText(button, button->sizeHint().width());
+            textfit::FitButton(button);
         }
         button->setChecked(item.check != 0);
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
@@ -550,7 +521,7 @@ void DialogHost::Push(int index)
     } else if (auto* view = qobject_cast<QTreeView*>(w)) {
         static_cast<ReportModel*>(view->model())->Reload();
         for (int c = 0; c < int(item.columns.size()); ++c)
-            view->header()->resizeSection(c, item.columns[size_t(c)].width);
+            view->header()->resizeSection(c, textfit::SectionWidth(view->header(), c, item.columns[size_t(c)].width));
     } else if (auto* ip = dynamic_cast<IpAddressEdit*>(w)) {
         ip->SetText(item.text);
     } else if (auto* box = dynamic_cast<PictureBox*>(w)) {

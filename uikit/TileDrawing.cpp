@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace tile {
 
@@ -76,22 +77,59 @@ ValuePlace PlaceValue(int labelEnd, int valueX, int right, int valueWidth)
     return {x, right - x};
 }
 
-void DrawLine(CDC& dc, int x, int y, const QString& label, int valueX, int right, const QString& value,
-              const QFont* valueFont, int valueDy)
+LineFit FitLine(int x, const QString& label, int valueX, int right, const QString& value, const QFont& lineFont,
+                const QFont& valueFont, bool mayWrap)
 {
-    dc.TextOut(x, y, label);
     // Blanks that end a label only aligned it in another system's font.
     QString shownLabel = label;
     while (shownLabel.endsWith(QLatin1Char(' ')))
         shownLabel.chop(1);
-    const int labelEnd = x + dc.GetTextExtent(shownLabel).width();
-    if (valueFont)
-        dc.SetFont(*valueFont);
-    const ValuePlace place = PlaceValue(labelEnd, valueX, right, dc.GetTextExtent(value).width());
-    QString shown = value;
-    if (dc.GetTextExtent(value).width() > place.fit)
-        shown = QFontMetrics(dc.Painter().font()).elidedText(value, Qt::ElideRight, std::max(place.fit, 0));
-    dc.TextOut(place.x, y + valueDy, shown);
+    LineFit fit{lineFont, valueFont, {}, false, false};
+    const auto place = [&] {
+        // A value on a line of its own may start where the label starts.
+        const int labelEnd = fit.wrapped ? x - kLabelGap : x + QFontMetrics(fit.labelFont).horizontalAdvance(shownLabel);
+        const int width = QFontMetrics(fit.valueFont).horizontalAdvance(value);
+        fit.place = PlaceValue(labelEnd, valueX, right - kEdgeGap, width);
+        fit.cut = width > fit.place.fit;
+    };
+    // The tile's box is fixed: what does not fit it is written smaller,
+    // down to two thirds of its size, before it is cut.
+    const auto shrink = [&] {
+        const int linePixels = lineFont.pixelSize(), valuePixels = valueFont.pixelSize();
+        for (int less = 1;
+             fit.cut && linePixels > 0 && valuePixels > less && 3 * (linePixels - less) >= 2 * linePixels; ++less) {
+            if (!fit.wrapped)
+                fit.labelFont.setPixelSize(linePixels - less);
+            fit.valueFont.setPixelSize(valuePixels - less);
+            place();
+        }
+    };
+    place();
+    shrink();
+    if (fit.cut && mayWrap) {
+        // The last line of a tile has free room below it.
+        fit = {lineFont, valueFont, {}, false, true};
+        place();
+        shrink();
+    }
+    return fit;
+}
+
+void DrawLine(CDC& dc, int x, int y, const QString& label, int valueX, int right, const QString& value,
+              const QFont* valueFont, int valueDy, int wrapStep)
+{
+    const QFont lineFont = dc.Painter().font();
+    const QFont& ownValueFont = valueFont ? *valueFont : lineFont;
+    const LineFit fit = FitLine(x, label, valueX, right, value, lineFont, ownValueFont, wrapStep > 0);
+    // A smaller line keeps its baseline.
+    const auto drop = [](const QFont& from, const QFont& to) { return QFontMetrics(from).ascent() - QFontMetrics(to).ascent(); };
+    dc.SetFont(fit.labelFont);
+    dc.TextOut(x, y + drop(lineFont, fit.labelFont), label);
+    dc.SetFont(fit.valueFont);
+    const QString shown =
+        fit.cut ? QFontMetrics(fit.valueFont).elidedText(value, Qt::ElideRight, std::max(fit.place.fit, 0)) : value;
+    dc.TextOut(fit.place.x, y + valueDy + (fit.wrapped ? wrapStep : 0) + drop(ownValueFont, fit.valueFont), shown);
+    dc.SetFont(lineFont);
 }
 
 } // namespace tile

@@ -33,6 +33,8 @@ void FillBody(CDC& dc, int x0, int y0, int x1, int y1, COLORREF color);
 // The 2 px rule under the title band.
 void DrawTitleRule(CDC& dc, int x0, int y0, int x1);
 
+// From one line of a tile to the next.
+constexpr int kLineStep = 17;
 // Least room between a label and its value.
 constexpr int kLabelGap = 6;
 // Where a tile line's value stands: at valueX, right of a label wider than
@@ -44,10 +46,27 @@ struct ValuePlace {
     int fit;
 };
 ValuePlace PlaceValue(int labelEnd, int valueX, int right, int valueWidth);
-// One line of a tile: the label at (x, y) in the current font, the value
-// placed as above (in valueFont when given, valueDy lower) and cut with "..."
-// only when it cannot fit at all.
+// Least room between a value and the tile's edge.
+constexpr int kEdgeGap = 3;
+// How one line of a tile fits: the label at x in lineFont, the value placed
+// as above in valueFont and kept kEdgeGap short of right. A line that does
+// not fit even so gets smaller fonts, down to two thirds of their size.
+// Where it still does not fit and the line may wrap (a tile's last line has
+// free room below it), the value takes a line of its own below, its label
+// in the line's font, and gets smaller fonts there as needed. What does not
+// fit then is cut.
+struct LineFit {
+    QFont labelFont, valueFont;
+    ValuePlace place;
+    bool cut;      // the value does not fit, even on a line of its own
+    bool wrapped;  // the value stands on the line below
+};
+LineFit FitLine(int x, const QString& label, int valueX, int right, const QString& value, const QFont& lineFont,
+                const QFont& valueFont, bool mayWrap);
+// Draws such a line at y in the current font (the value in valueFont when
+// given, valueDy lower); a wrapStep lets it wrap, its value wrapStep lower.
+// A cut value ends in "...".
 void DrawLine(CDC& dc, int x, int y, const QString& label, int valueX, int right, const QString& value,
-              const QFont* valueFont = nullptr, int valueDy = 0);
+              const QFont* valueFont = nullptr, int valueDy = 0, int wrapStep = 0);
 
 } // namespace tile

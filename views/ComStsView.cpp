@@ -132,7 +132,7 @@ void CComStsView::DrawCell(CDC& dc, const Cell& cell, int x0, int y0, int x1, in
     for (int n = 0, y = y0 + kLineY[0]; n < 3; ++n) {
         y = std::max(y0 + kLineY[n], n ? y + lineHeight : y);
         tile::DrawLine(dc, x0 + 6, y, QString::fromStdString(cell.labels[n]), x0 + cell.valueX, x1 - 5,
-                       QString::fromStdString(cell.values[n]));
+                       QString::fromStdString(cell.values[n]), nullptr, 0, n == 2 ? lineHeight : 0);
     }
     painter.restore();
 }

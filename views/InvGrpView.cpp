@@ -202,9 +202,10 @@ void CInvGrpView::DrawGroupTexts(CDC& dc, const Tile& tile, bool selected, int x
     dc.SetFont(tile::LineFont(wide));
     dc.SetTextColor(RGB(0, 0, 0));
     for (size_t n = 0; n < tile.lines.size(); ++n) {
-        const int y = y0 + 32 + 17 * int(n);
+        const int y = y0 + 32 + tile::kLineStep * int(n);
         tile::DrawLine(dc, x0 + kLineX, y, QString::fromStdString(tile.lines[n].first), x0 + kValueX, x1 - 5,
-                       QString::fromStdString(tile.lines[n].second));
+                       QString::fromStdString(tile.lines[n].second), nullptr, 0,
+                       n + 1 == tile.lines.size() ? tile::kLineStep : 0);
     }
     painter.restore();
 }

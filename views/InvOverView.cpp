@@ -447,7 +447,7 @@ void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int 
         dc.SetTextColor(RGB(0, 0, 0));
         dc.SetBkColor(tile.color);
         for (int n = 0; n < tile.channelCount; ++n)
-            DrawChannelLine(dc, tile, n, x0 + 10, y0 + 32 + 17 * n, x1 - 5);
+            DrawChannelLine(dc, tile, n, x0 + 10, y0 + 32 + tile::kLineStep * n, x1 - 5);
     }
     painter.restore();
 }
@@ -457,7 +457,8 @@ void CInvOverView::DrawChannelLine(CDC& dc, const Tile& tile, int n, int x, int 
     dc.SetFont(width() > tile::kWideClient ? m_ChannelFont : m_ChannelFontSmall);
     const bool error = tile.channels[n] == kErrorChannel;
     tile::DrawLine(dc, x, y, QString::fromStdString(tile.labels[n]), x + kValueOffset, right,
-                   QString::fromStdString(tile.values[n]), error ? &m_ErrorFont : nullptr, error ? 2 : 0);
+                   QString::fromStdString(tile.values[n]), error ? &m_ErrorFont : nullptr, error ? 2 : 0,
+                   n + 1 == tile.channelCount ? tile::kLineStep : 0);
 }
 
 void CInvOverView::FollowSelection()

@@ -388,7 +388,8 @@ CListPrint::Layout CFileExp::PrintLayout() const
 bool CFileExp::PrintPage(CDC* dc, int page)
 {
     return CListPrint::DrawPage(*dc, page, PrintLayout(), GetItemCount(IDC_FE_LIST),
-                                [this](int row, int column) { return GetItemText(IDC_FE_LIST, row, column); });
+                                [this](int row, int column) { return GetItemText(IDC_FE_LIST, row, column); },
+                                m_printPages);
 }
 
 void CFileExp::OnPrint()

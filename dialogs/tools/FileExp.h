@@ -72,6 +72,7 @@ private:
     int m_nLanguage = kLangEnglish;
     std::string m_strExportFile;
     std::string m_strImportFile;
+    CListPrint::Pages m_printPages;  // where the pages of the printing under way start
     int m_nRowCount = 0;
     int64_t m_lastRepaintMs = -1000;  // the first text shows at once
     CFileChoice::Chooser m_chooser;

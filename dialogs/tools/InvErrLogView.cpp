@@ -247,7 +247,8 @@ CListPrint::Layout CInvErrLogView::PrintLayout() const
 bool CInvErrLogView::PrintPage(CDC* dc, int page)
 {
     return CListPrint::DrawPage(*dc, page, PrintLayout(), GetItemCount(IDC_EL_LIST),
-                                [this](int row, int column) { return GetItemText(IDC_EL_LIST, row, column); });
+                                [this](int row, int column) { return GetItemText(IDC_EL_LIST, row, column); },
+                                m_printPages);
 }
 
 void CInvErrLogView::OnPrint()

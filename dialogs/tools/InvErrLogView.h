@@ -66,5 +66,6 @@ private:
     std::string m_strExportPath;
     std::string m_strFilePath;
     int m_nRowCount = 0;
+    CListPrint::Pages m_printPages;  // where the pages of the printing under way start
     CFileChoice::Chooser m_chooser;
 };

@@ -69,32 +69,100 @@ std::vector<double> CListPrint::FitAdvances(CDC& dc, int x, const Layout& layout
     return advances;
 }
 
-void CListPrint::DrawCells(CDC& dc, int x, int y, const std::vector<double>& advances, const QStringList& cells)
+QStringList CListPrint::WrapText(CDC& dc, const QString& text, double room, int maxLines)
+{
+    const QFontMetrics metrics(dc.Painter().font());
+    const auto fits = [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; };
+    QStringList lines;
+    QString rest = text.trimmed();
+    while (!rest.isEmpty() && int(lines.size()) + 1 < maxLines && !fits(rest)) {
+        // The longest head that fits, ended at a blank where there is one.
+        int end = 1;
+        while (end < rest.size() && fits(rest.left(end + 1)))
+            ++end;
+        const int blank = rest.lastIndexOf(QLatin1Char(' '), end);
+        if (blank > 0 && end < rest.size())
+            end = blank;
+        lines.append(rest.left(end).trimmed());
+        rest = rest.mid(end).trimmed();
+    }
+    if (!rest.isEmpty() || lines.isEmpty())
+        lines.append(fits(rest) ? rest : metrics.elidedText(rest, Qt::ElideRight, int(room)));
+    return lines;
+}
+
+double CListPrint::Room(const std::vector<double>& advances, int column, double at)
+{
+    // The last column may run to the rule's end; the others stop short of the next.
+    return column + 1 < int(advances.size()) ? advances[size_t(column)] - kCellGap / 2 : kRuleRight - at;
+}
+
+int CListPrint::LinesOf(CDC& dc, int x, const std::vector<double>& advances, const QStringList& cells)
+{
+    int lines = 1;
+    double at = x;
+    for (int c = 0; c < cells.size() && c < int(advances.size()); ++c) {
+        if (dc.GetTextExtent(cells[c]).width() > Room(advances, c, at))
+            lines = std::max(lines, int(WrapText(dc, cells[c], Room(advances, c, at), kMaxLines).size()));
+        at += advances[size_t(c)];
+    }
+    return lines;
+}
+
+void CListPrint::DrawCells(CDC& dc, int x, int y, const std::vector<double>& advances, const QStringList& cells,
+                           int maxLines)
 {
     double at = x;
-    const QFontMetrics metrics(dc.Painter().font());
     for (int c = 0; c < cells.size() && c < int(advances.size()); ++c) {
-        // The last column may run to the rule's end; the others stop short of the next.
-        const double room = c + 1 < int(advances.size()) ? advances[size_t(c)] - kCellGap / 2 : kRuleRight - at;
-        const QString& text = cells[c];
-        dc.TextOut(int(at), y,
-                   dc.GetTextExtent(text).width() > room ? metrics.elidedText(text, Qt::ElideRight, int(room)) : text);
+        const QStringList lines = WrapText(dc, cells[c], Room(advances, c, at), maxLines);
+        for (int n = 0; n < lines.size(); ++n)
+            dc.TextOut(int(at), y + n * kRowStep, lines[n]);
         at += advances[size_t(c)];
     }
 }
 
-bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, int rowCount, const Cell& cell)
+CListPrint::PagePlan CListPrint::Plan(CDC& dc, int page, int first, const Layout& layout, int rowCount,
+                                      const Cell& cell)
 {
-    // Only this page's rows are made into texts.
-    const int64_t pageFirst = int64_t(page) * RowsPerPage();
-    const int64_t pageLast = std::min<int64_t>(rowCount, pageFirst + RowsPerPage());
-    std::vector<QStringList> rows;
-    for (int64_t r = pageFirst; r < pageLast; ++r) {
+    // Columns are fitted to the rows that could stand on the page at one line
+    // each; then rows are taken while the page has room for their lines.
+    PagePlan plan;
+    plan.first = first;
+    const int last = int(std::min<int64_t>(rowCount, int64_t(first) + RowsPerPage()));
+    for (int r = first; r < last; ++r) {
         QStringList cells;
         for (int c = 0; c < int(layout.advances.size()); ++c)
-            cells.append(cell(int(r), c));
-        rows.push_back(std::move(cells));
+            cells.append(cell(r, c));
+        plan.rows.push_back(std::move(cells));
     }
+    const int titleX = page == 0 ? layout.firstTitleX : layout.titleX;
+    plan.advances = FitAdvances(dc, std::max(titleX, layout.rowX), layout, plan.rows, 0, plan.rows.size());
+    int y = kTitleY + kRowStep + kRuleGap;
+    size_t taken = 0;
+    while (taken < plan.rows.size()) {
+        // A page breaks after the row that brings y below the bottom margin.
+        y += kRowStep * LinesOf(dc, layout.rowX, plan.advances, plan.rows[taken]) + kRuleGap;
+        ++taken;
+        if (y > PrintJob::kPageHeight - kBottomMargin)
+            break;
+    }
+    plan.rows.resize(taken);
+    return plan;
+}
+
+bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, int rowCount, const Cell& cell, Pages& pages)
+{
+    dc.SetFont(layout.tableFont);
+    if (page == 0 || pages.starts.empty())
+        pages.starts = {0};
+    while (int(pages.starts.size()) <= page) {
+        const int n = int(pages.starts.size()) - 1;
+        const PagePlan before = Plan(dc, n, pages.starts.back(), layout, rowCount, cell);
+        if (before.rows.empty())
+            return false;
+        pages.starts.push_back(before.first + int(before.rows.size()));
+    }
+    const PagePlan plan = Plan(dc, page, pages.starts[size_t(page)], layout, rowCount, cell);
 
     dc.SetBkMode(TRANSPARENT);
     dc.SetPen(kRuleColour, kRuleWidth);
@@ -102,22 +170,19 @@ bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, int rowCount,
         dc.SetFont(layout.headingFont);
         for (const auto& [at, text] : layout.heading)
             dc.TextOut(at.x(), at.y(), text);
+        dc.SetFont(layout.tableFont);
     }
-    dc.SetFont(layout.tableFont);
     int y = kTitleY;
-    const size_t first = 0, last = rows.size();
-    const int titleX = page == 0 ? layout.firstTitleX : layout.titleX;
-    const std::vector<double> advances = FitAdvances(dc, std::max(titleX, layout.rowX), layout, rows, first, last);
-    DrawCells(dc, titleX, y, advances, layout.titles);
+    DrawCells(dc, page == 0 ? layout.firstTitleX : layout.titleX, y, plan.advances, layout.titles, 1);
     dc.TextOut(kPageLabelX, kPageLabelY, layout.pageLabel.arg(page + 1));
     y += kRowStep;
     Rule(dc, y);
     y += kRuleGap;
-    for (size_t r = first; r < last; ++r) {
-        DrawCells(dc, layout.rowX, y, advances, rows[r]);
-        y += kRowStep;
+    for (const QStringList& row : plan.rows) {
+        DrawCells(dc, layout.rowX, y, plan.advances, row, kMaxLines);
+        y += kRowStep * LinesOf(dc, layout.rowX, plan.advances, row);
         Rule(dc, y);
         y += kRuleGap;
     }
-    return pageLast < rowCount;
+    return plan.first + int(plan.rows.size()) < rowCount;
 }

@@ -17,6 +17,10 @@
 #include "dialogs/ChnSel.h"
 #include "dialogs/ComSet.h"
 #include "dialogs/DataSet.h"
+#include "dialogs/InvGroupSet.h"
+#include "dialogs/InvPFSet.h"
+#include "dialogs/InvPLSet.h"
+#include "dialogs/InvParaSet.h"
 #include "dialogs/PassWord.h"
 #include "dialogs/DLMemSts.h"
 #include "dialogs/DLUDataSet.h"
@@ -125,6 +129,32 @@ TEST(DialogShots, EnglishGermanAndChinese)
         channels.SetInverters(doc->inverters, 1);
         channels.SetLanguage(language);
         Shoot(channels, folder, "ChnSel" + suffix);
+
+        InvRecord* inv = &doc->inverters[0];
+        doc->inverterCount = 1;
+        doc->currentInverter = inv;
+        CInvParaSet para;
+        para.SetParamWords(inv->paramWords);
+        para.SetDevice(doc.get(), inv);
+        para.SetTitle("Parameter Setting : [TX3000-S1]");
+        para.SetLanguage(language);
+        Shoot(para, folder, "InvParaSet" + suffix);
+        CInvPFSet pf;
+        pf.SetInverter(doc.get(), inv);
+        pf.SetLanguage(language);
+        Shoot(pf, folder, "InvPFSet" + suffix);
+        CInvPLSet pl;
+        pl.SetInverter(doc.get(), inv);
+        pl.SetLanguage(language);
+        Shoot(pl, folder, "InvPLSet" + suffix);
+        InvGroup groups[kMaxGroups] = {};
+        int groupCount = 0;
+        CInvGroupSet groupSet;
+        groupSet.SetGroups(groups, &groupCount);
+        groupSet.SetInverters({{"SN-A1001", "", "TX3000"}, {"SN-A1002", "Dach", "TX3000"}});
+        groupSet.SetModels({"TX3000"});
+        groupSet.SetLanguage(language);
+        Shoot(groupSet, folder, "InvGroupSet" + suffix);
 
         // The picture chooser: the file dialog with its panel, a bitmap selected.
         CBmpDialog bmp(true, "jpg", "*.jpg", CBmpDialog::OFN_FILEMUSTEXIST, {{"BMP Files (*.bmp)", "*.bmp"}});

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +15,7 @@
 #include "graphs/HistSet.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
+#include "uikit/LangFile.h"
 #include "uikit/Wnd.h"
 
 namespace {
@@ -319,4 +323,40 @@ TEST(HistSet, DatePickersShowTheWholeDate)
         EXPECT_TRUE(w->rect().contains(frame->geometry()));
         dlg.DestroyWindow();
     }
+}
+
+// Pictures of the graph dialogs in German and Chinese, for a look by eye:
+// only when TARX_DIALOG_SHOTS names a folder (under a real display).
+TEST(GraphDialogShots, GermanAndChinese)
+{
+    const char* folder = std::getenv("TARX_DIALOG_SHOTS");
+    if (!folder)
+        GTEST_SKIP() << "set TARX_DIALOG_SHOTS to a folder";
+    QDir().mkpath(folder);
+    const auto shoot = [&](CDialog& dlg, const QString& name) {
+        ASSERT_TRUE(dlg.Create());
+        dlg.GetWindow()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.GetWindow()));
+        EXPECT_TRUE(dlg.GetWindow()->grab().save(QDir(folder).filePath(name + ".png")));
+        dlg.DestroyWindow();
+    };
+    for (const auto& [language, file] : {std::pair{kLangGerman, "lang_ger.ini"}, {kLangChinese, "lang_chn.ini"}}) {
+        g_strLangFile = std::string(TARX_SOURCE_DIR) + "/res/Language/" + file;
+        const QString suffix = QStringLiteral("_") + QString::fromLatin1(file).mid(5, 3);
+        Slots working, target;
+        working.Use(0, "SN-A1001", 4, 6);
+        CGraphInvSet inverters;
+        inverters.SetInverters({"SN-A1001", "SN-A1002"});
+        inverters.SetSlots(working.s, target.s);
+        inverters.SetLanguage(language);
+        shoot(inverters, "GraphInvSet" + suffix);
+        for (bool backup : {false, true}) {
+            GraphSettings g = Record(11, 1);
+            CHistSet hist(nullptr, backup);
+            hist.SetSettings(&g);
+            hist.SetLanguage(language);
+            shoot(hist, (backup ? "HistSetBackup" : "HistSet") + suffix);
+        }
+    }
+    g_strLangFile.clear();
 }

@@ -223,6 +223,23 @@ TEST(GrpGraph, PrevAndNextStayWithinTheDates)
 
 namespace {
 
+// A printed title keeps its place while it ends inside the page; a longer
+// one (German "Wechselrichtergruppe Tag Diagramm") moves left to end there,
+// never past the left margin.
+TEST(GraphPrint, ATitleTooLongForItsPlaceMovesLeftToStayOnThePage)
+{
+    const struct {
+        int x, width;
+        double scale;
+        int at;
+    } cases[] = {
+        {1050, 3000, 1.0, 1050}, {1050, 3720, 1.0, 1050}, {1050, 3900, 1.0, 870},
+        {1050, 6000, 1.0, 30},   {2100, 7800, 2.0, 1740},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CHistGraphView::PrintedTextX(c.x, c.width, c.scale), c.at) << c.width;
+}
+
 TEST(GraphTime, TimeToXByScale)
 {
     ViewHost<CInvGraphView> host;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -11,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <cstdlib>
 
 #include "uikit/AfxRes.h"
 #include "uikit/DialogHost.h"
@@ -368,6 +372,79 @@ TEST(Dialog, ALabelWidensIntoTheRoomOnItsRight)
     EXPECT_LT(label->geometry().right(), edit->geometry().left());
     dlg.SetDlgItemText(1380, QStringLiteral("Wöchentlich Wöchentlich Wöchentlich Wöchentlich"));
     EXPECT_LT(label->geometry().right(), edit->geometry().left());
+    dlg.DestroyWindow();
+}
+
+DialogTemplate SizedTemplate(int cx, int cy, std::vector<DialogControl> controls)
+{
+    DialogTemplate t;
+    t.idd = 208;
+    t.cx = cx;
+    t.cy = cy;
+    t.controls = std::move(controls);
+    return t;
+}
+
+// Controls of one row whose translations are longer than their template
+// boxes: each box ends up at least as wide as its text and clear of the
+// others; a text that fits keeps the template's box.
+TEST(Dialog, ControlsFitTheirTextsByRoomAroundThemOrAMovedNeighbour)
+{
+    CDialog dlg(SizedTemplate(300, 60, {
+        {1380, ControlKind::Static, "Weekly", 50, 10, 20, 8},      // room on its left only
+        {1381, ControlKind::Edit, "", 72, 8, 30, 12},
+        {1382, ControlKind::Static, "Inverter :", 7, 30, 20, 8},   // no room: the combo moves
+        {1383, ControlKind::ComboBox, "", 29, 28, 40, 80},
+        {1384, ControlKind::PushButton, "Cancel", 150, 28, 30, 12},  // grows on both sides
+        {1385, ControlKind::PushButton, "Print", 190, 28, 30, 12},
+        {1386, ControlKind::PushButton, "OK", 230, 28, 30, 12},      // fits: kept
+        {1387, ControlKind::CheckBox, "Enable", 7, 44, 30, 10},
+        {1388, ControlKind::Static, "", 60, 44, 30, 8},
+    }));
+    ASSERT_TRUE(dlg.Create());
+    const auto geometryOf = [&](unsigned id) { return Control(dlg, id)->geometry(); };
+    const QRect okBefore = geometryOf(1386), printBefore = geometryOf(1385);
+    dlg.SetDlgItemText(1380, QStringLiteral("Wöchentlich"));
+    dlg.SetDlgItemText(1382, QStringLiteral("Wechselrichter:"));
+    dlg.SetDlgItemText(1384, QStringLiteral("Abbrechen"));
+    dlg.SetDlgItemText(1387, QStringLiteral("Aktivieren"));
+    for (unsigned id : {1380u, 1382u, 1384u, 1387u}) {
+        QWidget* w = Control(dlg, id);
+        const QString text = id == 1384 || id == 1387 ? static_cast<QAbstractButton*>(w)->text()
+                                                      : static_cast<QLabel*>(w)->text();
+        EXPECT_GE(w->width(), w->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        for (QWidget* other : dlg.GetWindow()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != w) {
+                EXPECT_FALSE(w->geometry().intersects(other->geometry())) << text.toStdString();
+            }
+        }
+        EXPECT_TRUE(dlg.GetWindow()->rect().contains(w->geometry())) << text.toStdString();
+    }
+    EXPECT_LT(geometryOf(1380).left(), DialogHost::DialogUnitsToPixels(dlg.GetWindow()->font(), QRect(50, 10, 20, 8)).left());
+    EXPECT_GT(geometryOf(1383).left(), DialogHost::DialogUnitsToPixels(dlg.GetWindow()->font(), QRect(29, 28, 40, 8)).left());
+    EXPECT_EQ(geometryOf(1386), okBefore);
+    EXPECT_EQ(geometryOf(1385), printBefore);
+    // The button keeps its middle.
+    const QRect cancel = geometryOf(1384);
+    const QRect cancelUnits = DialogHost::DialogUnitsToPixels(dlg.GetWindow()->font(), QRect(150, 28, 30, 12));
+    EXPECT_LE(std::abs(cancel.center().x() - cancelUnits.center().x()), 1);
+    dlg.DestroyWindow();
+}
+
+// A list column narrower than its title shows the whole title; a wider
+// column keeps the width it was given.
+TEST(Dialog, AListColumnIsAtLeastAsWideAsItsTitle)
+{
+    CDialog dlg(SizedTemplate(300, 120, {{1068, ControlKind::ListView, "", 5, 5, 290, 100}}));
+    ASSERT_TRUE(dlg.Create());
+    dlg.InsertColumn(1068, 0, QStringLiteral("Temperatur-WR(\u2103)"), 30, true);
+    dlg.InsertColumn(1068, 1, QStringLiteral("Iac(A)"), 120, true);
+    QApplication::processEvents();
+    auto* view = dlg.GetWindow()->findChild<QTreeView*>();
+    ASSERT_TRUE(view);
+    const QHeaderView* header = view->header();
+    EXPECT_GE(header->sectionSize(0), header->fontMetrics().horizontalAdvance(QStringLiteral("Temperatur-WR(\u2103)")));
+    EXPECT_EQ(header->sectionSize(1), 120);
     dlg.DestroyWindow();
 }
 

@@ -177,3 +177,47 @@ TEST(Drawing, TileValueKeepsItsColumnMovesLeftOrIsCut)
         for (int x = 121; x < image.width(); ++x)
             ASSERT_EQ(image.pixel(x, y), QColor(Qt::white).rgb()) << x << "," << y;
 }
+
+// A tile line too long for the tile of a 1024-pixel window (German and
+// Chinese E-Total, a DLU serial in a status cell) is written whole: in
+// fonts down to two thirds of the line's, or on the line below where the
+// tile's last line may wrap; a line that fits keeps its fonts.
+TEST(Drawing, TileLineTooLongGetsSmallerFontsOrTheLineBelow)
+{
+    const struct {
+        const char* label;
+        const char* value;
+        int x, valueX, right;
+        bool mayWrap, wide;
+        bool smaller, wrapped, cut;
+    } cases[] = {
+        {"Pac", "1869 W", 10, 90, 154, false, true, false, false, false},
+        {"E-Gesamt", "12569.7 kWh", 10, 90, 154, false, true, true, false, false},
+        {"E-Gesamt", "12569.7 kWh", 10, 90, 150, false, false, false, false, false},
+        {"\u603b\u53d1\u7535\u91cf", "12568.8 kWh", 10, 90, 154, false, true, true, false, false},
+        {"DLU      : ", "SIMDLU0000000001", 6, 70, 158, false, true, true, false, false},
+        {"DLU      : ", "SIMDLU0000000001", 6, 70, 130, true, true, true, true, false},
+        {"DLU      : ", "SIMDLU0000000001", 6, 70, 130, false, true, true, false, true},
+        {"E-Total", "123456789012345.6 kWh", 10, 90, 154, false, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        const QString label = QString::fromUtf8(c.label), value = QString::fromUtf8(c.value);
+        const QFont font = tile::LineFont(c.wide);
+        const tile::LineFit fit = tile::FitLine(c.x, label, c.valueX, c.right, value, font, font, c.mayWrap);
+        const std::string what = label.toStdString() + " " + c.value;
+        EXPECT_EQ(fit.cut, c.cut) << what;
+        EXPECT_EQ(fit.wrapped, c.wrapped) << what;
+        EXPECT_EQ(fit.valueFont.pixelSize() < font.pixelSize(), c.smaller) << what;
+        EXPECT_EQ(fit.labelFont.pixelSize(), c.wrapped ? font.pixelSize() : fit.valueFont.pixelSize()) << what;
+        EXPECT_GE(3 * fit.valueFont.pixelSize(), 2 * font.pixelSize()) << what;
+        if (c.cut)
+            continue;
+        const int width = QFontMetrics(fit.valueFont).horizontalAdvance(value);
+        EXPECT_LE(fit.place.x + width, c.right - tile::kEdgeGap) << what;
+        if (!c.wrapped)
+            EXPECT_GE(fit.place.x, c.x + QFontMetrics(fit.labelFont).horizontalAdvance(label.trimmed()) + tile::kLabelGap)
+                << what;
+        else
+            EXPECT_GE(fit.place.x, c.x) << what;
+    }
+}

@@ -1,7 +1,8 @@
-// The two data-tool dialogs on screen in English and Chinese: no visible
+// The two data-tool dialogs on screen in English, German and Chinese: no visible
 // control overlaps another, no button or label text is cut, the list shows
 // its rows. With TARX_SHOT_DIR set the windows are saved there as PNG
-// (TARX_SHOT_HISTORY and TARX_SHOT_ERRORS may name real files to show).
+// with their printouts as PNG and PDF (TARX_SHOT_HISTORY and
+// TARX_SHOT_ERRORS may name real files to show).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -32,7 +33,8 @@ struct Language {
     const char* file;
     const char* name;
 };
-const Language kLanguages[] = {{kLangEnglish, "lang_eng.ini", "eng"}, {kLangChinese, "lang_chn.ini", "chn"}};
+const Language kLanguages[] = {
+    {kLangEnglish, "lang_eng.ini", "eng"}, {kLangGerman, "lang_ger.ini", "ger"}, {kLangChinese, "lang_chn.ini", "chn"}};
 
 std::string Env(const char* name)
 {
@@ -125,8 +127,10 @@ void Save(QWidget* window, const std::string& name)
 void SavePage(const PrintJob::PageFunction& draw, const std::string& name)
 {
     const std::string dir = Env("TARX_SHOT_DIR");
-    if (!dir.empty())
+    if (!dir.empty()) {
         PrintJob::RenderPage(QSize(1200, 1669), 0, draw).save(QString::fromStdString(dir + "/" + name + ".png"));
+        PrintJob::PrintToPdf(QString::fromStdString(dir + "/" + name + ".pdf"), draw);
+    }
 }
 
 } // namespace
