@@ -4,7 +4,17 @@
 // been read and then for a steady spell; its adapter is then unplugged (the
 // path removed) and, after an outage, a fresh bus comes back at the same path
 // and runs until every inverter has been read again, then a steady spell.
-// Times are those of the answered 0x11/0x02 reads, per inverter.
+// Times are those of the answered 0x11/0x02 reads, per inverter; each
+// figure is the worst over the bus's inverters, in seconds:
+//   start_all_read_s    worker start to an inverter's first read
+//   start_reg_to_read_s its registration to its first read
+//   start_gap_s         between two reads, once read, until the unplug
+//   back_open_s         plug-in to the port opened again
+//   back_all_reg_s      port opened to the last registration
+//   back_all_read_s     port opened to an inverter's first read
+//   back_reg_to_read_s  its registration anew to its first read
+//   back_gap_s          between two reads after the return, once read
+//   across_outage_s     last read before the unplug to the first after
 // BUS_RETURN_OUTAGE_S sets the outage (default 30), BUS_RETURN_STEADY_S the
 // steady spells (default 60), BUS_RETURN_INTERVAL_S the request interval
 // (default 10, the shortest the settings allow).
