@@ -756,16 +756,20 @@ void CComWorker::CyclicReadStep()
     }
     // Inverters not heard since the port opened: after a return they may
     // not hold their addresses yet. One try each per pass, none again, and
-    // none while the next pass of the others is due.
-    while (m_tryPos < count) {
+    // none while the next pass of the others is due, once one has been
+    // made (a short interval must not starve them).
+    for (bool tried = false; m_tryPos < count;) {
         if (Interrupted())
             return;
-        if (PassDue()) {
+        if (tried && PassDue()) {
             m_state = kComCyclicRead;
             return;
         }
         InvRecord* inv = m_channel.devices[m_tryPos++];
-        if (live(inv) && m_unheard[inv - m_store.inverters] && ReadInverter(inv, false) == Visit::Leave)
+        if (!live(inv) || !m_unheard[inv - m_store.inverters])
+            continue;
+        tried = true;
+        if (ReadInverter(inv, false) == Visit::Leave)
             return;
     }
     // The pass is complete: the state the scheduler gave while it was still
