@@ -39,6 +39,8 @@ CComWorker::CComWorker(const Site& site, int32_t index, const uint32_t* retire)
       m_commandFailures(std::make_unique<int[]>(kMaxInverters)),
       m_missing(std::make_unique<uint8_t[]>(kMaxInverters)),
       m_describedInPass(std::make_unique<int[]>(kMaxInverters)),
+      m_unheard(std::make_unique<uint8_t[]>(kMaxInverters)),
+      m_owed(std::make_unique<uint8_t[]>(kMaxInverters)),
       m_failureTrace(std::chrono::milliseconds(site.store.timing.failureCountPeriod))
 {
 }
@@ -146,6 +148,13 @@ bool CComWorker::OpenPort()
     m_outageTraced = false;
     m_broadcastCount = 0;
     std::fill_n(m_failures.get(), kMaxInverters, 0);
+    {
+        // Until they answer, the channel's inverters cost one try per pass.
+        auto lock = m_store.Lock();
+        for (int i = 0; i < m_channel.deviceCount; ++i)
+            if (const InvRecord* inv = m_channel.devices[i])
+                m_unheard[inv - m_store.inverters] = 1;
+    }
     m_store.SetShared(m_channel.online, kPortHeld);
     m_state = kComBroadcast;
     return true;
@@ -405,6 +414,11 @@ void CComWorker::TakeIdentity()
     m_store.TraceLog(platform::Format("login:%s-%s invtl=%d\n", text.c_str(),
                                     std::string(platform::FieldText(m_serial)).c_str(), m_added));
     MissingOf(rec) = kNeedAll;
+    // Registered anew: a live inverter again, whose tries while it was
+    // unheard no longer count.
+    Heard(rec);
+    Failures(rec) = 0;
+    m_owed[rec - m_store.inverters] = 1;
     m_state = NextDescription(rec);
 }
 
@@ -504,6 +518,7 @@ void CComWorker::CopyDescriptions(ComState step)
         m_state = kComSchedule;
         return;
     }
+    Heard(rec);
     if (step == kComDataDescReply) {
         std::memcpy(rec->dataDesc, scratch.dataDesc, sizeof rec->dataDesc);
         rec->dataDescCount = scratch.dataDescCount;
@@ -638,11 +653,69 @@ bool CComWorker::ReadFailed(InvRecord* inv)
     return true;
 }
 
+bool CComWorker::PassDue() const
+{
+    return CCommProto::Clock::now() - m_proto.lastCyclicRead >= std::chrono::seconds(RequestInterval());
+}
+
+void CComWorker::Heard(const InvRecord* inv) { m_unheard[inv - m_store.inverters] = 0; }
+
+CComWorker::Visit CComWorker::ReadInverter(InvRecord* inv, bool retry)
+{
+    const auto at = inv - m_store.inverters;
+    if (MissingOf(inv) != 0 && m_describedInPass[at] != m_readPass) {
+        // What a registration failed to read is asked for once per pass.
+        m_describedInPass[at] = m_readPass;
+        DescribeAgain(inv);
+        m_state = NextDescription(inv);
+        return Visit::Leave;
+    }
+    m_owed[at] = 0;
+    if (MissingOf(inv) & kNeedDataDesc) {
+        // Without its description a reply decodes to zeros: no sample.
+        ReadFailed(inv);
+        return Visit::Next;
+    }
+    ReplyResult r = ReplyResult::Silence;
+    if (m_proto.SendRead02(inv->busAddress, m_request))
+        r = Receive(kComCyclicReply, inv->busAddress);
+    if (r == ReplyResult::Stopped) {
+        m_state = kComSchedule;
+        return Visit::Leave;
+    }
+    if (r == ReplyResult::Passed) {
+        DecodeCyclicData(m_store, m_samples, m_reply, inv);
+        {
+            // A removal asked for meanwhile is kept.
+            auto lock = m_store.Lock();
+            uint8_t now = platform::LoadShared(inv->linkState);
+            if (now == kLinkOffline || now == kLinkOnline)
+                platform::StoreShared(inv->linkState, kLinkOnline);
+            platform::StoreShared(inv->answered, 1);
+        }
+        Heard(inv);
+        Failures(inv) = 0;
+        return Visit::Next;
+    }
+    return ReadFailed(inv) || !retry ? Visit::Next : Visit::Again;
+}
+
+bool CComWorker::Interrupted()
+{
+    m_state = m_proto.NextAction(RequestInterval(), m_channel);
+    // A command or a broadcast runs first; the read resumes here afterwards.
+    return m_state == kComWriteParam || m_state == kComRemove || m_state == kComReset || m_state == kComBroadcast;
+}
+
 void CComWorker::CyclicReadStep()
 {
     int count = m_channel.deviceCount;
-    if (m_readPos >= count) {
+    // A pass starts when the last is done, or when the tries of the unheard
+    // have run into the time of the next.
+    if (m_readPos >= count && (m_tryPos >= count || PassDue())) {
         m_readPos = 0;
+        if (m_tryPos >= count)
+            m_tryPos = 0;
         ++m_readPass;
         m_proto.lastCyclicRead = CCommProto::Clock::now();
         if (count == 0) {
@@ -651,49 +724,60 @@ void CComWorker::CyclicReadStep()
         }
     }
     m_proto.readPending = true;
+    auto live = [&](const InvRecord* inv) {
+        uint8_t link = inv ? m_store.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
+        return link == kLinkOffline || link == kLinkOnline;
+    };
+    // Registered anew where this pass has read already: read now all the
+    // same, as a new inverter is read in the pass that finds it.
+    for (int p = 0; p < std::min(m_readPos, count); ++p) {
+        InvRecord* inv = m_channel.devices[p];
+        if (!inv || !m_owed[inv - m_store.inverters])
+            continue;
+        if (Interrupted())
+            return;
+        if (!live(inv)) {
+            m_owed[inv - m_store.inverters] = 0;
+            continue;
+        }
+        Visit v = ReadInverter(inv, true);
+        if (v == Visit::Leave)
+            return;
+        if (v == Visit::Again)
+            --p;
+    }
     while (m_readPos < count) {
-        m_state = m_proto.NextAction(RequestInterval(), m_channel);
-        // A command or a broadcast runs first; the read resumes here afterwards.
-        if (m_state == kComWriteParam || m_state == kComRemove || m_state == kComReset || m_state == kComBroadcast)
+        if (Interrupted())
             return;
         InvRecord* inv = m_channel.devices[m_readPos];
-        uint8_t link = inv ? m_store.GetShared(inv->linkState) : uint8_t{kLinkRemoved};
-        const bool live = link == kLinkOffline || link == kLinkOnline;
-        if (live && MissingOf(inv) != 0 && m_describedInPass[inv - m_store.inverters] != m_readPass) {
-            // What a registration failed to read is asked for once per pass.
-            m_describedInPass[inv - m_store.inverters] = m_readPass;
-            DescribeAgain(inv);
-            m_state = NextDescription(inv); // back here at the same position
-            return;
-        }
-        if (live && (MissingOf(inv) & kNeedDataDesc)) {
-            // Without its description a reply decodes to zeros: no sample.
-            ReadFailed(inv);
-        } else if (live) {
-            ReplyResult r = ReplyResult::Silence;
-            if (m_proto.SendRead02(inv->busAddress, m_request))
-                r = Receive(kComCyclicReply, inv->busAddress);
-            if (r == ReplyResult::Stopped) {
-                m_state = kComSchedule;
-                return;
-            }
-            if (r == ReplyResult::Passed) {
-                DecodeCyclicData(m_store, m_samples, m_reply, inv);
-                {
-                    // A removal asked for meanwhile is kept.
-                    auto lock = m_store.Lock();
-                    uint8_t now = platform::LoadShared(inv->linkState);
-                    if (now == kLinkOffline || now == kLinkOnline)
-                        platform::StoreShared(inv->linkState, kLinkOnline);
-                    platform::StoreShared(inv->answered, 1);
-                }
-                Failures(inv) = 0;
-            } else if (!ReadFailed(inv)) {
-                --m_readPos; // the same inverter is tried again
-            }
+        // The unheard wait for their try until the others are read.
+        if (live(inv) && !m_unheard[inv - m_store.inverters]) {
+            Visit v = ReadInverter(inv, true);
+            if (v == Visit::Leave)
+                return; // back here at the same position
+            if (v == Visit::Again)
+                continue; // the same inverter is tried again
         }
         m_store.SetShared(m_store.portInverterCount[m_index], count);
         ++m_readPos;
+    }
+    // Inverters not heard since the port opened: after a return they may
+    // not hold their addresses yet. One try each per pass, none again, and
+    // none while the next pass of the others is due, once one has been
+    // made (a short interval must not starve them).
+    for (bool tried = false; m_tryPos < count;) {
+        if (Interrupted())
+            return;
+        if (tried && PassDue()) {
+            m_state = kComCyclicRead;
+            return;
+        }
+        InvRecord* inv = m_channel.devices[m_tryPos++];
+        if (!live(inv) || !m_unheard[inv - m_store.inverters])
+            continue;
+        tried = true;
+        if (ReadInverter(inv, false) == Visit::Leave)
+            return;
     }
     // The pass is complete: the state the scheduler gave while it was still
     // pending would start the next pass at once, not after the interval.

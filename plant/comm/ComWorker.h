@@ -81,6 +81,19 @@ private:
     void SendPowerFactor();
     void SendPowerLimit();
     void CyclicReadStep();
+    // What a visit of the cyclic read to an inverter leaves: go on with the
+    // next, try the same again, or end the step (a description read or a
+    // stop comes first).
+    enum class Visit { Next, Again, Leave };
+    // Reads an inverter's cyclic data, or the description it lacks; retry:
+    // a failed read may be tried again at once.
+    Visit ReadInverter(InvRecord* inv, bool retry);
+    // True when a command or a broadcast is to run before the next read.
+    bool Interrupted();
+    // The request interval has passed since the current pass began.
+    bool PassDue() const;
+    // The inverter answered since the port opened.
+    void Heard(const InvRecord* inv);
     // Receives the reply of a step from a bus address (0 the broadcast). The
     // first failure of each reason per address goes to the trace log, later
     // ones as a count per address once per failureCountPeriod.
@@ -144,5 +157,11 @@ private:
     // missing piece: once per pass, so that a silent one cannot hold the bus.
     std::unique_ptr<int[]> m_describedInPass;
     int m_readPass = 1;
+    // Per record: not heard since the port opened. Such an inverter is tried
+    // once per pass, after the others have been read, at m_tryPos.
+    std::unique_ptr<uint8_t[]> m_unheard;
+    // Per record: registered and not read since.
+    std::unique_ptr<uint8_t[]> m_owed;
+    int m_tryPos = 0;
     CFailureTrace m_failureTrace;
 };

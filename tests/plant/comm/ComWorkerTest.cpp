@@ -5,12 +5,14 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -784,6 +786,64 @@ TEST(ComWorkerThreads, AnAdapterPluggedInAfterTheStartIsUsed)
         << ReadFile("corvanta.log");
     doc->OnCloseDocument(); // the worker is joined however it started
     EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
+}
+
+// A bus that comes back has each inverter read as soon as it has registered
+// again, also when its inverters answer the broadcasts in another order than
+// before: meanwhile those not yet registered get one try each, not the
+// retries of an inverter that missed a reply.
+TEST(ComWorkerThreads, AReturningBusReadsEachInverterOnceItHasRegisteredAgain)
+{
+    std::vector<sim::InverterSpec> specs = {{"A1"}, {"B2"}, {"C3"}, {"D4"}, {"E5"}, {"F6"}};
+    const int n = static_cast<int>(specs.size());
+    Adapter adapter;
+    adapter.Plug(specs);
+    auto doc = DocOnCom1();
+    doc->timing.comReopenPause = 20;
+    // Room for reads between two registrations, and a reply in time on a
+    // loaded machine.
+    doc->timing.comReadTimeout = 500;
+    doc->timing.broadcastInterval = 1500;
+    ComChannel& channel = doc->comChannels[0];
+    doc->StartPollingThreads();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, std::vector<int>(specs.size(), 0)); }));
+    adapter.Unplug();
+    ASSERT_TRUE(WaitFor(*doc, [&] { return LinkDown(*doc, channel, n); }));
+
+    std::reverse(specs.begin(), specs.end());
+    adapter.Plug(specs);
+    ASSERT_TRUE(testing_support::WaitFor([&] {
+        for (int k = 0; k < n; ++k)
+            if (adapter.bus->CyclicReads(k) == 0)
+                return false;
+        return true;
+    }));
+    doc->OnCloseDocument();
+
+    // From its registration to the first read it is sent, an inverter waits
+    // on the tries of addresses not registered yet: at most one each.
+    std::set<uint16_t> registered;
+    std::map<uint16_t, std::map<uint16_t, int>> waiting; // address -> tries of others meanwhile
+    for (const sim::BusRequest& rq : adapter.bus->Requests()) {
+        if (rq.destination == 0 && rq.control == 0x10 && rq.function == 0x01 && rq.data.size() == 17) {
+            registered.insert(rq.data[16]);
+            waiting[rq.data[16]];
+        } else if (rq.control == 0x11 && rq.function == 0x02) {
+            if (!registered.count(rq.destination)) {
+                for (auto& [address, tries] : waiting)
+                    ++tries[rq.destination];
+                continue;
+            }
+            auto it = waiting.find(rq.destination);
+            if (it == waiting.end())
+                continue;
+            for (const auto& [other, tries] : it->second)
+                EXPECT_LE(tries, 1) << "address " << it->first << " waited on " << tries << " tries of address " << other;
+            waiting.erase(it);
+        }
+    }
+    EXPECT_EQ(registered.size(), specs.size());
+    EXPECT_TRUE(waiting.empty());
 }
 
 // A noisy bus adds a line per address and reason, then one count per

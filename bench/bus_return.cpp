@@ -1,0 +1,202 @@
+// How long the inverters of a bus go unread: simulated buses of 20 and 50
+// inverters paced at 9600 baud, polled by the document's own COM worker with
+// its real timing. The bus runs from the first start until every inverter has
+// been read and then for a steady spell; its adapter is then unplugged (the
+// path removed) and, after an outage, a fresh bus comes back at the same path
+// and runs until every inverter has been read again, then a steady spell.
+// Times are those of the answered 0x11/0x02 reads, per inverter; each
+// figure is the worst over the bus's inverters, in seconds:
+//   start_all_read_s    worker start to an inverter's first read
+//   start_reg_to_read_s its registration to its first read
+//   start_gap_s         between two reads, once read, until the unplug
+//   back_open_s         plug-in to the port opened again
+//   back_all_reg_s      port opened to the last registration
+//   back_all_read_s     port opened to an inverter's first read
+//   back_reg_to_read_s  its registration anew to its first read
+//   back_gap_s          between two reads after the return, once read
+//   across_outage_s     last read before the unplug to the first after
+// BUS_RETURN_OUTAGE_S sets the outage (default 30), BUS_RETURN_STEADY_S the
+// steady spells (default 60), BUS_RETURN_INTERVAL_S the request interval
+// (default 10, the shortest the settings allow).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/support/BenchFolder.h"
+#include "plant/CorvantaDoc.h"
+#include "tests/sim/InverterBus.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Read times of every inverter of one bus, taken from the simulator's counts.
+struct ReadLog {
+    std::vector<std::vector<Clock::time_point>> reads;
+    std::vector<Clock::time_point> registered; // first time it held an address; epoch when never
+    std::vector<int> counted;
+
+    explicit ReadLog(int n) : reads(static_cast<size_t>(n)), registered(static_cast<size_t>(n)), counted(static_cast<size_t>(n)) {}
+
+    void Sample(const sim::InverterBus& bus)
+    {
+        const auto now = Clock::now();
+        for (size_t i = 0; i < reads.size(); ++i) {
+            const int k = static_cast<int>(i);
+            // Polled every few ms, far below the time of one read.
+            for (int c = bus.CyclicReads(k); counted[i] < c; ++counted[i])
+                reads[i].push_back(now);
+            if (registered[i] == Clock::time_point{} && bus.Address(k) != 0)
+                registered[i] = now;
+        }
+    }
+    bool AllRead() const
+    {
+        return std::all_of(reads.begin(), reads.end(), [](const auto& r) { return !r.empty(); });
+    }
+    // Longest gap between two reads of one inverter, over all inverters.
+    double LongestGap() const
+    {
+        double worst = 0;
+        for (const auto& r : reads)
+            for (size_t k = 1; k < r.size(); ++k)
+                worst = std::max(worst, Seconds(r[k] - r[k - 1]));
+        return worst;
+    }
+    // Longest time from a mark to an inverter's first read.
+    double LongestFirstRead(Clock::time_point from) const
+    {
+        double worst = 0;
+        for (const auto& r : reads)
+            worst = std::max(worst, r.empty() ? -1.0 : Seconds(r.front() - from));
+        return worst;
+    }
+    // Longest time from an inverter's registration to its first read.
+    double LongestRegisteredToRead() const
+    {
+        double worst = 0;
+        for (size_t i = 0; i < reads.size(); ++i)
+            if (!reads[i].empty() && registered[i] != Clock::time_point{})
+                worst = std::max(worst, Seconds(reads[i].front() - registered[i]));
+        return worst;
+    }
+    Clock::time_point LastRegistered() const { return *std::max_element(registered.begin(), registered.end()); }
+};
+
+class Adapter {
+public:
+    explicit Adapter(std::vector<sim::InverterSpec> specs)
+        : m_specs(std::move(specs)), m_link(std::filesystem::current_path() / "ttyBus")
+    {
+        ::setenv("TARX_COM1", m_link.c_str(), 1);
+    }
+    void Plug()
+    {
+        bus = std::make_unique<sim::InverterBus>(m_specs);
+        std::filesystem::create_symlink(bus->DevicePath(), m_link);
+    }
+    void Unplug()
+    {
+        std::filesystem::remove(m_link);
+        bus.reset();
+    }
+    std::unique_ptr<sim::InverterBus> bus;
+
+private:
+    std::vector<sim::InverterSpec> m_specs;
+    std::filesystem::path m_link;
+};
+
+// Samples the bus until done() holds, then for a steady spell more.
+template <class Done>
+void Watch(ReadLog& log, const sim::InverterBus& bus, Done done, Clock::duration steady)
+{
+    while (!done()) {
+        log.Sample(bus);
+        std::this_thread::sleep_for(5ms);
+    }
+    const auto end = Clock::now() + steady;
+    while (Clock::now() < end) {
+        log.Sample(bus);
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+void BM_BusReturn(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const auto outage = std::chrono::seconds(EnvInt("BUS_RETURN_OUTAGE_S", 30));
+    const auto steady = std::chrono::seconds(EnvInt("BUS_RETURN_STEADY_S", 60));
+    std::filesystem::current_path(NewBenchFolder());
+    std::vector<sim::InverterSpec> specs;
+    for (int i = 0; i < n; ++i)
+        specs.push_back({"RET" + std::to_string(1000 + i), "SIM5K", i % 5 == 4});
+    Adapter adapter(specs);
+    std::FILE* ini = std::fopen("Melrix.ini", "w");
+    std::fputs("[Com1]\nport no=1\nEnable=1\n", ini);
+    std::fclose(ini);
+
+    for (auto _ : state) {
+        adapter.Plug();
+        auto doc = std::make_unique<CCorvantaDoc>();
+        doc->recordSettings.requestInterval = static_cast<uint32_t>(EnvInt("BUS_RETURN_INTERVAL_S", 10));
+        const ComChannel& channel = doc->comChannels[0];
+        const auto started = Clock::now();
+        doc->StartPollingThreads();
+        ReadLog first(n);
+        Watch(first, *adapter.bus, [&] { return first.AllRead(); }, steady);
+
+        adapter.Unplug();
+        std::this_thread::sleep_for(outage);
+        adapter.Plug();
+        const auto plugged = Clock::now();
+        ReadLog back(n);
+        Clock::time_point opened{};
+        Watch(back, *adapter.bus, [&] {
+            if (opened == Clock::time_point{} && doc->GetShared(channel.online) != 0)
+                opened = Clock::now();
+            return back.AllRead();
+        }, steady);
+        doc->OnCloseDocument();
+        adapter.Unplug();
+
+        // The gap across the outage: last read before it, first after it.
+        double across = 0;
+        for (int i = 0; i < n; ++i) {
+            const auto& before = first.reads[static_cast<size_t>(i)];
+            const auto& after = back.reads[static_cast<size_t>(i)];
+            across = std::max(across, Seconds(after.front() - before.back()));
+        }
+        state.counters["start_all_read_s"] = first.LongestFirstRead(started);
+        state.counters["start_reg_to_read_s"] = first.LongestRegisteredToRead();
+        state.counters["start_gap_s"] = first.LongestGap();
+        state.counters["back_open_s"] = Seconds(opened - plugged);
+        state.counters["back_all_reg_s"] = Seconds(back.LastRegistered() - opened);
+        state.counters["back_all_read_s"] = back.LongestFirstRead(opened);
+        state.counters["back_reg_to_read_s"] = back.LongestRegisteredToRead();
+        state.counters["back_gap_s"] = back.LongestGap();
+        state.counters["across_outage_s"] = across;
+    }
+}
+BENCHMARK(BM_BusReturn)->Arg(20)->Arg(50)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
