@@ -17,6 +17,8 @@
 #include "plant/WorkerRuntime.h"
 #include "platform/IniFile.h"
 
+class CCommSettings;
+
 // Application folder with a trailing '/', set when the settings are loaded.
 extern std::string g_strAppDir;
 
@@ -95,6 +97,10 @@ public:
 
     // ---- Workers ----
     void StartPollingThreads() { m_runtime.StartPollingThreads(); }
+    // The communication settings' OK: ends the workers whose channel or link
+    // changes, writes the edit, saves [TCPIPn] and [Comn] in one change of
+    // Melrix.ini and starts the workers of the new lists.
+    void ApplyCommSettings(const CCommSettings& edit);
     uint32_t ComPollLoop(int32_t index) { return m_runtime.ComPollLoop(index); }
     uint32_t DecodeCyclicData(int32_t /*index*/, const Rs485Frame& reply, InvRecord* inv)
     {

@@ -576,6 +576,13 @@ void CDocSettings::SaveComSettings()
     }
 }
 
+void CDocSettings::SaveTcpAndComSettings()
+{
+    Scope scope(*this);
+    SaveTcpSettings();
+    SaveComSettings();
+}
+
 void CDocSettings::SaveDataSettings()
 {
     Scope scope(*this);
