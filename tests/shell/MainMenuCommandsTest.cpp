@@ -464,7 +464,9 @@ class Replacements {
 public:
     explicit Replacements(std::string name) : m_name(std::move(name)), m_fd(inotify_init1(IN_NONBLOCK))
     {
-        inotify_add_watch(m_fd, ".", IN_MOVED_TO);
+        // Both halves of each rename, so that two renames in a row are not
+        // merged into one event while unread.
+        inotify_add_watch(m_fd, ".", IN_MOVED_FROM | IN_MOVED_TO);
     }
     ~Replacements() { ::close(m_fd); }
     Replacements(const Replacements&) = delete;
@@ -476,7 +478,7 @@ public:
         for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
             for (char* at = buffer; at < buffer + got;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(at);
-                if (e->len > 0 && m_name == e->name)
+                if ((e->mask & IN_MOVED_TO) && e->len > 0 && m_name == e->name)
                     ++m_count;
                 at += sizeof(inotify_event) + e->len;
             }
