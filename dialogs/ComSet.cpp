@@ -7,7 +7,6 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
-#include "plant/WorkerRuntime.h"
 #include "plant/comm/Series.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
@@ -87,7 +86,6 @@ DialogTemplate CComSet::Template()
 
 void CComSet::SetDocument(CCorvantaDoc* doc)
 {
-    m_pDoc = doc;
     if (!doc)
         return;
     auto lock = doc->Lock();
@@ -103,12 +101,20 @@ int CComSet::Run(CCorvantaDoc& doc, QWidget* parent)
     CComSet dialog(parent);
     dialog.SetDocument(&doc);
     const int result = dialog.DoModal();
-    if (result != IDOK)
-        return result;
-    doc.SaveTcpSettings();
-    doc.SaveComSettings();
-    doc.StartPollingThreads();
+    if (result == IDOK)
+        doc.ApplyCommSettings(dialog.Edit());
     return result;
+}
+
+CCommSettings CComSet::Edit() const
+{
+    CCommSettings edit;
+    std::copy(std::begin(m_ComChannels), std::end(m_ComChannels), edit.channels);
+    std::copy(std::begin(m_bNumbered), std::end(m_bNumbered), edit.numbered);
+    edit.channelCount = m_nComCount;
+    std::copy(std::begin(m_TcpLinks), std::end(m_TcpLinks), edit.links);
+    edit.linkCount = m_nTcpCount;
+    return edit;
 }
 
 std::string CComSet::StatusText(bool online, int language)
@@ -309,70 +315,6 @@ void CComSet::OnRemove()
     m_TcpLinks[m_nTcpCount - 1] = {};
     m_nTcpCount = std::max(m_nTcpCount - 1, 0);
     FillAddressList();
-}
-
-void CComSet::OnOK()
-{
-    if (!m_pDoc) {
-        EndDialog(IDOK);
-        return;
-    }
-    CCorvantaDoc& doc = *m_pDoc;
-    // A worker keeps the link it was started on: when any entry that had a
-    // worker changes or goes, the workers end before the list changes and
-    // the caller starts them again on the new list.
-    bool linksChange = false;
-    bool channelsOff[kMaxComChannels] = {};
-    {
-        auto lock = doc.Lock();
-        const int count = std::clamp(doc.tcpLinkCount, 0, kMaxTcpLinks);
-        for (int i = 0; i < count; ++i) {
-            const TcpLink& now = doc.tcpLinks[i];
-            if (i >= m_nTcpCount || now.ip != m_TcpLinks[i].ip || now.port != m_TcpLinks[i].port)
-                linksChange = true;
-        }
-        for (int i = 0; i < kMaxComChannels; ++i)
-            channelsOff[i] = doc.comChannels[i].enabled != 0 && m_ComChannels[i].enabled == 0;
-    }
-    for (int i = 0; i < kMaxComChannels; ++i)
-        if (channelsOff[i])
-            doc.Runtime().StopComWorker(i);
-    if (linksChange)
-        doc.Runtime().StopTcpWorkers();
-    {
-        auto lock = doc.Lock();
-        const int countBefore = std::clamp(doc.tcpLinkCount, 0, kMaxTcpLinks);
-        // Only what the dialog edits goes back; the workers' fields stay theirs.
-        for (int i = 0; i < kMaxComChannels; ++i) {
-            ComChannel& ch = doc.comChannels[i];
-            const ComChannel& edited = m_ComChannels[i];
-            if (m_bNumbered[i]) {
-                ch.portNo = edited.portNo;
-                ch.baudRate = edited.baudRate;
-                ch.dataBits = edited.dataBits;
-                ch.parity = edited.parity;
-                ch.stopBits = edited.stopBits;
-                platform::StoreShared(ch.workerRunning, 0);
-            }
-            platform::StoreShared(ch.enabled, m_ComChannels[i].enabled);
-            ch.direct = m_ComChannels[i].direct;
-            std::memcpy(ch.dialNo, m_ComChannels[i].dialNo, sizeof ch.dialNo);
-        }
-        for (int i = 0; i < kMaxTcpLinks; ++i) {
-            TcpLink& link = doc.tcpLinks[i];
-            const TcpLink& edited = m_TcpLinks[i];
-            if (i >= m_nTcpCount) {
-                link = {};
-            } else if (i >= countBefore || link.ip != edited.ip || link.port != edited.port) {
-                link = {};
-                link.ip = edited.ip;
-                link.port = edited.port;
-            }
-        }
-        platform::StoreShared(doc.tcpLinkCount, m_nTcpCount);
-        doc.comChannelCount = m_nComCount;
-    }
-    EndDialog(IDOK);
 }
 
 const CommandMap* CComSet::GetCommandMap() const

@@ -1,12 +1,13 @@
 #pragma once
+#include "plant/CommSettings.h"
 #include "plant/Records.h"
 #include "uikit/Dialog.h"
 
 class CCorvantaDoc;
 
 // The communication settings: which COM channels are polled and how, and
-// the list of DLU addresses. Works on copies; OK ends the workers whose
-// link changes, writes the edited fields into the document and its counts.
+// the list of DLU addresses. Works on copies; what OK confirms goes to the
+// plant as one edit (CCorvantaDoc::ApplyCommSettings).
 class CComSet : public CDialog {
 public:
     explicit CComSet(QWidget* parent = nullptr);
@@ -14,13 +15,16 @@ public:
     static DialogTemplate Template();
 
     // Copies the channels, links, counts and language of the document under
-    // its lock; OK writes back into it.
+    // its lock.
     void SetDocument(CCorvantaDoc* doc);
     void SetLanguage(int language) { m_nLanguage = language; }
 
     // What both Configure commands run: the dialog on the document; on OK
-    // the settings go to Melrix.ini and the workers of the new lists start.
+    // the document applies the edit (workers, records, Melrix.ini).
     static int Run(CCorvantaDoc& doc, QWidget* parent);
+
+    // The channels and links as edited so far.
+    CCommSettings Edit() const;
 
     int GetCurrentChannel() const { return m_nCurPort; }
     const ComChannel& GetChannel(int index) const { return m_ComChannels[index]; }
@@ -40,7 +44,6 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void OnOK() override;
     const CommandMap* GetCommandMap() const override;
 
 private:
@@ -59,7 +62,6 @@ private:
     void OnButtonOk() { OnOK(); }
     void OnButtonCancel() { OnCancel(); }
 
-    CCorvantaDoc* m_pDoc = nullptr;
     int m_nCurPort = 0;
     ComChannel m_ComChannels[kMaxComChannels];
     int m_nComCountAtOpen = 0;

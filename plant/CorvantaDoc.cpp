@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "plant/CommSettings.h"
 #include "plant/DocLanguage.h"
 #include "plant/InverterReport.h"
 #include "plant/WorkerRuntime.h"
@@ -128,4 +129,17 @@ void CCorvantaDoc::BuildInverterReport(int32_t kind)
     const int lang = EffectiveLanguage(*this);
     const std::vector<CInverterReport::Entry> entries = CInverterReport::Collect(*this, kind);
     reportBuffer = CInverterReport(kind, lang).Page(CTime::GetCurrentTime(), entries);
+}
+
+void CCorvantaDoc::ApplyCommSettings(const CCommSettings& edit)
+{
+    const CCommSettings::Stops stops = edit.StopsNeeded(*this);
+    for (int32_t i = 0; i < kMaxComChannels; ++i)
+        if (stops.channels[i])
+            m_runtime->StopComWorker(i);
+    if (stops.links)
+        m_runtime->StopTcpWorkers();
+    edit.WriteInto(*this);
+    m_settings.SaveTcpAndComSettings();
+    m_runtime->StartPollingThreads();
 }

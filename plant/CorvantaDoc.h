@@ -17,6 +17,7 @@
 #include "plant/SampleRecorder.h"
 #include "platform/IniFile.h"
 
+class CCommSettings;
 class CWorkerRuntime;
 
 // Room the report page starts with; a longer page grows the buffer.
@@ -94,6 +95,10 @@ public:
 
     // ---- Workers ----
     void StartPollingThreads();
+    // The communication settings' OK: ends the workers whose channel or link
+    // changes, writes the edit, saves [TCPIPn] and [Comn] in one change of
+    // Melrix.ini and starts the workers of the new lists.
+    void ApplyCommSettings(const CCommSettings& edit);
     uint32_t ComPollLoop(int32_t index);
     uint32_t DecodeCyclicData(int32_t index, const Rs485Frame& reply, InvRecord* inv);
     void TcpPollLoop(int linkIndex, uint32_t address);

@@ -581,6 +581,13 @@ void CDocSettings::SaveComSettings()
     }
 }
 
+void CDocSettings::SaveTcpAndComSettings()
+{
+    Scope scope(*this);
+    SaveTcpSettings();
+    SaveComSettings();
+}
+
 void CDocSettings::SaveDataSettings()
 {
     Scope scope(*this);

@@ -46,6 +46,8 @@ public:
     void SetBackgroundImage(const std::string& path);
     void SaveTcpSettings();
     void SaveComSettings();
+    // Both of the above as one change of the file.
+    void SaveTcpAndComSettings();
     void SaveDataSettings();
     void SaveReportSettings();
     void SaveGraphInverters();

@@ -69,10 +69,8 @@ void CWorkerRuntime::StartPollingThreads()
 {
     // 1. One worker per enabled COM channel without one.
     for (int32_t i = 0; i < kMaxComChannels; ++i) {
-        if (m_store.GetShared(m_store.comChannels[i].enabled) != 0 && m_store.GetShared(m_store.comChannels[i].workerRunning) == 0) {
-            StartComWorker(i);
-            platform::Sleep(m_store.timing.workerStartPause);
-        }
+        if (m_store.GetShared(m_store.comChannels[i].enabled) != 0 && m_store.GetShared(m_store.comChannels[i].workerRunning) == 0)
+            StartComWorker(i, NextStartDelay());
     }
     // 2. One worker per TCP link without one.
     StartTcpWorkers();
@@ -80,10 +78,27 @@ void CWorkerRuntime::StartPollingThreads()
     StartStoreWorkers();
 }
 
-void CWorkerRuntime::StartComWorker(int32_t index)
+int CWorkerRuntime::NextStartDelay()
+{
+    // The window thread once slept between the starts; now it starts them
+    // all and each worker waits its turn.
+    const auto now = std::chrono::steady_clock::now();
+    const auto due = std::max(now, m_nextStart);
+    m_nextStart = due + std::chrono::milliseconds(m_store.timing.workerStartPause);
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
+}
+
+void CWorkerRuntime::StartComWorker(int32_t index, int startDelayMs)
 {
     JoinComWorker(index);
-    m_comWorkers[index] = StartWorker(platform::Format("COM worker %d", index), [this, index] { ComPollLoop(index); });
+    // Counted as running from now on, so that a second start in the worker's
+    // wait does not start it again.
+    uint32_t& running = m_store.comChannels[index].workerRunning;
+    m_store.SetShared(running, 1);
+    m_comWorkers[index] = StartWorker(platform::Format("COM worker %d", index),
+                                      [this, index, startDelayMs] { ComPollLoop(index, startDelayMs); });
+    if (m_comWorkers[index] == 0)
+        m_store.SetShared(running, 0);
 }
 
 void CWorkerRuntime::JoinComWorker(int32_t index)
@@ -102,12 +117,12 @@ void CWorkerRuntime::StopComWorker(int32_t index)
         JoinComWorker(index);
 }
 
-uint32_t CWorkerRuntime::ComPollLoop(int32_t index)
+uint32_t CWorkerRuntime::ComPollLoop(int32_t index, int startDelayMs)
 {
     if (index < 0 || index >= kMaxComChannels)
         return 1;
     CComWorker worker(ComSite(index), index, &m_comRetire[index]);
-    return worker.Run();
+    return worker.Run(startDelayMs);
 }
 
 CComWorker::Site CWorkerRuntime::ComSite(int32_t index)
@@ -137,8 +152,9 @@ void CWorkerRuntime::StartTcpWorkers()
             continue;
         }
         m_workers.Join(m_tcpWorkers[i]);
-        m_tcpWorkers[i] = StartWorker(platform::Format("TCP worker %d", i), [this, i, address] { TcpThreadProc(this, i, address); });
-        platform::Sleep(m_store.timing.workerStartPause);
+        const int delay = NextStartDelay();
+        m_tcpWorkers[i] = StartWorker(platform::Format("TCP worker %d", i),
+                                      [this, i, address, delay] { TcpThreadProc(this, i, address, delay); });
     }
 }
 
@@ -162,12 +178,12 @@ void CWorkerRuntime::StopTcpWorkers()
     m_tcpStopEvent->Reset();
 }
 
-void CWorkerRuntime::TcpPollLoop(int linkIndex, uint32_t address)
+void CWorkerRuntime::TcpPollLoop(int linkIndex, uint32_t address, int startDelayMs)
 {
     if (!CTcpip::IsUsableAddress(address))
         return;
     auto worker = std::make_unique<CTcpWorker>(TcpSite(linkIndex), linkIndex, address);
-    worker->Run();
+    worker->Run(startDelayMs);
 }
 
 CTcpWorker::Site CWorkerRuntime::TcpSite(int linkIndex)
@@ -284,11 +300,11 @@ bool CWorkerRuntime::PVOutputSend(const std::string& date, const std::string& ti
     return true;
 }
 
-uint32_t TcpThreadProc(CWorkerRuntime* runtime, int linkIndex, uint32_t address)
+uint32_t TcpThreadProc(CWorkerRuntime* runtime, int linkIndex, uint32_t address, int startDelayMs)
 {
     if (!runtime)
         return 1;
-    runtime->TcpPollLoop(linkIndex, address);
+    runtime->TcpPollLoop(linkIndex, address, startDelayMs);
     return 0;
 }
 

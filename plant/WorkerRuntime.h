@@ -3,6 +3,7 @@
 // workers, the events that stop and wake them, and the protocol objects of
 // the buses. Every worker ends on a stop event and is joined here.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,12 +38,15 @@ public:
     // is joined on closing. An exception that escapes body ends the worker
     // with a trace line naming it.
     CWorkerThreads::Id StartWorker(std::string name, std::function<void()> body);
-    // COM workers, then TCP workers, then the upkeep, spare and PVOutput workers.
+    // COM workers, then TCP workers, then the upkeep, spare and PVOutput
+    // workers. Returns at once: the COM and TCP workers' first I/O is spread
+    // Timing::workerStartPause apart, each waiting its turn on its own thread.
     void StartPollingThreads();
 
     // --- RS-485 buses ---
-    // The COM worker of a channel; returns when the worker ends.
-    uint32_t ComPollLoop(int32_t index);
+    // The COM worker of a channel; returns when the worker ends. Its port is
+    // first opened after startDelayMs.
+    uint32_t ComPollLoop(int32_t index, int startDelayMs = 0);
     // Ends the COM worker of a channel and waits for it. Called without the lock.
     void StopComWorker(int32_t index);
     CComWorker::Site ComSite(int32_t index);
@@ -50,14 +54,15 @@ public:
     CCommProto comProtos[kMaxComChannels];
 
     // --- DLU links over TCP ---
-    // A worker for each TCP link without one.
+    // A worker for each TCP link without one, staggered as StartPollingThreads.
     void StartTcpWorkers();
     // Ends every TCP worker and waits for each; afterwards no link has a
     // worker, so the link list may change and StartTcpWorkers starts anew.
     // Called without the lock.
     void StopTcpWorkers();
-    // The worker of a TCP link; returns when the worker ends.
-    void TcpPollLoop(int linkIndex, uint32_t address);
+    // The worker of a TCP link; returns when the worker ends. It first
+    // connects after startDelayMs.
+    void TcpPollLoop(int linkIndex, uint32_t address, int startDelayMs = 0);
     CTcpWorker::Site TcpSite(int linkIndex);
     // Ends the idle wait of every DLU worker.
     void WakeDluWorkers();
@@ -83,8 +88,11 @@ public:
 
 private:
     // A channel's old worker is told to retire and joined before a new one starts.
-    void StartComWorker(int32_t index);
+    void StartComWorker(int32_t index, int startDelayMs);
     void JoinComWorker(int32_t index);
+    // How long the worker started now waits before its first I/O: starts
+    // follow each other workerStartPause apart, across calls too.
+    int NextStartDelay();
 
     CPlantStore& m_store;
     ISampleSink& m_samples;
@@ -101,6 +109,8 @@ private:
     CWorkerThreads::Id m_comWorkers[kMaxComChannels] = {};
     CWorkerThreads::Id m_tcpWorkers[kMaxTcpLinks] = {};
     uint32_t m_comRetire[kMaxComChannels] = {};
+    // When the next worker may begin its I/O. The starts are made on one thread.
+    std::chrono::steady_clock::time_point m_nextStart{};
 
     // Last, so that it is built when everything its threads use exists.
     CWorkerThreads m_workers;
@@ -108,6 +118,6 @@ private:
 
 // Thread bodies. Each gives 1 without a runtime, else runs its loop and gives 0.
 // A TCP worker's exception ends that worker with a trace line.
-uint32_t TcpThreadProc(CWorkerRuntime* runtime, int linkIndex, uint32_t address);
+uint32_t TcpThreadProc(CWorkerRuntime* runtime, int linkIndex, uint32_t address, int startDelayMs = 0);
 uint32_t SpareThreadProc(CWorkerRuntime* runtime);
 uint32_t PVOutputThreadProc(CWorkerRuntime* runtime);

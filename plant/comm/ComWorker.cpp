@@ -108,7 +108,7 @@ uint32_t CComWorker::DecodeCyclicData(const CPlantStore& store, ISampleSink& sam
     return samples.StoreSample(inv, &sample, inv->threePhase ? &block : nullptr);
 }
 
-bool CComWorker::Start()
+bool CComWorker::Start(int firstOpenDelayMs)
 {
     *m_scratch = {};
     m_portNo = m_store.GetShared(m_channel.portNo);
@@ -116,6 +116,13 @@ bool CComWorker::Start()
     m_proto.Attach(&m_store, &m_stop);
     m_proto.broadcastInterval = std::chrono::milliseconds(m_store.timing.broadcastInterval);
     m_store.SetShared(m_channel.workerRunning, 1);
+    if (firstOpenDelayMs > 0) {
+        // The wait of a port that is away serves the staggered start as
+        // well: a stop, a retirement or a disabled channel ends it.
+        m_portDown = true;
+        m_reopenAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(firstOpenDelayMs);
+        return true;
+    }
     return OpenPort();
 }
 
@@ -185,9 +192,9 @@ void CComWorker::AwaitPort()
     OpenPort();
 }
 
-uint32_t CComWorker::Run()
+uint32_t CComWorker::Run(int firstOpenDelayMs)
 {
-    Start(); // a port that is missing now is tried again by the passes
+    Start(firstOpenDelayMs); // a port that is missing now is tried again by the passes
     while (Pass()) {
     }
     return 0;

@@ -32,8 +32,9 @@ public:
     CComWorker& operator=(const CComWorker&) = delete;
 
     // Opens the port; false when it cannot be opened: the channel's link is
-    // then down and the passes try again every comReopenPause.
-    bool Start();
+    // then down and the passes try again every comReopenPause. With a delay
+    // the port is not touched now: the passes open it once the delay is over.
+    bool Start(int firstOpenDelayMs = 0);
     // One pass of the loop; false once the worker has ended.
     bool Pass();
     // Builds a sample from a cyclic data reply and hands it over; the result
@@ -48,7 +49,7 @@ public:
     // Carries out the current state once.
     void RunState();
     // Start, then passes until the worker ends.
-    uint32_t Run();
+    uint32_t Run(int firstOpenDelayMs = 0);
 
     ComState State() const { return m_state; }
     void SetState(int32_t state) { m_state = static_cast<ComState>(state); }

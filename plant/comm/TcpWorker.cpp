@@ -68,8 +68,9 @@ CTcpWorker::CTcpWorker(const Site& site, int linkIndex, uint32_t address, CDluTr
     m_proto.SetTrace([this](const std::string& line) { m_store.TraceLog(line); }, m_linkName);
 }
 
-void CTcpWorker::Run()
+void CTcpWorker::Run(int firstPassDelayMs)
 {
+    m_sleepOwed = std::max(firstPassDelayMs, 0);
     while (Pass()) {
     }
 }

@@ -28,7 +28,9 @@ public:
     CTcpWorker(const Site& site, int linkIndex, uint32_t address, CDluTransport* transport = nullptr);
 
     // Passes until the stop event is set or the link is no longer configured.
-    void Run();
+    // The first pass, and with it the first connection attempt, waits
+    // firstPassDelayMs on the stop event.
+    void Run(int firstPassDelayMs = 0);
     // One pass; false when the worker ends. Its closing sleep is waited at the
     // start of the next pass, together with the wait on the stop event.
     bool Pass();

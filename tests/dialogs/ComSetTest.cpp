@@ -1,5 +1,5 @@
 // The communication settings driven without a window: the address list and
-// its checks, the channel fields, and what OK writes into the document.
+// its checks, the channel fields, and what OK's edit writes into the document.
 #include "dialogs/ComSet.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +153,7 @@ TEST_F(ComSet, ShowingChannelsKeepsTheirDialNumbers)
     EXPECT_EQ(dlg.GetDlgItemText(IDC_CS_DIAL), "");
     dlg.Click(IDC_CS_OK);
     ASSERT_EQ(dlg.GetResult(), int(IDOK));
+    dlg.Edit().WriteInto(*doc);  // what the document's apply writes
     EXPECT_EQ(platform::FieldText(doc->comChannels[0].dialNo), "555");
     EXPECT_EQ(platform::FieldText(doc->comChannels[1].dialNo), "0123456");
 }
@@ -171,6 +172,7 @@ TEST_F(ComSet, OkWritesTheEditedFieldsAndLeavesTheWorkersFieldsAlone)
     doc->tcpLinks[1].workerRunning = 1;  // stale
     dlg.Click(IDC_CS_OK);
     ASSERT_EQ(dlg.GetResult(), int(IDOK));
+    dlg.Edit().WriteInto(*doc);  // what the document's apply writes
     EXPECT_EQ(doc->comChannels[0].enabled, 1u);
     EXPECT_EQ(doc->comChannels[1].online, 0u);
     EXPECT_EQ(doc->comChannels[0].linkStatus, kComPolled);
@@ -221,6 +223,7 @@ TEST_F(ComSet, EnablingAnEntryWithoutAPortGivesItOne)
         fresh->comChannels[c.entry].workerRunning = 1;  // stale
         d.Click(IDC_CS_OK);
         ASSERT_EQ(d.GetResult(), int(IDOK));
+        d.Edit().WriteInto(*fresh);
         const ComChannel& ch = fresh->comChannels[c.entry];
         EXPECT_EQ(ch.portNo, c.portNo);
         EXPECT_EQ(ch.enabled, c.enabled);

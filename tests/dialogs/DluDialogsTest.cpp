@@ -340,15 +340,14 @@ TEST_F(DluEndToEnd, ChangingTheLinkEndsItsWorkerBeforeTheListChanges)
     dlg.Click(IDC_CS_ADD);
     dlg.Click(IDC_CS_OK);
     ASSERT_EQ(dlg.GetResult(), int(IDOK));
+    doc->ApplyCommSettings(dlg.Edit());  // what Configure does on OK
     // The old worker closed its connection; the simulator has taken all it sent.
     EXPECT_TRUE(testing_support::WaitFor([&] { return sim.Ended() == sim.Connections(); }));
     const size_t heardBefore = sim.Requests().size();
     {
         auto lock = doc->Lock();
         EXPECT_EQ(doc->tcpLinks[0].port, other.Port());
-        EXPECT_EQ(doc->tcpLinks[0].workerRunning, 0u);  // the old worker is gone
     }
-    doc->Runtime().StartTcpWorkers();
     EXPECT_TRUE(testing_support::WaitFor([&] { return other.Count(0x01) >= 1; }));
     // The new link's worker goes on past its login; the old address hears none of it.
     EXPECT_TRUE(testing_support::WaitFor([&] { return doc->GetShared(doc->tcpLinks[0].state) == kDluLoggedIn; },

@@ -1,11 +1,21 @@
 // The main menu's commands for views, settings and data tools: which items
 // are enabled in which state, which view takes an item before the main
 // frame, and what the commands leave in the document and in Melrix.ini.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <memory>
+#include <set>
 
 #include "lang/LangText.h"
 #include "plant/WorkerRuntime.h"
@@ -17,6 +27,7 @@
 #include "shell/layout/VisualFramework.h"
 #include "shell/layout/VisualObject.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/sim/DluSim.h"
 #include "tests/sim/InverterBus.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialog.h"
@@ -446,6 +457,133 @@ TEST_F(MainMenu, ConfigureRemovingALinkKeepsTheOthersPolled)
     platform::IniFile ini("Melrix.ini");
     EXPECT_EQ(ini.GetString("TCPIP1", "Address", "?"), "127.0.0.2");
     EXPECT_EQ(ini.GetString("TCPIP2", "Address", "?"), "");
+}
+
+// Counts the times a file of the test's folder is replaced: every write of
+// a settings file renames a new file over the old one.
+class Replacements {
+public:
+    explicit Replacements(std::string name) : m_name(std::move(name)), m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        // Both halves of each rename, so that two renames in a row are not
+        // merged into one event while unread.
+        inotify_add_watch(m_fd, ".", IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~Replacements() { ::close(m_fd); }
+    Replacements(const Replacements&) = delete;
+    Replacements& operator=(const Replacements&) = delete;
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                if ((e->mask & IN_MOVED_TO) && e->len > 0 && m_name == e->name)
+                    ++m_count;
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    std::string m_name;
+    int m_fd;
+    int m_count = 0;
+};
+
+// Ticks entry n of Configure's channel list (it takes port n + 1).
+void EnableEntry(QWidget* modal, int entry)
+{
+    auto* combo = testing_support::Control<QComboBox>(modal, IDC_CS_PORT);
+    auto* enable = testing_support::Control<QCheckBox>(modal, IDC_CS_ENABLE);
+    ASSERT_TRUE(combo && enable);
+    combo->setCurrentIndex(entry);
+    emit combo->activated(entry);
+    enable->click();
+}
+
+void AddLink(QWidget* modal, int lastOctet, uint16_t port)
+{
+    Type(modal, IDC_CS_IP1, "127");
+    Type(modal, IDC_CS_IP2, "0");
+    Type(modal, IDC_CS_IP3, "0");
+    Type(modal, IDC_CS_IP4, QString::number(lastOctet));
+    Type(modal, IDC_CS_PORTNO, QString::number(port));
+    ClickButton(modal, IDC_CS_ADD);
+}
+
+// A link added and a channel enabled change [TCPIPn] and [Comn]: one
+// replacement of Melrix.ini holds both.
+TEST_F(MainMenu, ConfigureSavesLinksAndChannelsInOneWriteOfTheSettingsFile)
+{
+    Replacements replaced("Melrix.ini");
+    const int before = replaced.Count();
+    WhenModal([](QWidget* modal) {
+        AddLink(modal, 9, 1);
+        EnableEntry(modal, 1);
+        ClickButton(modal, IDC_CS_OK);
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(ID_COMM_CONFIGURE));
+    EXPECT_EQ(replaced.Count() - before, 1);
+    platform::IniFile ini("Melrix.ini");
+    EXPECT_EQ(ini.GetString("TCPIP1", "Address", "?"), "127.0.0.9");
+    EXPECT_EQ(ini.GetInt("Com2", "port no", 0), 2);
+    EXPECT_EQ(ini.GetInt("Com2", "Enable", 0), 1);
+    EXPECT_EQ(platform::LoadShared(doc->tcpLinks[0].workerRunning), 1u);
+    EXPECT_EQ(platform::LoadShared(doc->comChannels[1].workerRunning), 1u);
+    ::unsetenv("TARX_COM2");
+}
+
+// The new workers still start one pause apart, but the window does not wait
+// for them: between any two of them the event loop has turned.
+TEST_F(MainMenu, ConfigureKeepsTheEventLoopTurningWhileTheNewWorkersStart)
+{
+    doc->timing.workerStartPause = 500;
+    constexpr int kBuses = 2, kDlus = 3;
+    std::vector<std::unique_ptr<sim::InverterBus>> buses;
+    for (int n = 1; n <= kBuses; ++n) {
+        buses.push_back(std::make_unique<sim::InverterBus>(std::vector<sim::InverterSpec>{{"SN-T000" + std::to_string(n), "SIM3K6"}}));
+        buses.back()->ExportAs(n);
+    }
+    std::vector<std::unique_ptr<sim::DluSimulator>> dlus;
+    for (int n = 1; n <= kDlus; ++n) {
+        sim::DluIdentity id;
+        id.serial = "DL2024T00" + std::to_string(n);
+        dlus.push_back(std::make_unique<sim::DluSimulator>(id, static_cast<uint8_t>(n)));
+    }
+    // The turn of the event loop in which each worker's first I/O was seen:
+    // its port opened, or its DLU connected to.
+    std::vector<int> seenInTurn(kBuses + kDlus, -1);
+    int turns = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ++turns;
+        for (int k = 0; k < kBuses + kDlus; ++k) {
+            const bool started = k < kBuses ? platform::LoadShared(doc->comChannels[k].online) != 0
+                                            : dlus[k - kBuses]->Connections() > 0;
+            if (started && seenInTurn[k] < 0)
+                seenInTurn[k] = turns;
+        }
+    });
+    probe.start();
+    WhenModal([&dlus](QWidget* modal) {
+        for (int entry = 0; entry < kBuses; ++entry)
+            EnableEntry(modal, entry);
+        for (int n = 1; n <= kDlus; ++n)
+            AddLink(modal, n, dlus[n - 1]->Port());
+        ClickButton(modal, IDC_CS_OK);
+    });
+    EXPECT_TRUE(frame->OnCmdMsg(ID_COMM_CONFIGURE));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::none_of(seenInTurn.begin(), seenInTurn.end(), [](int t) { return t < 0; }); }, 60000));
+    const std::set<int> distinct(seenInTurn.begin(), seenInTurn.end());
+    EXPECT_EQ(distinct.size(), seenInTurn.size()) << "two starts in one turn of the event loop";
+    for (int n = 1; n <= kBuses; ++n)
+        ::unsetenv(("TARX_COM" + std::to_string(n)).c_str());
 }
 
 } // namespace

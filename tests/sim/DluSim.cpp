@@ -66,14 +66,14 @@ std::vector<uint8_t> DluSimulator::Frame(uint8_t command, const std::vector<uint
     return f;
 }
 
-DluSimulator::DluSimulator(DluIdentity identity) : m_id(std::move(identity))
+DluSimulator::DluSimulator(DluIdentity identity, uint8_t host) : m_id(std::move(identity))
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sa.sin_addr.s_addr = htonl((INADDR_LOOPBACK & ~0xFFu) | host);
     sa.sin_port = 0;
     if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(m_listen, 4) != 0)
         throw std::runtime_error("simulated DLU cannot listen");

@@ -34,7 +34,8 @@ struct DluIdentity {
 
 class DluSimulator {
 public:
-    explicit DluSimulator(DluIdentity identity = {});
+    // Listens on 127.0.0.<host>: the settings list one link per address.
+    explicit DluSimulator(DluIdentity identity = {}, uint8_t host = 1);
     ~DluSimulator();
     DluSimulator(const DluSimulator&) = delete;
     DluSimulator& operator=(const DluSimulator&) = delete;
