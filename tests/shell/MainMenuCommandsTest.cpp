@@ -1,7 +1,6 @@
 // The main menu's commands for views, settings and data tools: which items
 // are enabled in which state, which view takes an item before the main
 // frame, and what the commands leave in the document and in Melrix.ini.
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -29,6 +28,7 @@
 #include "tests/shell/AppFixture.h"
 #include "tests/sim/DluSim.h"
 #include "tests/sim/InverterBus.h"
+#include "tests/support/FileWatch.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialog.h"
 #include "uikit/CmdUI.h"
@@ -463,33 +463,25 @@ TEST_F(MainMenu, ConfigureRemovingALinkKeepsTheOthersPolled)
 // a settings file renames a new file over the old one.
 class Replacements {
 public:
-    explicit Replacements(std::string name) : m_name(std::move(name)), m_fd(inotify_init1(IN_NONBLOCK))
+    explicit Replacements(std::string name) : m_name(std::move(name))
     {
         // Both halves of each rename, so that two renames in a row are not
         // merged into one event while unread.
-        inotify_add_watch(m_fd, ".", IN_MOVED_FROM | IN_MOVED_TO);
+        m_watch.Add(".", IN_MOVED_FROM | IN_MOVED_TO);
     }
-    ~Replacements() { ::close(m_fd); }
-    Replacements(const Replacements&) = delete;
-    Replacements& operator=(const Replacements&) = delete;
 
     int Count()
     {
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + got;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(at);
-                if ((e->mask & IN_MOVED_TO) && e->len > 0 && m_name == e->name)
-                    ++m_count;
-                at += sizeof(inotify_event) + e->len;
-            }
-        }
+        m_watch.TakeEvents([this](uint32_t mask, std::string_view name) {
+            if ((mask & IN_MOVED_TO) && name == m_name)
+                ++m_count;
+        });
         return m_count;
     }
 
 private:
     std::string m_name;
-    int m_fd;
+    testing_support::FileWatch m_watch;
     int m_count = 0;
 };
 

@@ -2,7 +2,6 @@
 // as a whole through the document.
 #include <gtest/gtest.h>
 
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "platform/Text.h"
 #include "tests/sim/InverterBus.h"
 #include "tests/plant/store/StoreTestSupport.h"
+#include "tests/support/FileWatch.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitFor.h"
 
@@ -666,13 +666,12 @@ namespace {
 // before it is first plugged in.
 class Adapter {
 public:
-    Adapter() : m_link(std::filesystem::current_path() / "ttyBus"), m_watch(inotify_init1(IN_NONBLOCK))
+    Adapter() : m_link(std::filesystem::current_path() / "ttyBus")
     {
         ::setenv("TARX_COM1", m_link.c_str(), 1);
         testing_support::WriteFile("no-port", "");
-        inotify_add_watch(m_watch, "no-port", IN_OPEN);
+        m_watch.Add("no-port", IN_OPEN);
     }
-    ~Adapter() { ::close(m_watch); }
 
     void Plug(const std::vector<sim::InverterSpec>& inverters)
     {
@@ -688,10 +687,7 @@ public:
     int Tries()
     {
         int n = 0;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t got; (got = ::read(m_watch, buffer, sizeof buffer)) > 0;)
-            for (char* at = buffer; at < buffer + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
-                ++n;
+        m_watch.TakeEvents([&](uint32_t, std::string_view) { ++n; });
         return n;
     }
 
@@ -705,7 +701,7 @@ private:
     }
 
     std::filesystem::path m_link;
-    int m_watch;
+    testing_support::FileWatch m_watch;
 };
 
 bool LinkDown(CCorvantaDoc& doc, const ComChannel& channel, int inverters)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <functional>
@@ -13,6 +12,7 @@
 #include "plant/store/HistoryMaint.h"
 #include "plant/store/UpkeepMemo.h"
 #include "platform/BinaryFile.h"
+#include "tests/support/FileWatch.h"
 #include "tests/support/TempDir.h"
 
 using testing_support::ReadFile;
@@ -81,31 +81,25 @@ void Append(const std::filesystem::path& path, const std::string& bytes)
 // read or written while it watched.
 class FolderWatch {
 public:
-    explicit FolderWatch(const std::filesystem::path& root) : m_fd(inotify_init1(IN_NONBLOCK))
+    explicit FolderWatch(const std::filesystem::path& root)
     {
         for (int p = kPeriodDaily; p <= kPeriodYearly; ++p)
-            inotify_add_watch(m_fd, CHistoryFile::Folder(root, p).c_str(), IN_OPEN | IN_ACCESS | IN_MODIFY);
+            m_watch.Add(CHistoryFile::Folder(root, p).string(), IN_OPEN | IN_ACCESS | IN_MODIFY);
     }
-    ~FolderWatch() { close(m_fd); }
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_watch.IsOpen(); }
 
     std::set<std::string> FilesTouched()
     {
         std::set<std::string> names;
-        alignas(inotify_event) char buffer[16384];
-        for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;) {
-            for (char* at = buffer; at < buffer + n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(at);
-                if (e->len > 0)  // not the folder itself, which every pass lists
-                    names.insert(e->name);
-                at += sizeof(inotify_event) + e->len;
-            }
-        }
+        m_watch.TakeEvents([&](uint32_t, std::string_view name) {
+            if (!name.empty()) // not the folder itself, which every pass lists
+                names.emplace(name);
+        });
         return names;
     }
 
 private:
-    int m_fd;
+    testing_support::FileWatch m_watch;
 };
 
 TEST(UpkeepMemo, APassOverUnchangedFilesOpensNoneOfThem)
