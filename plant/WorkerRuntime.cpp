@@ -53,6 +53,8 @@ void CWorkerRuntime::Close()
 {
     m_tcpStopEvent->Set();
     m_comStopEvent->Set();
+    for (platform::Event& stop : m_comStops)
+        stop.Set();
     m_pvOutputEvent->Set();
     StopStoreWorkers();
     for (int32_t i = 0; i < kMaxComChannels; ++i)
@@ -106,9 +108,13 @@ void CWorkerRuntime::JoinComWorker(int32_t index)
     if (m_comWorkers[index] == 0)
         return;
     platform::StoreShared(m_comRetire[index], 1);
+    m_comStops[index].Set();
     m_workers.Join(m_comWorkers[index]);
     m_comWorkers[index] = 0;
     platform::StoreShared(m_comRetire[index], 0);
+    // The next worker of the channel starts unstopped, unless the plant closes.
+    if (!m_comStopEvent->IsSet())
+        m_comStops[index].Reset();
 }
 
 void CWorkerRuntime::StopComWorker(int32_t index)
@@ -127,7 +133,7 @@ uint32_t CWorkerRuntime::ComPollLoop(int32_t index, int startDelayMs)
 
 CComWorker::Site CWorkerRuntime::ComSite(int32_t index)
 {
-    return {m_store, m_samples, m_registrations, comProtos[index], *m_comStopEvent};
+    return {m_store, m_samples, m_registrations, comProtos[index], m_comStops[index], m_comStopEvent};
 }
 
 void CWorkerRuntime::StartTcpWorkers()

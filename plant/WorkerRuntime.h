@@ -109,6 +109,9 @@ private:
     CWorkerThreads::Id m_comWorkers[kMaxComChannels] = {};
     CWorkerThreads::Id m_tcpWorkers[kMaxTcpLinks] = {};
     uint32_t m_comRetire[kMaxComChannels] = {};
+    // Each COM worker's stop: set with the named stop event, and alone when
+    // its worker is retired, so that a receive in progress ends at once.
+    platform::Event m_comStops[kMaxComChannels];
     // When the next worker may begin its I/O. The starts are made on one thread.
     std::chrono::steady_clock::time_point m_nextStart{};
 

@@ -30,6 +30,7 @@ CComWorker::CComWorker(const Site& site, int32_t index, const uint32_t* retire)
       m_samples(site.samples),
       m_registrations(site.registrations),
       m_stop(site.stop),
+      m_closing(site.closing),
       m_index(index),
       m_retire(retire),
       m_proto(site.proto),
@@ -204,6 +205,12 @@ bool CComWorker::Pass()
 {
     platform::Event& stop = m_stop;
     if (stop.Wait(m_store.timing.comStopWait)) {
+        // A retirement sets the stop too, so that a receive in progress ends
+        // at once and does not hold the one who waits for this worker.
+        if (m_retire && platform::LoadShared(*m_retire) && m_closing && !m_closing->IsSet()) {
+            Finish();
+            return false;
+        }
         // Closing: the inverters keep their link states.
         m_proto.ClosePort();
         m_store.SetShared(m_channel.workerRunning, 0);

@@ -22,7 +22,11 @@ public:
         ISampleSink& samples;
         IRegistrationSink& registrations;
         CCommProto& proto;
+        // Ends the worker's waits and receives at once: set when the plant
+        // closes, and when the worker is retired.
         platform::Event& stop;
+        // Set only when the plant closes; without it every stop is a closing.
+        const platform::Event* closing = nullptr;
     };
 
     // retire: a word the owner sets when it wants this worker gone.
@@ -127,6 +131,7 @@ private:
     ISampleSink& m_samples;
     IRegistrationSink& m_registrations;
     platform::Event& m_stop;
+    const platform::Event* m_closing;
     int32_t m_index;
     const uint32_t* m_retire;
     CCommProto& m_proto;

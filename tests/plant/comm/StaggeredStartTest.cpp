@@ -4,6 +4,7 @@
 // document.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 #include "plant/CorvantaDoc.h"
@@ -46,6 +47,40 @@ TEST(StaggeredStartThreads, WorkersWaitingTheirTurnEndWithoutTouchingTheirDevice
     EXPECT_TRUE(second.Requests().empty());
     EXPECT_EQ(dlu.Connections(), 0);
     EXPECT_FALSE(doc->Runtime().comProtos[1].Port().IsOpen());
+}
+
+// Switched off while it waits for a reply that does not come, a worker ends
+// at once: Configure waits for it on the window thread.
+TEST(StaggeredStartThreads, AWorkerSwitchedOffInAReceiveEndsAtOnce)
+{
+    sim::InverterBus bus({{"A1"}});
+    bus.ExportAs(1);
+    bus.SetSilent(0, true);
+    testing_support::WriteFile("Melrix.ini", "[Com1]\nport no=1\nEnable=1\n");
+    auto doc = std::make_unique<CCorvantaDoc>();
+    doc->timing.comReadTimeout = 3600 * 1000; // a receive ends on its reply or its stop only
+    doc->timing.comStopWait = 0; // the reply is awaited as soon as the request is out
+    doc->timing.workerSleep = 0;
+    doc->StartPollingThreads();
+    // The first broadcast wants no reply; the second waits for one.
+    ASSERT_TRUE(testing_support::WaitFor([&] { return bus.Requests().size() >= 2; }));
+
+    ComChannel& channel = doc->comChannels[0];
+    auto stopped = std::async(std::launch::async, [&] {
+        doc->SetShared(channel.enabled, 0);
+        doc->Runtime().StopComWorker(0);
+    });
+    ASSERT_EQ(stopped.wait_for(testing_support::kWaitLimit), std::future_status::ready);
+    EXPECT_EQ(doc->GetShared(channel.workerRunning), 0u);
+    EXPECT_FALSE(doc->Runtime().comProtos[0].Port().IsOpen());
+
+    // The channel's next worker is not stopped by the last one's retirement.
+    bus.SetSilent(0, false);
+    doc->timing.comReadTimeout = 200;
+    doc->SetShared(channel.enabled, 1);
+    doc->StartPollingThreads();
+    EXPECT_TRUE(testing_support::WaitFor([&] { return bus.CyclicReads(0) > 0; }));
+    doc->OnCloseDocument();
 }
 
 } // namespace
