@@ -141,7 +141,8 @@ CListPrint::PagePlan CListPrint::Plan(CDC& dc, int page, int first, const Layout
     size_t taken = 0;
     while (taken < plan.rows.size()) {
         // A page breaks after the row that brings y below the bottom margin.
-        y += kRowStep * LinesOf(dc, layout.rowX, plan.advances, plan.rows[taken]) + kRuleGap;
+        plan.lines.push_back(LinesOf(dc, layout.rowX, plan.advances, plan.rows[taken]));
+        y += kRowStep * plan.lines.back() + kRuleGap;
         ++taken;
         if (y > PrintJob::kPageHeight - kBottomMargin)
             break;
@@ -178,9 +179,9 @@ bool CListPrint::DrawPage(CDC& dc, int page, const Layout& layout, int rowCount,
     y += kRowStep;
     Rule(dc, y);
     y += kRuleGap;
-    for (const QStringList& row : plan.rows) {
-        DrawCells(dc, layout.rowX, y, plan.advances, row, kMaxLines);
-        y += kRowStep * LinesOf(dc, layout.rowX, plan.advances, row);
+    for (size_t r = 0; r < plan.rows.size(); ++r) {
+        DrawCells(dc, layout.rowX, y, plan.advances, plan.rows[r], kMaxLines);
+        y += kRowStep * plan.lines[r];
         Rule(dc, y);
         y += kRuleGap;
     }

@@ -68,6 +68,7 @@ private:
     struct PagePlan {
         int first = 0;
         std::vector<QStringList> rows;
+        std::vector<int> lines;  // of each row
         std::vector<double> advances;
     };
     static PagePlan Plan(CDC& dc, int page, int first, const Layout& layout, int rowCount, const Cell& cell);

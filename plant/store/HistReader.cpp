@@ -23,6 +23,27 @@ int32_t Available(int64_t held, int32_t first, int32_t count)
     return int32_t(std::min<int64_t>({count, held - first, CHistReader::kMaxRecords}));
 }
 
+// Up to count records of size bytes from record first of a file of `held`
+// records after a header, decoded into out; those dated outside the record
+// range are left out. A file cut while it was read gives the whole records
+// that came.
+template <class T, class Decode>
+int LoadRange(BinaryFile& file, int64_t header, size_t size, int64_t held, int32_t first, int32_t count,
+              Decode decode, std::vector<T>* out)
+{
+    const int32_t n = Available(held, first, count);
+    const std::string bytes = file.ReadFrom(header + int64_t{first} * int64_t(size), size_t(n) * size);
+    const size_t got = bytes.size() / size;
+    out->reserve(got);
+    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
+    for (size_t i = 0; i < got; ++i) {
+        T record = decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * size);
+        if (times.Holds(record.time))
+            out->push_back(record);
+    }
+    return int(out->size());
+}
+
 } // namespace
 
 bool CHistReader::ReadEntries(const std::filesystem::path& root, const std::filesystem::path& indexPath,
@@ -77,18 +98,8 @@ int CHistReader::LoadRecords(const std::filesystem::path& root, const std::files
     if (size == 0 || head.size() < size_t(CHistoryFile::kHeaderSize))
         return -1;
     const int64_t held = (file.Size() - CHistoryFile::kHeaderSize) / size;
-    const int32_t n = Available(held, first, count);
-    const std::string bytes = file.ReadFrom(CHistoryFile::kHeaderSize + int64_t{first} * size, size_t(n) * size);
-    // A file cut while it was read gives the whole records that came.
-    const size_t got = bytes.size() / size_t(size);
-    out->reserve(got);
-    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
-    for (size_t i = 0; i < got; ++i) {
-        HistRecord record = CHistoryFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * size, size);
-        if (times.Holds(record.time))
-            out->push_back(record);
-    }
-    return int(out->size());
+    return LoadRange(file, CHistoryFile::kHeaderSize, size_t(size), held, first, count,
+                     [size](const uint8_t* in) { return CHistoryFile::Decode(in, size); }, out);
 }
 
 int CHistReader::LoadSensors(const std::filesystem::path& root, const std::filesystem::path& dataPath, int32_t first,
@@ -102,19 +113,8 @@ int CHistReader::LoadSensors(const std::filesystem::path& root, const std::files
     const int64_t held = CSensorFile::CountRecords(file.Size(), file.ReadFrom(0, CSensorFile::kMagic.size()));
     if (held < 0)
         return -1;
-    const int32_t n = Available(held, first, count);
-    const std::string bytes =
-        file.ReadFrom(CSensorFile::kHeaderSize + int64_t{first} * CSensorFile::kRecordSize,
-                      size_t(n) * CSensorFile::kRecordSize);
-    const size_t got = bytes.size() / CSensorFile::kRecordSize;
-    const CRecordFile::TimeRange times = CRecordFile::RecordTimes();
-    for (size_t i = 0; i < got; ++i) {
-        const SensorSample sample =
-            CSensorFile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()) + i * CSensorFile::kRecordSize);
-        if (times.Holds(sample.time))
-            out->push_back(sample);
-    }
-    return int(out->size());
+    return LoadRange(file, CSensorFile::kHeaderSize, CSensorFile::kRecordSize, held, first, count,
+                     [](const uint8_t* in) { return CSensorFile::Decode(in); }, out);
 }
 
 bool CHistReader::RebuildIndex(const std::filesystem::path& root, int period, const std::filesystem::path& dataPath)
