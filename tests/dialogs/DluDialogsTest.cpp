@@ -20,6 +20,7 @@
 #include "plant/WorkerRuntime.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
+#include "tests/sim/DemoPlant.h"
 #include "tests/sim/DluSim.h"
 #include "tests/support/FastTiming.h"
 #include "tests/support/MessageBoxScript.h"
@@ -191,23 +192,48 @@ TEST(DluNetSet, ChecksMacPortAddressMaskAndGatewayWithTheirMessages)
     EXPECT_EQ(Texts(boxes), "MAC Address must be Hex Number");
 }
 
-// A document polling one simulated DLU over loopback TCP.
+// A document polling one simulated DLU over loopback TCP, that DLU current.
+std::unique_ptr<CCorvantaDoc> DocOnDlu(uint16_t port)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    testing_support::NoPauses(doc->timing);
+    doc->tcpLinks[0] = {};
+    doc->tcpLinks[0].ip = 0x0100007F;  // 127.0.0.1
+    doc->tcpLinks[0].port = port;
+    doc->tcpLinkCount = 1;
+    doc->Runtime().StartTcpWorkers();
+    testing_support::WaitFor([&] { return doc->GetShared(doc->dluCount) != 0; });
+    auto lock = doc->Lock();
+    EXPECT_EQ(doc->dluCount, 1);
+    doc->currentDlu = &doc->dlus[0];
+    return doc;
+}
+
+// The dialogs keep their bounded waits; each step also lets the worker
+// settle what it took on, so a loaded machine cannot outrun the test.
+class SettlingWaits {
+public:
+    explicit SettlingWaits(const CCorvantaDoc& doc)
+    {
+        const DluRecord& dlu = doc.dlus[0];
+        m_previous = Waiter::SetSleepFunction([&doc, &dlu](int ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            testing_support::WaitFor([&] {
+                return doc.GetShared(dlu.setTimeRequest) != kRequestPending &&
+                       doc.GetShared(dlu.samplingRequest) != kRequestPending &&
+                       doc.GetShared(dlu.networkRequest) != kRequestPending;
+            });
+        });
+    }
+    ~SettlingWaits() { Waiter::SetSleepFunction(m_previous); }
+
+private:
+    Waiter::SleepFunction m_previous;
+};
+
 class DluEndToEnd : public ::testing::Test {
 protected:
-    DluEndToEnd()
-    {
-        doc = std::make_unique<CCorvantaDoc>();
-        testing_support::NoPauses(doc->timing);
-        doc->tcpLinks[0] = {};
-        doc->tcpLinks[0].ip = 0x0100007F;  // 127.0.0.1
-        doc->tcpLinks[0].port = sim.Port();
-        doc->tcpLinkCount = 1;
-        doc->Runtime().StartTcpWorkers();
-        testing_support::WaitFor([&] { return doc->GetShared(doc->dluCount) != 0; });
-        auto lock = doc->Lock();
-        EXPECT_EQ(doc->dluCount, 1);
-        doc->currentDlu = &doc->dlus[0];
-    }
+    DluEndToEnd() : doc(DocOnDlu(sim.Port())) {}
     ~DluEndToEnd() override { doc->OnCloseDocument(); }
 
     sim::DluSimulator sim;
@@ -216,21 +242,7 @@ protected:
 
 TEST_F(DluEndToEnd, SetTimeSamplingAndNetworkReachTheDlu)
 {
-    // The dialogs keep their bounded waits; each step also lets the worker
-    // settle what it took on, so a loaded machine cannot outrun the test.
-    const DluRecord& dlu = doc->dlus[0];
-    const auto previous = Waiter::SetSleepFunction([&](int ms) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        testing_support::WaitFor([&] {
-            return doc->GetShared(dlu.setTimeRequest) != kRequestPending &&
-                   doc->GetShared(dlu.samplingRequest) != kRequestPending &&
-                   doc->GetShared(dlu.networkRequest) != kRequestPending;
-        });
-    });
-    struct Restore {
-        Waiter::SleepFunction sleep;
-        ~Restore() { Waiter::SetSleepFunction(sleep); }
-    } restore{previous};
+    SettlingWaits settling(*doc);
     MessageBoxScript boxes;
     EXPECT_TRUE(CCDlgGetProgressCtrl::SetDluTime(*doc, nullptr));
     EXPECT_EQ(sim.Count(0x51), 1);
@@ -258,6 +270,33 @@ TEST_F(DluEndToEnd, SetTimeSamplingAndNetworkReachTheDlu)
     EXPECT_EQ(Get32(block, 0), 0x0907A8C0u);
     EXPECT_EQ(std::string(block.begin() + 20, block.end()), "0011223344AB");
     EXPECT_EQ(Texts(boxes), kOk + "|" + kOk);
+}
+
+// The demo's DLU reports settings that its dialogs take back unchanged.
+TEST(DemoDlu, UnchangedSamplingAndNetworkSettingsAreAccepted)
+{
+    sim::Plant demo = sim::DemoPlant();
+    auto doc = DocOnDlu(demo.dlus[0]->Port());
+    SettlingWaits settling(*doc);
+    MessageBoxScript boxes;
+    const DluRecord& dlu = doc->dlus[0];
+
+    CDLUDataSet data;
+    data.SetDocument(doc.get());
+    data.SetSampling(dlu.sampling);
+    data.InitDialog();
+    data.Click(IDC_DS_SETTING);
+    CDLUNetSet net;
+    net.SetDocument(doc.get());
+    net.SetNetwork(dlu.network);
+    net.InitDialog();
+    net.Click(IDC_DN_SETTING);
+    EXPECT_EQ(Texts(boxes), kOk + "|" + kOk);
+    const std::vector<uint8_t> sent = demo.dlus[0]->LastData(0x53);
+    ASSERT_EQ(sent.size(), 24u);
+    EXPECT_EQ(Get32(sent, 20), dlu.sampling.tcpPort);
+    EXPECT_EQ(demo.dlus[0]->LastData(0x55).size(), 32u);
+    doc->OnCloseDocument();
 }
 
 TEST_F(DluEndToEnd, MemoryReportShowsWhatTheDluAnswered)

@@ -558,7 +558,7 @@ TEST_F(MainDeviceDlu, DialogCommandsOpenTheirDialogOnTheCurrentDevice)
         {ID_SET_POWERFACTOR, true, IDC_PF_SETTING, IDC_PF_CANCEL, "Parameter Setting : [PV-5000-S1]", 0, ""},
         {ID_SET_POWERLIMIT, true, IDC_PL_OK, IDC_PL_CANCEL, "Parameter Setting : [PV-5000-S1]", 0, ""},
         {ID_DLU_SAMPLE_INTERVAL, true, IDC_DS_REQUEST, IDC_DS_CANCEL, nullptr, IDC_DS_REQUEST, "30"},
-        {ID_DLU_NET_SETTING, true, IDC_DN_IP, IDC_DN_CANCEL, nullptr, IDC_DN_PORT, "8080"},
+        {ID_DLU_NET_SETTING, true, IDC_DN_IP, IDC_DN_CANCEL, nullptr, IDC_DN_PORT, "49200"},
         {ID_ABOUT_DLU, false, IDC_AD_SN, IDC_AD_OK, nullptr, IDC_AD_SN, "DL20240001"},
     };
     for (const auto& c : cases) {

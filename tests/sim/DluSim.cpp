@@ -99,10 +99,11 @@ void DluSimulator::AddInverter(const std::string& model, const std::string& seri
     m_inverters.push_back(inv);
 }
 
-void DluSimulator::SetLive()
+void DluSimulator::SetLive(LiveClock clock)
 {
     std::lock_guard lock(m_mutex);
     m_live = true;
+    m_clock = std::move(clock);
     for (auto& inv : m_inverters)
         std::copy(std::begin(kLiveParams), std::end(kLiveParams), inv.params);
 }
@@ -431,7 +432,7 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         int n = ++m_samples;
         status(0);
         reply.push_back(inv->linkState);
-        uint64_t t = static_cast<uint64_t>(m_live ? std::time(nullptr) : SampleTime(n));
+        uint64_t t = static_cast<uint64_t>(m_live ? LiveNow(m_clock) : SampleTime(n));
         if (!m_times.empty()) {
             t = static_cast<uint64_t>(m_times.front());
             m_times.erase(m_times.begin());
@@ -439,7 +440,7 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         Add32(reply, static_cast<uint32_t>(t));
         Add32(reply, static_cast<uint32_t>(t >> 32));
         Add16(reply, 253);                                // temperature
-        const uint16_t pac = m_live ? DaylightPower(inv->threePhase ? 10000 : 3000, std::time_t(t), n)
+        const uint16_t pac = m_live ? DaylightPower(RatedWatts(inv->threePhase), std::time_t(t), n)
                                     : static_cast<uint16_t>(1000 + n);
         PvString strings[3];
         const unsigned live = inv->threePhase ? 3 : 2;  // strings in use
@@ -450,13 +451,14 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         for (const PvString& s : strings)                 // Vpv1..3
             Add16(reply, s.volts);
         const double todayWh = m_live ? inv->today.Add(pac, std::time_t(t)) : 0;
-        Add16(reply, m_live ? static_cast<uint16_t>(pac / 23) : 65);  // Iac, 0.1 A at 230 V
+        const uint32_t eTotal = 123456 + static_cast<uint32_t>(inv->today.TotalWh() / 100);
+        Add16(reply, m_live ? AcCurrent(pac) : 65);       // Iac
         Add16(reply, 2300);                               // Vac
         Add16(reply, 5000);                               // Fac
         Add16(reply, pac);                                // Pac
         Add16(reply, 0);                                  // warning
-        Add32(reply, 123456 + static_cast<uint32_t>(todayWh / 100));  // E-Total
-        Add32(reply, 7890);                               // h-Total
+        Add32(reply, eTotal);                             // E-Total
+        Add32(reply, 7890 + static_cast<uint32_t>(inv->today.Hours()));  // h-Total
         Add16(reply, 1);                                  // mode
         Add16(reply, 0);
         Add32(reply, m_live ? static_cast<uint32_t>(todayWh / 10) : 4321);  // E-Today
@@ -466,10 +468,15 @@ bool DluSimulator::Answer(const SimRequest& request, std::vector<uint8_t>& reply
         Add16(reply, 0);
         if (inv->threePhase) {
             reply.resize(82);
-            for (uint16_t v : {21, 22, 23, 2301, 2302, 2303, 5001, 5002, 5003, 501, 502, 503})
+            // Live, the phases share the power and the energy.
+            for (unsigned phase = 0; phase < 3; ++phase)  // Iac L1..L3
+                Add16(reply, m_live ? AcCurrent(PhaseShare(pac, phase)) : uint16_t(21 + phase));
+            for (uint16_t v : {2301, 2302, 2303, 5001, 5002, 5003})
                 Add16(reply, v);
-            for (uint32_t v : {1001u, 1002u, 1003u})
-                Add32(reply, v);
+            for (unsigned phase = 0; phase < 3; ++phase)  // Pac L1..L3
+                Add16(reply, static_cast<uint16_t>(m_live ? PhaseShare(pac, phase) : 501 + phase));
+            for (unsigned phase = 0; phase < 3; ++phase)  // E-Total L1..L3
+                Add32(reply, m_live ? PhaseShare(eTotal, phase) : 1001 + phase);
         }
         return true;
     }

@@ -27,8 +27,11 @@ struct DluIdentity {
     uint32_t memoryFree = 1048576;
     uint32_t memoryUsed = 4096;
     uint16_t firmware = 0x3231;
-    uint32_t sampling[6] = {30, 300, 60, 24, 168, 8080};
-    uint32_t network[5] = {0x3201A8C0, 0x00FFFFFF, 0x0101A8C0, 0x08080808, 8080};
+    // The hello reply carries the network block from three bytes into the
+    // sampling block's port, so the two blocks share those bytes: a port of
+    // 0xC0xx and an address 192.0.0.x read the same in both.
+    uint32_t sampling[6] = {30, 300, 60, 24, 168, 49200};
+    uint32_t network[5] = {0x320000C0, 0x00FFFFFF, 0x010000C0, 0x08080808, 49200};  // 192.0.0.50/24 via 192.0.0.1
     std::string mac = "0011223344AB";
 };
 
@@ -45,9 +48,10 @@ public:
     void AddInverter(const std::string& model, const std::string& serial, bool threePhase);
     // The DLU refuses every further read of this inverter's data.
     void Forget(const std::string& serial);
-    // For the demo: samples stamped with the present time and power by the
-    // time of day; parameter words the shipped model table takes.
-    void SetLive();
+    // For the demo: samples stamped with the present time (of clock, else
+    // the system's) and power by the time of day; parameter words the
+    // shipped model table takes.
+    void SetLive(LiveClock clock = {});
     // Link state the DLU reports for an inverter (0 offline, anything else online).
     void SetLinkState(const std::string& serial, uint8_t state);
 
@@ -101,7 +105,7 @@ private:
         uint8_t linkState = 1;
         bool removed = false;
         uint16_t params[10];
-        DayEnergy today{threePhase ? 10000u : 3000u};
+        DayEnergy today{RatedWatts(threePhase)};
     };
 
     void Serve();
@@ -134,6 +138,7 @@ private:
     int m_badFrames = 0;
     int m_samples = 0;
     bool m_live = false;
+    LiveClock m_clock;
 
     int m_listen = -1;
     uint16_t m_port = 0;

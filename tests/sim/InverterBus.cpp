@@ -29,6 +29,7 @@ InverterBus::InverterBus(std::vector<InverterSpec> inverters, bool paced) : m_pa
     for (size_t i = 0; i < inverters.size(); ++i) {
         Inverter inv;
         inv.spec = std::move(inverters[i]);
+        inv.today = DayEnergy(RatedWatts(inv.spec.threePhase));
         for (int k = 0; k < kParams; ++k)
             inv.params[k] = static_cast<uint16_t>(100 * (k + 1) + i);
         inv.eTotal = 70000 + 1000 * static_cast<uint32_t>(i); // above 16 bits
@@ -146,16 +147,18 @@ std::vector<uint8_t> InverterBus::Padded(const std::string& text, size_t n)
 
 std::vector<uint8_t> InverterBus::DataCodes(bool threePhase)
 {
+    // 11, the power of all phases, after 68: both fill Pac, the last wins.
     if (threePhase)
         return {0, 1, 2, 3, 4, 5, 6, 64, 65, 129, 193, 66, 130, 194, 67, 131, 195,
-                68, 132, 196, 71, 72, 136, 200, 73, 74, 76, 69, 126, 127, 13};
+                68, 132, 196, 11, 71, 72, 136, 200, 73, 74, 76, 69, 126, 127, 13};
     return {0, 1, 2, 4, 5, 64, 65, 66, 67, 11, 69, 7, 8, 9, 10, 12, 13, 62, 63};
 }
 
-void InverterBus::SetLive()
+void InverterBus::SetLive(LiveClock clock)
 {
     std::lock_guard guard(m_lock);
     m_live = true;
+    m_clock = std::move(clock);
     for (auto& inv : m_inverters)
         std::copy(std::begin(kLiveParams), std::end(kLiveParams), inv.params);
 }
@@ -164,12 +167,22 @@ std::vector<uint8_t> InverterBus::CyclicData(Inverter& inv, int index) const
 {
     ++inv.reads;
     uint16_t n = static_cast<uint16_t>(inv.reads);
-    const std::time_t now = std::time(nullptr);
-    // Live: three phases share the power of a 10 kW inverter.
-    const uint16_t livePac = m_live ? DaylightPower(inv.spec.threePhase ? 10000 : 3000, now, n) : 0;
-    const uint16_t phasePac = inv.spec.threePhase ? livePac / 3 : livePac;
+    const std::time_t now = LiveNow(m_clock);
+    // Live: the power of the day, held to the power limit, shared by the phases.
+    const uint32_t rated = RatedWatts(inv.spec.threePhase);
+    const uint16_t livePac = m_live ? LimitedPower(DaylightPower(rated, now, n), rated, inv.powerLimit) : 0;
+    const int phases = inv.spec.threePhase ? 3 : 1;
+    auto phasePac = [&](int phase) {
+        return m_live ? static_cast<uint16_t>(inv.spec.threePhase ? PhaseShare(livePac, unsigned(phase)) : livePac)
+                      : static_cast<uint16_t>(1000 + 10 * phase + n % 100);
+    };
+    uint32_t totalPac = 0;
+    for (int phase = 0; phase < phases; ++phase)
+        totalPac += phasePac(phase);
     const unsigned strings = inv.spec.threePhase ? 3 : 2; // as DataCodes lists them
     const double todayWh = m_live ? inv.today.Add(livePac, now) : 0;
+    const uint32_t eTotal = inv.eTotal + (m_live ? static_cast<uint32_t>(inv.today.TotalWh() / 100) : 0);
+    const uint32_t hTotal = inv.hTotal + (m_live ? static_cast<uint32_t>(inv.today.Hours()) : 0);
     std::vector<uint8_t> out;
     for (uint8_t code : DataCodes(inv.spec.threePhase)) {
         int phase = code >= 65 ? (code - 65) / 64 : 0;
@@ -183,17 +196,16 @@ std::vector<uint8_t> InverterBus::CyclicData(Inverter& inv, int index) const
             v = m_live ? DaylightString(livePac, code - 4, strings).amps : static_cast<uint16_t>(40 + code);
             break;
         case 64: v = 3100; break;
-        case 65: v = m_live ? static_cast<uint16_t>(phasePac / 23) : static_cast<uint16_t>(52 + phase); break;
+        case 65: v = m_live ? AcCurrent(phasePac(phase)) : static_cast<uint16_t>(52 + phase); break;
         case 66: v = static_cast<uint16_t>(2300 + phase); break;
         case 67: v = static_cast<uint16_t>(5000 + phase); break;
-        case 11: case 68:
-            v = m_live ? phasePac : static_cast<uint16_t>(1000 + 10 * phase + n % 100);
-            break;
+        case 11: v = static_cast<uint16_t>(totalPac); break;
+        case 68: v = phasePac(phase); break;
         case 69: v = inv.warning; break;
-        case 7: case 71: v = static_cast<uint16_t>(inv.eTotal >> 16); break;
-        case 8: case 72: v = phase == 0 ? static_cast<uint16_t>(inv.eTotal) : static_cast<uint16_t>(200 + phase); break;
-        case 9: case 73: v = static_cast<uint16_t>(inv.hTotal >> 16); break;
-        case 10: case 74: v = static_cast<uint16_t>(inv.hTotal); break;
+        case 7: case 71: v = static_cast<uint16_t>(eTotal >> 16); break;
+        case 8: case 72: v = phase == 0 ? static_cast<uint16_t>(eTotal) : static_cast<uint16_t>(200 + phase); break;
+        case 9: case 73: v = static_cast<uint16_t>(hTotal >> 16); break;
+        case 10: case 74: v = static_cast<uint16_t>(hTotal); break;
         case 12: case 76: v = inv.mode; break;
         case 13: v = m_live ? static_cast<uint16_t>(todayWh / 10) : static_cast<uint16_t>(500 + n); break;
         case 62: case 126: v = static_cast<uint16_t>(inv.errorBits >> 16); break;
@@ -282,6 +294,7 @@ std::vector<uint8_t> InverterBus::Answer(const BusRequest& rq)
         if (!inv.refuse) {
             inv.eTotal = 0;
             inv.hTotal = 0;
+            inv.today.ResetTotals();
             ++inv.resets;
         }
         return Frame(inv, 0x13, fn, {answer});

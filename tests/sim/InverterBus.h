@@ -42,9 +42,9 @@ public:
     InverterBus& operator=(const InverterBus&) = delete;
 
     void SetPaced(bool paced) { m_paced = paced; }
-    // For the demo: power by the time of day, and parameter words the
-    // shipped model table takes.
-    void SetLive();
+    // For the demo: power by the time of day (of clock, else the system's),
+    // and parameter words the shipped model table takes.
+    void SetLive(LiveClock clock = {});
     // Paced bytes reach the port in groups of up to this many, as a UART's
     // receive FIFO hands them over at its trigger level, the rest four byte
     // times after the last (its character time-out). 1, the default, hands
@@ -102,7 +102,8 @@ private:
         uint32_t errorBits = 0;
         uint16_t warning = 0;
         uint16_t params[kParams] = {};
-        DayEnergy today{3000};
+        DayEnergy today{0};
+        // Live, the meter's totals since the last reset are added to these.
         uint32_t eTotal = 0;
         uint32_t hTotal = 0;
         int resets = 0;
@@ -139,6 +140,7 @@ private:
     PtyPort m_pty;
     std::atomic<bool> m_paced;
     bool m_live = false;  // under m_lock
+    LiveClock m_clock;    // under m_lock
     std::atomic<int> m_fifo{1};
     mutable std::mutex m_lock;
     std::vector<Inverter> m_inverters;

@@ -33,6 +33,18 @@ uint16_t DaylightPower(uint32_t ratedWatts, std::time_t now, unsigned step)
     return static_cast<uint16_t>(0.8 * ratedWatts * sun * unsteady);
 }
 
+uint16_t LimitedPower(uint16_t pac, uint32_t ratedWatts, int percent)
+{
+    if (percent < 0)
+        return pac;
+    return static_cast<uint16_t>(std::min<uint32_t>(pac, ratedWatts * static_cast<uint32_t>(percent) / 100));
+}
+
+uint32_t PhaseShare(uint32_t total, unsigned phase)
+{
+    return total / 3 + (phase == 0 ? total % 3 : 0);
+}
+
 PvString DaylightString(uint16_t pac, unsigned string, unsigned strings)
 {
     if (pac == 0 || strings == 0)
@@ -50,7 +62,11 @@ double DayEnergy::Add(uint16_t watts, std::time_t now)
         const double since = std::clamp(Hour(tm) - kSunrise, 0.0, kDaylight);
         m_wh = 0.8 * m_rated * kDaylight / M_PI * (1 - std::cos(M_PI * since / kDaylight));
     } else if (now > m_last) {
-        m_wh += watts * double(now - m_last) / 3600.0;
+        const double hours = double(now - m_last) / 3600.0;
+        m_wh += watts * hours;
+        m_totalWh += watts * hours;
+        if (watts > 0)
+            m_hours += hours;
     }
     m_last = now;
     return m_wh;

@@ -132,7 +132,7 @@ TEST(ComWorkerThreads, RegistersAndDescribesAnInverter)
     EXPECT_EQ(inv.answered, 1u);
     EXPECT_EQ(inv.lastFaultMode, 0xFFFF); // no fault recorded yet
     EXPECT_EQ(inv.lastStateDrawn, -1);
-    EXPECT_EQ(inv.dataDescCount, 31);
+    EXPECT_EQ(inv.dataDescCount, 32);
     EXPECT_EQ(inv.paramDescCount, 10);
     EXPECT_EQ(inv.paramWords[9], 1000);
     EXPECT_EQ(inv.overviewChannelCount, 5); // its settings section was loaded

@@ -160,9 +160,10 @@ TEST_F(DsProtoThreads, HelloReadsTheDluAndSendsTheTimeBlock)
     EXPECT_EQ(info.sampling.realTimeInterval, 30u);
     EXPECT_EQ(info.sampling.yearlyInterval, 168u);
     // The network block begins three bytes into the sampling block's last value.
-    EXPECT_EQ(info.sampling.tcpPort, 0x01A8C000u | (8080 & 0xFF));
-    EXPECT_EQ(info.network.ip, 0x3201A8C0u);
-    EXPECT_EQ(info.network.port, 8080u);
+    EXPECT_EQ(info.sampling.tcpPort, 49200u);
+    EXPECT_EQ(info.sampling.tcpPort >> 8, info.network.ip & 0xFFFFFF);
+    EXPECT_EQ(info.network.ip, 0x320000C0u);
+    EXPECT_EQ(info.network.port, 49200u);
     EXPECT_EQ(std::string(info.network.mac, 12), "0011223344AB");
     EXPECT_EQ(dlu.LastData(0x01).size(), 188u);
 }

@@ -26,8 +26,7 @@
 #include "platform/Text.h"
 
 #include "platform/IniFile.h"
-#include "tests/sim/DluSim.h"
-#include "tests/sim/InverterBus.h"
+#include "tests/sim/DemoPlant.h"
 
 namespace {
 
@@ -46,31 +45,10 @@ bool HasOwnLinks(const platform::IniFile& ini)
     return !ini.GetString("TCPIP1", "Address").empty();
 }
 
-struct Plant {
-    std::unique_ptr<sim::InverterBus> bus;
-    std::vector<std::unique_ptr<sim::DluSimulator>> dlus;
-    std::vector<int> dluInverters;
-};
-
-Plant DemoPlant()
-{
-    Plant plant;
-    plant.bus = std::make_unique<sim::InverterBus>(
-        std::vector<sim::InverterSpec>{{"SN-A1001", "TX3000"}, {"SN-A1002", "TX3000"}, {"SN-T2001", "TX5000T", true}});
-    plant.bus->SetLive();
-    auto& dlu = *plant.dlus.emplace_back(std::make_unique<sim::DluSimulator>());
-    dlu.SetLive();
-    dlu.AddInverter("TX3000", "DL-INV-01", false);
-    dlu.AddInverter("TX3000", "DL-INV-02", false);
-    dlu.AddInverter("TX5000T", "DL-INV-03", true);
-    plant.dluInverters.push_back(3);
-    return plant;
-}
-
 // Every fifth inverter three-phase, so that both sample layouts travel.
-Plant SizedPlant(int dlus, int perDlu, int onBus)
+sim::Plant SizedPlant(int dlus, int perDlu, int onBus)
 {
-    Plant plant;
+    sim::Plant plant;
     std::vector<sim::InverterSpec> bus;
     for (int i = 0; i < onBus; ++i)
         bus.push_back({platform::Format("SN-B%04d", i + 1), i % 5 == 4 ? "SIM10K" : "SIM3K6", i % 5 == 4});
@@ -88,7 +66,7 @@ Plant SizedPlant(int dlus, int perDlu, int onBus)
 }
 
 // Whether the program has read every simulated inverter at least once.
-bool AllPolled(const Plant& plant, int busInverters)
+bool AllPolled(const sim::Plant& plant, int busInverters)
 {
     for (int i = 0; i < busInverters; ++i)
         if (plant.bus->CyclicReads(i) == 0)
@@ -139,7 +117,7 @@ int main(int argc, char** argv)
     prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     try {
-        Plant plant = sized ? SizedPlant(dluCount, std::atoi(argv[5]), busCount) : DemoPlant();
+        sim::Plant plant = sized ? SizedPlant(dluCount, std::atoi(argv[5]), busCount) : sim::DemoPlant();
         plant.bus->SetReceiveFifo(fifoBytes);
 
         platform::IniFile ini{std::filesystem::path(argv[2])};
