@@ -250,7 +250,7 @@ TEST(ComSetTexts, StatusAndMessagesByLanguage)
 {
     EXPECT_EQ(CComSet::StatusText(true, kLangChinese), "在线");
     EXPECT_EQ(CComSet::StatusText(false, kLangFrench), "Non connect?");
-    EXPECT_EQ(CComSet::OctetMessage(kLangItalian), "");
+    EXPECT_EQ(CComSet::OctetMessage(kLangItalian), "IP value must between 0-255!");
     EXPECT_EQ(CComSet::SelectionMessage(kLangGerman), "Zuerst IP auswählen!");
     EXPECT_EQ(CComSet::SelectionMessage(9), "Please select IP first!");
 }
