@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "dialogs/DialogInput.h"
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/DocLanguage.h"
+#include "platform/Text.h"
 #include "res/ResourceIds.h"
 #include "uikit/LangFile.h"
 
@@ -94,8 +97,16 @@ int CBmpDialog::Run(CCorvantaDoc& doc, QWidget* parent)
                       parent);
     dialog.SetLanguage(EffectiveLanguage(doc));
     const int result = dialog.DoModal();
-    if (result == IDOK)
-        doc.SetBackgroundImage(dialog.GetPathName().toStdString());
+    if (result != IDOK)
+        return result;
+    // The views would show no picture at all: keep the one they have.
+    const QString path = dialog.GetPathName();
+    if (QImage(path).isNull()) {
+        ShowMessage(platform::Format(GetLangStr_PictureUnreadable(EffectiveLanguage(doc)).c_str(),
+                                     path.toStdString().c_str()));
+        return IDCANCEL;
+    }
+    doc.SetBackgroundImage(path.toStdString());
     return result;
 }
 

@@ -28,7 +28,8 @@ public:
     int DoModal();
     QString GetPathName() const { return m_pathName; }
 
-    // The background command: on a chosen file the document keeps its path.
+    // The background command: on a chosen picture the document keeps its
+    // path; a file that is no readable picture is refused with a message.
     static int Run(CCorvantaDoc& doc, QWidget* parent);
 
     // What the file dialog reports to the panel.

@@ -293,13 +293,22 @@ void CComSet::OnAdd()
         }
         ip |= uint32_t(octet) << (8 * n);
     }
+    // Links are told apart by their address alone (OK compares addresses).
     for (int i = 0; i < m_nTcpCount; ++i)
-        if (m_TcpLinks[i].ip == ip)
+        if (m_TcpLinks[i].ip == ip) {
+            ShowMessage(platform::Format(GetLangStr_AddressListed(m_nLanguage).c_str(), LinkText(m_TcpLinks[i]).c_str()));
             return;
+        }
+    // A port outside the 16 bits of the entry would be stored as another one.
+    const int64_t port = TypedNumber(GetDlgItemText(IDC_CS_PORTNO));
+    if (port < 1 || port > 65535) {
+        ShowMessage(GetLangStr_TcpPortRange(m_nLanguage));
+        return;
+    }
     TcpLink& link = m_TcpLinks[m_nTcpCount];
     link = {};
     link.ip = ip;
-    link.port = static_cast<uint16_t>(TypedNumber(GetDlgItemText(IDC_CS_PORTNO)));
+    link.port = static_cast<uint16_t>(port);
     ++m_nTcpCount;
     FillAddressList();
 }

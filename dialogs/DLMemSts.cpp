@@ -113,8 +113,9 @@ bool CDLMemSts::OnInitDialog()
         rows.push_back(std::move(cells));
     }
     SetItems(IDC_MS_LIST, std::move(rows));
-    if (const std::string title = GetLangStr_DluMemoryReport(EffectiveLanguage(m_nLanguage)); !title.empty())
-        SetWindowText(QString::fromStdString(title));
+    // Italian keeps the template's caption.
+    if (const int language = EffectiveLanguage(m_nLanguage); language != kLangItalian)
+        SetWindowText(QString::fromStdString(GetLangStr_DluMemoryReport(language)));
     TranslateDialog(this, IDD_DL_MEM_STS);
     return true;
 }

@@ -253,6 +253,14 @@ const std::array<MessageTexts, kMessageCount> kMessages = {
     MessageTexts{"%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data ", "%s OK,Please restart your DLU to take effect these data "},
     // GetLangStr_HelpPageMissing
     MessageTexts{"The help page %s was not found.", "The help page %s was not found.", "The help page %s was not found.", "The help page %s was not found.", "The help page %s was not found.", "The help page %s was not found."},
+    // GetLangStr_TcpPortRange
+    MessageTexts{"The port number must be between 1 and 65535!", "Die Portnummer muss zwischen 1 und 65535 liegen!", "Le numéro de port doit être compris entre 1 et 65535 !", "¡El número de puerto debe estar entre 1 y 65535!", "Il numero di porta deve essere compreso tra 1 e 65535!", "端口号必须在1到65535之间！"},
+    // GetLangStr_AddressListed
+    MessageTexts{"%s is already in the list. An address can be listed only once: remove that line first to use another port.", "%s ist bereits in der Liste. Eine Adresse kann nur einmal eingetragen werden: Entfernen Sie zuerst diese Zeile, um einen anderen Port zu verwenden.", "%s figure déjà dans la liste. Une adresse ne peut y figurer qu'une seule fois : supprimez d'abord cette ligne pour utiliser un autre port.", "%s ya está en la lista. Una dirección solo puede figurar una vez: elimine primero esa línea para usar otro puerto.", "%s è già nell'elenco. Un indirizzo può comparire una sola volta: rimuovere prima quella riga per usare un'altra porta.", "%s 已在列表中。每个地址只能添加一次：如需使用其他端口，请先删除该行。"},
+    // GetLangStr_PictureUnreadable
+    MessageTexts{"The picture %s cannot be read. The background stays as it was.", "Das Bild %s kann nicht gelesen werden. Der Hintergrund bleibt unverändert.", "L'image %s ne peut pas être lue. L'arrière-plan reste inchangé.", "No se puede leer la imagen %s. El fondo no cambia.", "Impossibile leggere l'immagine %s. Lo sfondo resta invariato.", "无法读取图片%s，背景保持不变。"},
+    // GetLangStr_ExportHistoryOnly
+    MessageTexts{"Only history data files (*.dat) can be exported. Please import a history data file first.", "Nur Verlaufsdateien (*.dat) können exportiert werden. Bitte importieren Sie zuerst eine Verlaufsdatei.", "Seuls les fichiers d'historique (*.dat) peuvent être exportés. Veuillez d'abord importer un fichier d'historique.", "Solo se pueden exportar archivos de historial (*.dat). Importe primero un archivo de historial.", "Si possono esportare solo file di cronologia (*.dat). Importare prima un file di cronologia.", "只能导出历史数据文件(*.dat)。请先导入一个历史数据文件。"},
 };
 
 const std::array<MessageTexts, 2> kSendMailResults = {

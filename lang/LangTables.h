@@ -10,10 +10,12 @@ namespace lang {
 // Language numbers: 0 English, 1 German, 2 French, 3 Spanish, 4 Italian, 5 Chinese.
 constexpr int kLanguageCount = 6;
 
-// A message: one text per language in language order. A text may be empty.
+// A message: one text per language in language order. An empty text has no
+// translation of its own: the getters give the English text in its place.
 using MessageTexts = std::array<std::string_view, kLanguageCount>;
 
-// A vocabulary word. Italian and unknown languages read the English text.
+// A vocabulary word. Italian and unknown languages read the English text, as
+// does a language whose text is empty.
 struct VocabTexts {
     std::string_view en, de, fr, es, zh;
 };
@@ -143,6 +145,10 @@ enum Message : int {
     kMsgGatewayError,
     kMsgDluSettingOk,
     kMsgHelpPageMissing,
+    kMsgTcpPortRange,
+    kMsgAddressListed,
+    kMsgPictureUnreadable,
+    kMsgExportHistoryOnly,
     kMessageCount
 };
 
@@ -155,7 +161,7 @@ extern const std::array<MessageTexts, 2> kSendMailResults;
 extern const std::array<std::array<MessageTexts, 3>, 3> kDeviceQuestions;
 extern const std::array<MessageTexts, 3> kDeviceQuestionCaptions;  // by who asks
 // Tab titles: overview, real-time graph, group view, communication status.
-// An empty title leaves the tab's title as it is.
+// An empty title leaves the tab's title as it is (no English in its place).
 extern const std::array<MessageTexts, 4> kTabTitles;
 // Tooltip and status prompt of toolbar 128's six buttons, left to right.
 extern const std::array<MessageTexts, 6> kToolbarTexts;

@@ -6,11 +6,24 @@
 
 namespace {
 
-std::string MessageText(const lang::MessageTexts& texts, int language)
+// The text as the table holds it, possibly empty.
+std::string_view OwnText(const lang::MessageTexts& texts, int language)
 {
     if (language < 0 || language >= lang::kLanguageCount)
         language = 0;
-    return std::string(texts[static_cast<size_t>(language)]);
+    return texts[static_cast<size_t>(language)];
+}
+
+// A language without a text of its own shows the English one rather than an
+// empty box or label.
+std::string_view OrEnglish(std::string_view text, std::string_view english)
+{
+    return text.empty() ? english : text;
+}
+
+std::string MessageText(const lang::MessageTexts& texts, int language)
+{
+    return std::string(OrEnglish(OwnText(texts, language), texts[0]));
 }
 
 std::string MessageText(lang::Message message, int language)
@@ -21,10 +34,10 @@ std::string MessageText(lang::Message message, int language)
 std::string_view VocabText(const lang::VocabTexts& texts, int language)
 {
     switch (language) {
-    case 1: return texts.de;
-    case 2: return texts.fr;
-    case 3: return texts.es;
-    case 5: return texts.zh;
+    case 1: return OrEnglish(texts.de, texts.en);
+    case 2: return OrEnglish(texts.fr, texts.en);
+    case 3: return OrEnglish(texts.es, texts.en);
+    case 5: return OrEnglish(texts.zh, texts.en);
     default: return texts.en;
     }
 }
@@ -176,7 +189,16 @@ std::string GetLangStr_IpAddressError(int language) { return MessageText(lang::k
 std::string GetLangStr_GatewayError(int language) { return MessageText(lang::kMsgGatewayError, language); }
 std::string GetLangStr_DluSettingOk(int language) { return MessageText(lang::kMsgDluSettingOk, language); }
 std::string GetLangStr_HelpPageMissing(int language) { return MessageText(lang::kMsgHelpPageMissing, language); }
+std::string GetLangStr_TcpPortRange(int language) { return MessageText(lang::kMsgTcpPortRange, language); }
+std::string GetLangStr_AddressListed(int language) { return MessageText(lang::kMsgAddressListed, language); }
+std::string GetLangStr_PictureUnreadable(int language) { return MessageText(lang::kMsgPictureUnreadable, language); }
+std::string GetLangStr_ExportHistoryOnly(int language) { return MessageText(lang::kMsgExportHistoryOnly, language); }
 std::string GetStatusIdleText(int language) { return MessageText(lang::kStatusIdleTexts, language); }
+
+std::string GetMessageText(int message, int language)
+{
+    return ListMessage(lang::kMessages, message, language);
+}
 
 std::string GetSendMailResultText(int result, int language)
 {
@@ -234,15 +256,19 @@ std::string GetErrorBitText(uint32_t errorWord, int language)
         return {};
     const lang::ErrorBitTexts& texts = lang::kErrorBitTexts[static_cast<size_t>(std::countr_zero(errorWord))];
     if (language == 1)
-        return std::string(texts.de);
+        return std::string(OrEnglish(texts.de, texts.en));
     if (language == 5)
-        return std::string(texts.zh);
+        return std::string(OrEnglish(texts.zh, texts.en));
     return std::string(texts.en);
 }
 
 std::string GetShortErrorBitText(int bit, int language)
 {
-    return ListText(lang::kShortErrorBitTexts, bit, language);
+    // Some bits have no short English text; their long one names them.
+    const std::string text = ListText(lang::kShortErrorBitTexts, bit, language);
+    if (text.empty() && bit >= 0 && static_cast<size_t>(bit) < lang::kErrorBitTexts.size())
+        return std::string(lang::kErrorBitTexts[static_cast<size_t>(bit)].en);
+    return text;
 }
 
 std::string GetDeviceQuestionText(int question, int asker, int language)
@@ -259,7 +285,10 @@ std::string GetDeviceQuestionCaption(int asker, int language)
 
 std::string GetTabTitleText(int tab, int language)
 {
-    return ListMessage(lang::kTabTitles, tab, language);
+    // An empty title is no gap: it keeps the title the tab has.
+    if (tab < 0 || static_cast<size_t>(tab) >= lang::kTabTitles.size())
+        return {};
+    return std::string(OwnText(lang::kTabTitles[static_cast<size_t>(tab)], language));
 }
 
 std::string GetToolbarText(int button, int language)

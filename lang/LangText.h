@@ -3,11 +3,13 @@
 // language number (0 English, 1 German, 2 French, 3 Spanish, 4 Italian,
 // 5 Chinese); a language switch shows at the next call.
 //
-// Messages (GetLangStr_*, GetSendMailResultText) have a text per language,
-// possibly empty; a language outside 0..5 reads English.
+// Messages (GetLangStr_*, GetSendMailResultText) have a text per language;
+// a language outside 0..5 reads English.
 // Vocabulary getters have German, French, Spanish and Chinese lists; every
 // other language, Italian included, reads English. An index outside a list
 // gives an empty text.
+// Where a language has no text of its own the English text stands in, so no
+// message, label or error name comes out empty (the tab titles excepted).
 #include <cstdint>
 #include <string>
 
@@ -124,6 +126,12 @@ std::string GetLangStr_IpAddressError(int language);  // %s = the dotted address
 std::string GetLangStr_GatewayError(int language);    // %s = the dotted address
 std::string GetLangStr_DluSettingOk(int language);    // %s = GetLangStr_SetDluInfo
 std::string GetLangStr_HelpPageMissing(int language); // %s = the page's path
+std::string GetLangStr_TcpPortRange(int language);
+std::string GetLangStr_AddressListed(int language);   // %s = the line already listed
+std::string GetLangStr_PictureUnreadable(int language); // %s = the file's path
+std::string GetLangStr_ExportHistoryOnly(int language);
+// A message by its row in lang::kMessages (lang::Message); empty outside them.
+std::string GetMessageText(int message, int language);
 // The status bar's idle text.
 std::string GetStatusIdleText(int language);
 
@@ -150,7 +158,8 @@ std::string GetGroupGraphLabel(int code, int language);
 std::string GetErrorBitText(uint32_t errorWord, int language);
 
 // Short text of one error bit (0..31) as the error lists and the full view
-// show it: German, French, Spanish, Chinese lists, English otherwise.
+// show it: German, French, Spanish, Chinese lists, English otherwise; the
+// English long text for a bit without an English short text.
 std::string GetShortErrorBitText(int bit, int language);
 
 // Lists: an index outside a list gives an empty text.
@@ -159,7 +168,7 @@ std::string GetShortErrorBitText(int bit, int language);
 std::string GetDeviceQuestionText(int question, int asker, int language);
 std::string GetDeviceQuestionCaption(int asker, int language);
 // tab: 0 overview, 1 real-time graph, 2 group view, 3 communication status.
-// Empty where the language keeps the titles the tabs have.
+// Empty where the language keeps the titles the tabs have (no English then).
 std::string GetTabTitleText(int tab, int language);
 // button: toolbar 128's six buttons, left to right.
 std::string GetToolbarText(int button, int language);

@@ -173,8 +173,10 @@ std::optional<std::string> CFileExp::Choose(const CFileChoice::Request& request)
     return CFileChoice::Ask(GetWindow() ? GetWindow() : GetParentWindow(), request);
 }
 
-void CFileExp::Message(const std::string& text, const char* caption)
+void CFileExp::Refuse(const std::string& text, const char* caption)
 {
+    // Nothing goes on after a refusal: the line must not keep "Saving ..." or "Loading ...".
+    ShowProgress(GetStatusIdleText(std::clamp(m_nLanguage, 0, 5)));
     MessageBox(QString::fromStdString(text), QString::fromUtf8(caption), MB_OK);
 }
 
@@ -210,7 +212,7 @@ void CFileExp::OnImport()
     std::filesystem::current_path(cwd, ec);
     m_strImportFile = *chosen;
     if (m_strImportFile.empty()) {
-        Message(GetLangStr_ImportFileName(m_nLanguage));
+        Refuse(GetLangStr_ImportFileName(m_nLanguage));
         return;
     }
     ShowFileName(m_strImportFile);
@@ -222,12 +224,12 @@ void CFileExp::RefreshList()
     m_nRowCount = 0;
     const int lang = std::clamp(m_nLanguage, 0, 5);
     if (m_strImportFile.empty()) {
-        Message(GetLangStr_ImportFileName(lang));
+        Refuse(GetLangStr_ImportFileName(lang));
         return;
     }
     const std::string& name = m_strImportFile;
     if (CHistoryTable::ContainsNoCase(name, "SENSOR.DAT")) {
-        Message(GetLangStr_FileFormatIncorrect(lang));
+        Refuse(GetLangStr_FileFormatIncorrect(lang));
         return;
     }
     std::string path = m_strImportFile;
@@ -241,11 +243,11 @@ void CFileExp::RefreshList()
     if (!CHistoryTable::ReadFile(path, &bytes)) {
         const std::string pattern = GetLangStr_FileNotExist(m_nLanguage);
         const size_t at = pattern.find("%s");
-        Message(at == std::string::npos ? pattern : std::string(pattern).replace(at, 2, path));
+        Refuse(at == std::string::npos ? pattern : std::string(pattern).replace(at, 2, path));
         return;
     }
     if (bytes.substr(0, 9) != "     Time") {
-        Message(GetLangStr_FileFormatIncorrect(lang));
+        Refuse(GetLangStr_FileFormatIncorrect(lang));
         return;
     }
     const BusyScope busy;
@@ -270,7 +272,7 @@ void CFileExp::LoadHistoryFile(const std::string& path)
     if (!CHistoryTable::ReadLocked(path, &bytes))
         return;
     if (!CHistoryTable::RecordSizeOf(bytes)) {
-        Message(GetLangStr_FileImportedError(lang));
+        Refuse(GetLangStr_FileImportedError(lang));
         return;
     }
     auto listing = std::make_shared<CHistoryTable::Listing>();
@@ -281,7 +283,7 @@ void CFileExp::LoadHistoryFile(const std::string& path)
                                    [&](int n) { ShowProgress(FillNumber(GetLangStr_LoadingHistoryRecords(lang), n)); });
     busy.reset();
     if (result != CHistoryTable::Result::Ok) {
-        Message(GetLangStr_FileFormatError(lang));
+        Refuse(GetLangStr_FileFormatError(lang));
         return;
     }
     SetRows(IDC_FE_LIST, std::make_shared<CTableRows<CHistoryTable::Listing>>(listing));
@@ -294,7 +296,7 @@ bool CFileExp::ExportData()
 {
     const int lang = std::clamp(m_nLanguage, 0, 5);
     if (m_strImportFile.empty()) {
-        Message(GetLangStr_ImportFileFirst(lang), "TARX");
+        Refuse(GetLangStr_ImportFileFirst(lang), "TARX");
         return false;
     }
     const std::filesystem::path cwd = platform::CurrentDirectory();
@@ -312,12 +314,12 @@ bool CFileExp::ExportData()
     std::filesystem::current_path(cwd, ec);
     m_strExportFile = *chosen;
     if (m_strExportFile.empty()) {
-        Message(GetLangStr_ExportFileName(lang));
+        Refuse(GetLangStr_ExportFileName(lang));
         return false;
     }
     // Writing over the file being read would lose it.
     if (std::filesystem::equivalent(m_strExportFile, m_strImportFile, ec) && !ec) {
-        Message(GetLangStr_ExportFileName(lang));
+        Refuse(GetLangStr_ExportFileName(lang));
         return false;
     }
     const CTime from = GetFrom(), to = GetTo();
@@ -331,7 +333,7 @@ bool CFileExp::ExportData()
     errno = 0;
     if (!CHistoryTable::ReadLocked(importPath, &bytes)) {
         const int cause = errno;
-        Message(Format(GetLangStr_RawDataOpenFail(lang).c_str(), m_strImportFile.c_str(), cause));
+        Refuse(Format(GetLangStr_RawDataOpenFail(lang).c_str(), m_strImportFile.c_str(), cause));
         return false;
     }
     std::optional<BusyScope> busy(std::in_place);  // over before any message
@@ -347,12 +349,12 @@ bool CFileExp::ExportData()
     const bool written = result == CHistoryTable::Result::Ok && file.Commit();
     busy.reset();
     if (result == CHistoryTable::Result::BadHeader) {
-        Message(GetLangStr_FileFormatIncorrect(lang));
+        // A CSV file, or any other that is no history data file.
+        Refuse(GetLangStr_ExportHistoryOnly(lang));
         return false;
     }
     if (!written) {
-        Message(m_strExportFile + " : " + GetLangStr_Fail(m_nLanguage));
-        ShowProgress("");
+        Refuse(m_strExportFile + " : " + GetLangStr_Fail(m_nLanguage));
         return false;
     }
     ShowProgress(FillNumber(GetLangStr_SavedRecords(lang), count));

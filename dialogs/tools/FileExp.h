@@ -62,7 +62,8 @@ private:
     std::optional<std::string> Choose(const CFileChoice::Request& request);
     void ShowFileName(const std::string& path);
     void ShowProgress(const std::string& text);
-    void Message(const std::string& text, const char* caption = "");
+    // Shows why an action is refused; the progress line returns to the idle text.
+    void Refuse(const std::string& text, const char* caption = "");
     CListPrint::Layout PrintLayout() const;
     void OnOk() { OnOK(); }
     void OnExport() { ExportData(); }

@@ -6,9 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <memory>
 
+#include "lang/LangText.h"
+#include "plant/CorvantaDoc.h"
+#include "platform/IniFile.h"
 #include "res/ResourceIds.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalDialog.h"
 
 namespace {
 
@@ -109,6 +117,54 @@ TEST(BmpDialog, LandscapeFillsTheWidthPortraitTheHeight)
     EXPECT_EQ(CBmpDialog::PreviewRect(QSize(90, 77), QSize(800, 600)), QRect(0, 5, 90, 67));
     EXPECT_EQ(CBmpDialog::PreviewRect(QSize(90, 77), QSize(300, 600)), QRect(26, 0, 38, 77));
     EXPECT_EQ(CBmpDialog::PreviewRect(QSize(90, 77), QSize(50, 50)), QRect(6, 0, 77, 77));
+}
+
+// Background > Select with a file that is no picture: the views kept no
+// picture and Melrix.ini the bad path. Now the choice is refused with a
+// message in the user's language and the old picture stays.
+TEST(BmpDialog, AFileThatIsNoPictureIsRefusedAndTheOldPictureStays)
+{
+    const QString old = SaveBitmap(QStringLiteral("old.bmp"), 40, 30, QImage::Format_RGB888);
+    const QString picture = SaveBitmap(QStringLiteral("new.bmp"), 40, 30, QImage::Format_RGB888);
+    QFile text(QDir::current().filePath(QStringLiteral("notes.jpg")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture\n");
+    text.close();
+    auto owner = std::make_unique<CCorvantaDoc>();  // too big for the stack
+    CCorvantaDoc& doc = *owner;
+    doc.SetBackgroundImage(old.toStdString());
+    const auto stored = [] { return platform::IniFile("Melrix.ini").GetString("Background", "Overview  Image", "?"); };
+    const auto choose = [&doc](const QString& path) {
+        testing_support::WhenModal([path](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(files, nullptr);
+            // Typed into the name field, as a user does: a selection made
+            // before the folder is read can come to nothing.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
+            static_cast<QDialog*>(files)->accept();  // as the Open button does
+        });
+        return CBmpDialog::Run(doc, nullptr);
+    };
+
+    for (int language : {kLangEnglish, kLangGerman}) {
+        doc.language = language;
+        testing_support::MessageBoxScript boxes;
+        EXPECT_EQ(choose(text.fileName()), IDCANCEL);
+        ASSERT_EQ(boxes.calls.size(), 1u);
+        EXPECT_EQ(boxes.calls[0].text.toStdString(),
+                  platform::Format(GetLangStr_PictureUnreadable(language).c_str(), text.fileName().toStdString().c_str()));
+        EXPECT_EQ(doc.overviewBackground, old.toStdString());
+        EXPECT_EQ(stored(), old.toStdString());
+    }
+    EXPECT_NE(GetLangStr_PictureUnreadable(kLangGerman), GetLangStr_PictureUnreadable(kLangEnglish));
+
+    testing_support::MessageBoxScript boxes;
+    EXPECT_EQ(choose(picture), IDOK);
+    EXPECT_TRUE(boxes.calls.empty());
+    EXPECT_EQ(doc.overviewBackground, picture.toStdString());
+    EXPECT_EQ(stored(), picture.toStdString());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
@@ -89,15 +90,27 @@ struct AddCase {
     const char* message;
 };
 
-TEST_F(ComSet, AddChecksEachOctetAndRefusesARepeatedAddress)
+TEST_F(ComSet, AddChecksEachOctetAndThePortAndRefusesARepeatedAddress)
 {
+    const char* const kListed = "192.168.1.50:8080 is already in the list. An address can be listed only once: "
+                                "remove that line first to use another port.";
+    const char* const kPortRange = "The port number must be between 1 and 65535!";
     const QStringList start{"192.168.1.50:8080"};
     const AddCase cases[] = {
         {{"10", "20", "30", "40"}, "502", {"192.168.1.50:8080", "10.20.30.40:502"}, nullptr},
-        {{"192", "168", "1", "50"}, "9000", start, nullptr},
+        {{"192", "168", "1", "50"}, "9000", start, kListed},
+        {{"192", "168", "1", "50"}, "8080", start, kListed},
         {{"256", "1", "1", "1"}, "1", start, "IP value must between 0-255!"},
         {{"1", "1", "1", "-1"}, "1", start, "IP value must between 0-255!"},
-        {{"abc", "1", "2", "3"}, "65536", {"192.168.1.50:8080", "0.1.2.3:0"}, nullptr},
+        {{"abc", "1", "2", "3"}, "65535", {"192.168.1.50:8080", "0.1.2.3:65535"}, nullptr},
+        {{"10", "1", "2", "3"}, "1", {"192.168.1.50:8080", "10.1.2.3:1"}, nullptr},
+        // A port outside 1 to 65535 was stored as its low 16 bits, without a word.
+        {{"10", "1", "2", "3"}, "65536", start, kPortRange},
+        {{"10", "1", "2", "3"}, "70000", start, kPortRange},
+        {{"10", "1", "2", "3"}, "-1", start, kPortRange},
+        {{"10", "1", "2", "3"}, "0", start, kPortRange},
+        {{"10", "1", "2", "3"}, "", start, kPortRange},
+        {{"10", "1", "2", "3"}, "abc", start, kPortRange},
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.octets[0]);
@@ -246,11 +259,28 @@ TEST_F(ComSet, CancelLeavesTheDocumentAlone)
     EXPECT_EQ(doc->tcpLinkCount, 1);
 }
 
+// The refusals speak the user's language.
+TEST_F(ComSet, PortAndAddressRefusalsInTheUsersLanguage)
+{
+    doc->language = kLangGerman;
+    dlg.SetDocument(doc.get());
+    dlg.InitDialog();
+    MessageBoxScript boxes;
+    dlg.TypeText(IDC_CS_PORTNO, "70000");
+    dlg.Click(IDC_CS_ADD);  // the edits show the listed address
+    dlg.TypeText(IDC_CS_IP4, "51");
+    dlg.Click(IDC_CS_ADD);
+    ASSERT_EQ(boxes.calls.size(), 2u);
+    EXPECT_EQ(boxes.calls[0].text.toStdString(), GetLangStr_AddressListed(kLangGerman).replace(0, 2, "192.168.1.50:8080"));
+    EXPECT_EQ(boxes.calls[1].text.toStdString(), "Die Portnummer muss zwischen 1 und 65535 liegen!");
+    EXPECT_EQ(Lines(), QStringList{"192.168.1.50:8080"});
+}
+
 TEST(ComSetTexts, StatusAndMessagesByLanguage)
 {
     EXPECT_EQ(CComSet::StatusText(true, kLangChinese), "在线");
     EXPECT_EQ(CComSet::StatusText(false, kLangFrench), "Non connect?");
-    EXPECT_EQ(CComSet::OctetMessage(kLangItalian), "");
+    EXPECT_EQ(CComSet::OctetMessage(kLangItalian), "IP value must between 0-255!");
     EXPECT_EQ(CComSet::SelectionMessage(kLangGerman), "Zuerst IP auswählen!");
     EXPECT_EQ(CComSet::SelectionMessage(9), "Please select IP first!");
 }

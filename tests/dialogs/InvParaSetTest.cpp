@@ -176,7 +176,7 @@ TEST_F(ParaSet, ChecksRefuseWithTheirMessagesAndSendNothing)
     }
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(CInvParaSet::MinMaxFailureText(5), "失败：值不正确(最大值<=最小值)");
-    EXPECT_EQ(CInvParaSet::MinMaxFailureText(4), "");
+    EXPECT_EQ(CInvParaSet::MinMaxFailureText(4), "Failure : incorrect values (Maximum <= Minimum)");
 }
 
 TEST_F(ParaSet, SendsChangedValuesInTheirOrderAndWaitsForEach)

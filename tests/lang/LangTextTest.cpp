@@ -22,7 +22,7 @@ enum Lang { En = 0, De = 1, Fr = 2, Es = 3, It = 4, Zh = 5 };
 
 // Every message getter with its English text and, for German, French,
 // Spanish, Italian and Chinese: 'o' a text of its own, 'E' the English text,
-// '-' empty.
+// '-' no text in the table, so that the English text stands in.
 struct MessageShape {
     MessageGetter getter;
     const char* english;
@@ -103,8 +103,7 @@ TEST(LangMessages, EveryGetterHasItsEnglishTextAndShape)
                 EXPECT_FALSE(text.empty());
                 EXPECT_NE(text, m.english);
                 break;
-            case 'E': EXPECT_EQ(text, m.english); break;
-            default: EXPECT_EQ(text, ""); break;
+            default: EXPECT_EQ(text, m.english); break;
             }
         }
         // Outside 0..5 the language reads English.
@@ -131,11 +130,14 @@ TEST(LangMessages, GoldenTexts)
         {GetLangStr_Root, Es, "raiz"},
         {GetLangStr_Root, De, "Root"},
         {GetLangStr_AssignFileName, It, "Assegnare prima il file!"},
-        {GetLangStr_PortRange, De, ""},
+        {GetLangStr_PortRange, De, "Port number must be between 1024-65535"},
+        {GetLangStr_ApiKeyError, De, "API Key is error!"},
+        {GetLangStr_SystemIdError, De, "System Id is error!"},
+        {GetLangStr_FileImportedError, De, "File imported Error!"},
         {GetLangStr_PortRange, Zh, "端口号必须在1024-65535之间"},
         {GetLangStr_SetDluTime, En, "Set DLU Time "},
         {GetLangStr_SetDluInfo, En, "Set DLU Information "},
-        {GetLangStr_SetDluTime, Fr, ""},
+        {GetLangStr_SetDluTime, Fr, "Set DLU Time "},
         {GetLangStr_SelectInverterFirst, De, "Bitte wahlen Sie den Wechselrichter!"},
         {GetLangStr_SelectDluFirst, Fr, "Choisir d'abord l'Onduleur SVP!"},
         {GetLangStr_SelectDluFirst, Es, "seleccione primero el DLU!"},
@@ -155,7 +157,7 @@ TEST(LangMessages, GoldenTexts)
         {GetLangStr_ResetETotal, De, "Zurücksetzen von E-total und h-total"},
         {GetLangStr_ResetETotal, Fr, "Mise ?zéro E-Total/H-Total"},
         {GetLangStr_ResetETotal, Zh, "重新设置E-total和H-total"},
-        {GetLangStr_Disconnect, It, ""},
+        {GetLangStr_Disconnect, It, "Disconnect"},
         {GetLangStr_SettingFail, It, "Setting Fail!"},
         {GetLangStr_NameTooLong, De, "Name zu lang, bitte einen kürzeren wählen!"},
         {GetLangStr_NameTooLong, Zh, "名称太长，请换一个短一些的！"},
@@ -167,10 +169,10 @@ TEST(LangMessages, GoldenTexts)
         {MailOk, En, "Send mail OK!!"},
         {MailOk, Fr, "Send mail OK!!"},
         {MailOk, Zh, "发现邮件成功!"},
-        {MailOk, It, ""},
+        {MailOk, It, "Send mail OK!!"},
         {MailFail, En, "Send mail FAIL!!"},
         {MailFail, Zh, "发送邮件失败!"},
-        {MailFail, It, ""},
+        {MailFail, It, "Send mail FAIL!!"},
         {MailFail, 9, "Send mail FAIL!!"},
     };
     for (const MessageCase& c : cases)
@@ -293,7 +295,7 @@ TEST(LangLists, ScreenTextsByIndex)
         {GetTabTitleText, 4, En, ""},
         {GetToolbarText, 2, De, "Wechselrichter Einstellung"},
         {GetToolbarText, 5, Zh, "DLU内存状态"},
-        {GetToolbarText, 0, It, ""},
+        {GetToolbarText, 0, It, "File Export/Import"},
         {GetDluMemoryHeading, 3, De, "Verfügbar"},
         {GetDluMemoryHeading, 0, Zh, "DLU"},
         {GetHistoryColumnText, 1, De, "Temperatur-WR(℃)"},
@@ -306,7 +308,7 @@ TEST(LangLists, ScreenTextsByIndex)
         {GetErrorLogPrintColumnText, 5, Zh, "错误值"},
         {GetErrorLogPrintColumnText, 2, Es, "crecuperación"},
         {GetReportText, lang::report::kHeadTitle, De, "Inverter Report"},
-        {GetReportText, lang::report::kHeadTitle, It, ""},
+        {GetReportText, lang::report::kHeadTitle, It, "Inverter Report"},
         {GetReportText, lang::report::kLabelPpv, It, "Ppv1/2/3 (Max)"},
         {GetReportText, lang::report::kDescMode, Zh, "工作状态"},
         {GetReportText, lang::report::kTextCount, En, ""},
@@ -410,7 +412,8 @@ TEST(LangErrorBits, LongTextOfTheLowestSetBit)
         {1u << 16, Fr, "FanLock-Warning"},
         {1u << 16, Es, "FanLock-Warning"},
         {1u << 16, It, "FanLock-Warning"},
-        {1u << 8, Zh, ""},
+        {1u << 8, Zh, "Delta Z high"},
+        {1u << 28, Zh, "Fac-Slave out of range"},
         {1u << 30, Zh, "EEPROM 读写失败"},
         {0x80000000u, En, "Comm fails between M-S"},
         {0xFFFFFFFFu, Zh, "残余电流侦测失效"},
@@ -423,7 +426,10 @@ TEST(LangErrorBits, ShortTexts)
 {
     const ListCase cases[] = {
         {GetShortErrorBitText, 0, Es, "El circuito GFCI  no esta normal"},
-        {GetShortErrorBitText, 8, En, ""},
+        {GetShortErrorBitText, 8, En, "Delta Z high"},
+        {GetShortErrorBitText, 8, Zh, "Delta Z high"},
+        {GetShortErrorBitText, 12, Fr, "M-S Version Fail"},
+        {GetShortErrorBitText, 16, Es, "Fan Lock"},
         {GetShortErrorBitText, 8, Fr, "Delta Z trop élev?"},
         {GetShortErrorBitText, 10, Zh, "接地电流过高(Ground Fault)"},
         {GetShortErrorBitText, 16, De, "Lufter blockiert"},
@@ -466,6 +472,54 @@ std::set<std::pair<char, int>> Empties(char language, std::initializer_list<int>
     for (int b : bits)
         cells.insert({language, b});
     return cells;
+}
+
+// Where a table has no text for a language, its getter shows English: no
+// message box, label or error name is ever empty. The tab titles are the one
+// table whose empty cells mean "keep what the tab shows".
+TEST(LangTables, NoLookedUpTextIsEmptyInAnyLanguage)
+{
+    for (int language = 0; language <= 6; ++language) {
+        SCOPED_TRACE(language);
+        for (int m = 0; m < lang::kMessageCount; ++m)
+            EXPECT_FALSE(GetMessageText(m, language).empty()) << "message " << m;
+        for (const MessageShape& m : kMessageShapes)
+            EXPECT_FALSE(m.getter(language).empty()) << m.english;
+        EXPECT_FALSE(MailOk(language).empty());
+        EXPECT_FALSE(MailFail(language).empty());
+        const struct {
+            ListGetter getter;
+            int count;
+            const char* name;
+        } lists[] = {
+            {GetInvModeText, 4, "mode"},
+            {GetModemStateText, 4, "modem"},
+            {GetDluLinkStateText, 3, "link"},
+            {GetDataNameText, 30, "name"},
+            {GetGroupChannelText, 8, "channel"},
+            {GetPeriodText, 4, "period"},
+            {GetShortErrorBitText, 32, "short error"},
+            {[](int bit, int l) { return GetErrorBitText(1u << bit, l); }, 32, "long error"},
+            {RemoveQuestion, 3, "remove"},
+            {ReconnectQuestion, 3, "reconnect"},
+            {ReregisterQuestion, 3, "re-register"},
+            {GetDeviceQuestionCaption, 3, "question caption"},
+            {GetToolbarText, 6, "toolbar"},
+            {GetDluMemoryHeading, 5, "memory heading"},
+            {GetHistoryColumnText, 28, "history column"},
+            {GetHistoryPrintColumnText, 28, "history print column"},
+            {GetErrorLogColumnText, 6, "error log column"},
+            {GetErrorLogPrintColumnText, 6, "error log print column"},
+            {GetReportText, lang::report::kTextCount, "report"},
+        };
+        for (const auto& list : lists)
+            for (int i = 0; i < list.count; ++i)
+                EXPECT_FALSE(list.getter(i, language).empty()) << list.name << " " << i;
+        for (const lang::DataItemLabel& label : lang::kDataItemLabels)
+            EXPECT_FALSE(GetDataItemLabel(label.code, language).empty()) << "label " << label.code;
+        for (const lang::DataItemLabel& label : lang::kGroupGraphLabels)
+            EXPECT_FALSE(GetGroupGraphLabel(label.code, language).empty()) << "group label " << label.code;
+    }
 }
 
 TEST(LangTables, EveryCellIsUtf8AndOnlyTheKnownGapsAreEmpty)

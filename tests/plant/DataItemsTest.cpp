@@ -279,7 +279,8 @@ TEST(DataItems, WarningAndErrorTexts)
     const Case cases[] = {
         {6, kLangEnglish, "AC HCT Failure"},
         {0, kLangGerman, ""},
-        {1u << 8, kLangEnglish, ""},
+        {1u << 8, kLangEnglish, "Delta Z high"},
+        {1u << 8, kLangChinese, "Delta Z high"},
         {1u << 8, kLangFrench, "Delta Z trop élev?"},
         {1u << 17, kLangGerman, "Uac auβerhalb des zul. Bereichs"},
         {1u << 13, kLangSpanish, "La temperatura interna es alta"},

@@ -257,10 +257,11 @@ TEST(InverterReport, LanguagesOfHeadHeadingAndRows)
         {kLangSpanish, "<title>Aviso inversor</title>", "Aviso fallo inversor",
          {"Descripción", "V: tensiónred", "<b>Modo</b>"},
          {}},
+        // Italian: no head or heading, and the English texts where it has none.
         {kLangItalian, "", "",
-         {Row("", "S1"), Row("Ppv1/2/3 (Max)", "1826.2/NA/923.8"), Row("Iac (Max)", "  5.2"), Row("Zac (Max)", "     3"),
-          "<b></b>", "<p><font color=\"#000000\"></font></p></td></tr>\n"},
-         {"Alias Name", "Value", "Description", "E-Total", "Mode", "Error", "Grid", "<html>", "Report"}},
+         {Row("Alias Name", "S1"), Row("Ppv1/2/3 (Max)", "1826.2/NA/923.8"), Row("Iac (Max)", "  5.2"),
+          Row("Zac (Max)", "     3"), "<b>Value</b>", "V : Grid voltage", "<b>Error</b>"},
+         {"<b></b>", "<p><font color=\"#000000\"></font></p></td></tr>\n", "<html>", "Report"}},
     };
     for (const Case& c : cases) {
         auto doc = std::make_unique<CCorvantaDoc>();

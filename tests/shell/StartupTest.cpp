@@ -134,7 +134,7 @@ TEST_F(Startup, ToolbarTextsFollowTheLanguage)
         {1, "WR Vorherige Grafik", "DLU Speicher-Status"},
         {2, "Graphique - Historique", "Etat de la Mémoire"},
         {3, "Inverter History Graph", "DLU status memoria"},
-        {4, "", ""},
+        {4, "Inverter History Graph", "DLU Memory Status"},  // no Italian texts: English stands in
         {5, "逆变器历史图", "DLU内存状态"},
         {9, "Inverter History Graph", "DLU Memory Status"},
     };

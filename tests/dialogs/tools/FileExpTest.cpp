@@ -154,6 +154,7 @@ TEST(FileExp, FailedWriteIsReportedAndLeavesNoFile)
     d.Export("nowhere.csv");
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_NE(boxes.calls[0].text.toStdString().find("fail"), std::string::npos);
+    EXPECT_EQ(d.dlg.GetDlgItemText(IDC_FE_PROGRESS).toStdString(), "Ready");
     EXPECT_TRUE(fs::is_directory("nowhere.csv"));
     for (const auto& e : fs::directory_iterator("."))
         EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
@@ -168,6 +169,57 @@ TEST(FileExp, ExportReadsOnlyHistoryFiles)
     d.Export("out.csv");
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_FALSE(fs::exists("out.csv"));
+}
+
+// Export after a CSV import said "File format incorrect!!" and left "Saving ..."
+// for good: it says what can be exported, and the line reads idle again.
+TEST(FileExp, ExportAfterACsvImportSaysWhatCanBeExported)
+{
+    MakeHistory("HistLog/Daily/S1.dat");
+    const struct {
+        int language;
+        const char* message;
+        const char* idle;
+    } cases[] = {
+        {kLangEnglish, "Only history data files (*.dat) can be exported. Please import a history data file first.",
+         "Ready"},
+        {kLangGerman, "Nur Verlaufsdateien (*.dat) können exportiert werden. Bitte importieren Sie zuerst eine "
+                      "Verlaufsdatei.",
+         "Bereit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        MessageBoxScript boxes;
+        Dialog d;
+        d.Range(CTime(2026, 3, 1, 0, 0, 0), CTime(2026, 3, 3, 0, 0, 0));
+        d.Import("HistLog/Daily/S1.dat");
+        d.Export("list.csv");
+        d.Import("list.csv");
+        ASSERT_EQ(d.dlg.GetRowCount(), 36);
+        d.dlg.SetLanguage(c.language);  // a German CSV is read year first, so it lists nothing
+        d.Export("again.csv");
+        ASSERT_EQ(boxes.calls.size(), 1u);
+        EXPECT_EQ(boxes.calls[0].text.toStdString(), c.message);
+        EXPECT_EQ(d.dlg.GetDlgItemText(IDC_FE_PROGRESS).toStdString(), c.idle);
+        EXPECT_FALSE(fs::exists("again.csv"));
+        EXPECT_EQ(d.Rows().size(), 36u);  // the list stays as it was
+    }
+}
+
+// A history file refused after "Loading ..." was shown leaves the line idle too.
+TEST(FileExp, LoadRefusedAfterItStartedLeavesTheLineIdle)
+{
+    MessageBoxScript boxes;
+    std::string bytes = CHistoryFile::Header(true);
+    uint8_t buf[84] = {};
+    CHistoryFile::Encode(Record(CTime(1975, 3, 1, 0, 0, 0), 0), 84, buf);
+    bytes.append(reinterpret_cast<const char*>(buf), sizeof buf);
+    WriteFile("early.dat", bytes);
+    Dialog d;
+    d.Import("early.dat");
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_EQ(boxes.calls[0].text.toStdString(), "File format error !!");
+    EXPECT_EQ(d.dlg.GetDlgItemText(IDC_FE_PROGRESS).toStdString(), "Ready");
 }
 
 TEST(FileExp, FieldValueTexts)

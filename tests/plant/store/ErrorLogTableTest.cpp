@@ -86,3 +86,23 @@ TEST(ErrorLogTable, SerialsWrittenAsTheDeviceSentThemAreReadAsText)
     for (int c = 0; c < CErrorLogTable::kColumns; ++c)
         EXPECT_EQ(readBack.Cell(0, c), listed.Cell(0, c)) << "column " << c;
 }
+
+// The error column names every bit in every language: the Chinese list and its
+// print showed "()" for the bits that have no Chinese text.
+TEST(ErrorLogTable, EveryErrorBitIsNamedInEveryLanguage)
+{
+    for (int language = kLangEnglish; language <= kLangChinese; ++language)
+        for (int bit = 0; bit < 32; ++bit) {
+            const std::string text = CErrorLogTable::GetErrorText(1u << bit, language);
+            EXPECT_EQ(text.find("()"), std::string::npos) << text << " bit " << bit << " in " << language;
+            EXPECT_NE(text.find(' '), 0u) << text << " bit " << bit << " in " << language;
+        }
+    const CTime from(2026, 3, 2, 0, 0, 0), to(2026, 3, 3, 23, 59, 59);
+    const std::string bytes = ErrorFile({
+        Event("INV01", CTime(2026, 3, 2, 8, 0, 5), CTime(2026, 3, 2, 8, 30, 0), 2, 1u << 8),
+    });
+    CTextTable listed(CErrorLogTable::kColumns);
+    ASSERT_EQ(CErrorLogTable::LoadErrorFile(bytes, from, to, kLangChinese, &listed), CErrorLogTable::Result::Ok);
+    ASSERT_EQ(listed.RowCount(), 1u);
+    EXPECT_EQ(listed.Cell(0, 4), "Delta Z high (Delta Z high)");
+}
