@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTreeView>
 #include <algorithm>
 #include <climits>
 
@@ -145,6 +146,18 @@ void FitButton(QAbstractButton* button)
 int SectionWidth(const QHeaderView* header, int section, int width)
 {
     return std::max(width, header->sectionSizeHint(section));
+}
+
+int CellsWidth(const QTreeView* view, int column)
+{
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics metrics = view->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(model->index(row, column).data().toString()));
+    // The item view keeps this margin on each side of a cell's text.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return widest + 2 * margin;
 }
 
 } // namespace textfit
