@@ -115,12 +115,13 @@ bool Widen(QWidget* w, int needed, bool centred)
 void FitLabel(QLabel* label)
 {
     const QString text = label->text();
-    // Blanks may wrap a text; a single word must stand on one line.
-    int longestWord = 0;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        longestWord = std::max(longestWord, TextWidth(label, word));
+    // A text that fits, as a progress count nearly always does, is measured once.
     const int whole = TextWidth(label, text) + kGap;
     if (whole > label->width() && label->parentWidget()) {
+        // Blanks may wrap a text; a single word must stand on one line.
+        int longestWord = 0;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, TextWidth(label, word));
         // Room on the right as before, and more only as far as a word needs it.
         const QRect box = label->geometry();
         label->resize(std::min(whole, box.width() + RoomRight(label, box)), box.height());

@@ -62,6 +62,12 @@ private:
     std::optional<std::string> Choose(const CFileChoice::Request& request);
     void ShowFileName(const std::string& path);
     void ShowProgress(const std::string& text);
+    // A count of records so far (pattern with %d), reported every tenth
+    // record: made and set only when the label is repainted.
+    void ShowCount(const std::string& pattern, int n);
+    // Whether a repaint is due (a few a second); if so it counts as done.
+    bool RepaintDue();
+    void Repaint();
     void Message(const std::string& text, const char* caption = "");
     CListPrint::Layout PrintLayout() const;
     void OnOk() { OnOK(); }
