@@ -68,9 +68,9 @@ void DrawTitleRule(CDC& dc, int x0, int y0, int x1)
     Line(dc, x0, y0 + 25, x1 - 2, y0 + 25);
 }
 
-QString FitTitle(const QString& title, int x, int right)
+QString FitTitle(const QFont& font, const QString& title, int x, int right)
 {
-    return QFontMetrics(TitleFont()).elidedText(title, Qt::ElideRight, std::max(right - kEdgeGap - x, 0));
+    return QFontMetrics(font).elidedText(title, Qt::ElideRight, std::max(right - kEdgeGap - x, 0));
 }
 
 ValuePlace PlaceValue(int labelEnd, int valueX, int right, int valueWidth)

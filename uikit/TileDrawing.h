@@ -33,9 +33,9 @@ void FillBody(CDC& dc, int x0, int y0, int x1, int y1, COLORREF color);
 // The 2 px rule under the title band.
 void DrawTitleRule(CDC& dc, int x0, int y0, int x1);
 
-// A title written at x in the title font as far as kEdgeGap short of
-// right: what does not fit is cut at a character and ends in "...".
-QString FitTitle(const QString& title, int x, int right);
+// A title written at x in font as far as kEdgeGap short of right: what
+// does not fit is cut at a character and ends in "...".
+QString FitTitle(const QFont& font, const QString& title, int x, int right);
 
 // From one line of a tile to the next.
 constexpr int kLineStep = 17;

@@ -434,7 +434,7 @@ void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int 
         dc.SetFont(m_TitleFont);
         dc.SetTextColor(tile.selected ? tile.color : RGB(0, 0, 0));
         dc.SetBkColor(tile.selected ? RGB(0, 0, 0) : tile.color);
-        dc.TextOut(x0 + 10, y0 + 5, tile::FitTitle(QString::fromStdString(tile.title), x0 + 10, x1 - 5));
+        dc.TextOut(x0 + 10, y0 + 5, tile::FitTitle(m_TitleFont, QString::fromStdString(tile.title), x0 + 10, x1 - 5));
     }
     if (tile.answered) {
         dc.SetTextColor(RGB(0, 0, 0));

@@ -325,7 +325,7 @@ TEST_F(InvOverViewTest, TitlesAreAliasOrSerialCutToTheTilesRoom)
         platform::CopyLegacyField(inv->alias, c.alias);
         ASSERT_EQ(CInvOverView::TileTitle(*inv), c.alias);
         const QString alias = QString::fromUtf8(c.alias);
-        const QString shown = tile::FitTitle(alias, x, right);
+        const QString shown = tile::FitTitle(tile::TitleFont(), alias, x, right);
         EXPECT_LE(QFontMetrics(tile::TitleFont()).horizontalAdvance(shown), right - tile::kEdgeGap - x) << c.alias;
         if (c.whole) {
             EXPECT_EQ(shown, alias);
