@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "uikit/BackgroundPicture.h"
 #include "uikit/DC.h"
@@ -248,7 +249,8 @@ TEST(Drawing, TileTextsStayAtTwoThirdsOfTheLineHeightAtLeast)
         const std::string what = label.toStdString() + " " + c.value + (c.wide ? " wide" : " narrow");
         // A value whose own font is lower still is not made smaller.
         const int least = QFontMetrics(font).height() * 2;
-        EXPECT_GE(3 * QFontMetrics(fit.valueFont).height(), std::min(least, 3 * QFontMetrics(valueFont).height())) << what;
+        EXPECT_GE(3 * QFontMetrics(fit.valueFont).height(), std::min(least, 3 * QFontMetrics(valueFont).height()))
+            << what;
         EXPECT_GE(3 * QFontMetrics(fit.labelFont).height(), least) << what;
         EXPECT_LE(fit.valueFont.pixelSize(), valueFont.pixelSize()) << what;
         if (!fit.cut)
