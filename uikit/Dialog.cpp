@@ -566,6 +566,15 @@ int CDialog::GetColumnCount(unsigned id) const
     return item ? int(item->columns.size()) : 0;
 }
 
+void CDialog::KeepCellsWhole(unsigned id, int column)
+{
+    Item* item = ListItem(Find(id));
+    if (!item || column < 0 || column >= int(item->columns.size()))
+        return;
+    item->columns[size_t(column)].wholeCells = true;
+    Changed(item);
+}
+
 int CDialog::GetListClientWidth(unsigned id) const
 {
     const Item* item = Find(id);

@@ -50,6 +50,7 @@ public:
             QString title;
             int width = 0;  // pixels
             bool alignRight = false;
+            bool wholeCells = false;  // widens to show its widest cell whole
         };
         std::vector<Column> columns;
         std::vector<QStringList> rows;
@@ -135,6 +136,8 @@ public:
     // Report-style list views. Rows and columns count from 0; -1 for failure.
     int InsertColumn(unsigned id, int column, const QString& title, int width, bool alignRight = false);
     int GetColumnCount(unsigned id) const;
+    // The column grows, beyond its width, to show each of its cells whole.
+    void KeepCellsWhole(unsigned id, int column);
     // Width of the list's client area in pixels (frame and scroll bar left out).
     int GetListClientWidth(unsigned id) const;
     int InsertItem(unsigned id, int row, const QString& text);

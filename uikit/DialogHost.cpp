@@ -520,8 +520,12 @@ void DialogHost::Push(int index)
         picker->setDateTime(QDateTime::fromSecsSinceEpoch(item.time));
     } else if (auto* view = qobject_cast<QTreeView*>(w)) {
         static_cast<ReportModel*>(view->model())->Reload();
-        for (int c = 0; c < int(item.columns.size()); ++c)
-            view->header()->resizeSection(c, textfit::SectionWidth(view->header(), c, item.columns[size_t(c)].width));
+        for (int c = 0; c < int(item.columns.size()); ++c) {
+            int width = textfit::SectionWidth(view->header(), c, item.columns[size_t(c)].width);
+            if (item.columns[size_t(c)].wholeCells)
+                width = std::max(width, textfit::CellsWidth(view, c));
+            view->header()->resizeSection(c, width);
+        }
     } else if (auto* ip = dynamic_cast<IpAddressEdit*>(w)) {
         ip->SetText(item.text);
     } else if (auto* box = dynamic_cast<PictureBox*>(w)) {

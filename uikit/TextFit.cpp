@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTreeView>
 #include <algorithm>
 #include <climits>
 
@@ -114,12 +115,13 @@ bool Widen(QWidget* w, int needed, bool centred)
 void FitLabel(QLabel* label)
 {
     const QString text = label->text();
-    // Blanks may wrap a text; a single word must stand on one line.
-    int longestWord = 0;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        longestWord = std::max(longestWord, TextWidth(label, word));
+    // A text that fits, as a progress count nearly always does, is measured once.
     const int whole = TextWidth(label, text) + kGap;
     if (whole > label->width() && label->parentWidget()) {
+        // Blanks may wrap a text; a single word must stand on one line.
+        int longestWord = 0;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, TextWidth(label, word));
         // Room on the right as before, and more only as far as a word needs it.
         const QRect box = label->geometry();
         label->resize(std::min(whole, box.width() + RoomRight(label, box)), box.height());
@@ -145,6 +147,18 @@ void FitButton(QAbstractButton* button)
 int SectionWidth(const QHeaderView* header, int section, int width)
 {
     return std::max(width, header->sectionSizeHint(section));
+}
+
+int CellsWidth(const QTreeView* view, int column)
+{
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics metrics = view->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(model->index(row, column).data().toString()));
+    // The item view keeps this margin on each side of a cell's text.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return widest + 2 * margin;
 }
 
 } // namespace textfit

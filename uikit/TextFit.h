@@ -3,6 +3,7 @@
 class QAbstractButton;
 class QHeaderView;
 class QLabel;
+class QTreeView;
 class QWidget;
 
 // Dialog controls whose translated text is wider than the box the template
@@ -26,5 +27,7 @@ void FitButton(QAbstractButton* button);
 // The width a list column's section shows: its given width, or its
 // title's width when that is wider.
 int SectionWidth(const QHeaderView* header, int section, int width);
+// The width a list column needs to show each of its cells whole.
+int CellsWidth(const QTreeView* view, int column);
 
 } // namespace textfit

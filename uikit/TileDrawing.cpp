@@ -68,6 +68,11 @@ void DrawTitleRule(CDC& dc, int x0, int y0, int x1)
     Line(dc, x0, y0 + 25, x1 - 2, y0 + 25);
 }
 
+QString FitTitle(const QFont& font, const QString& title, int x, int right)
+{
+    return QFontMetrics(font).elidedText(title, Qt::ElideRight, std::max(right - kEdgeGap - x, 0));
+}
+
 ValuePlace PlaceValue(int labelEnd, int valueX, int right, int valueWidth)
 {
     const int least = labelEnd + kLabelGap;
@@ -92,15 +97,24 @@ LineFit FitLine(int x, const QString& label, int valueX, int right, const QStrin
         fit.place = PlaceValue(labelEnd, valueX, right - kEdgeGap, width);
         fit.cut = width > fit.place.fit;
     };
-    // The tile's box is fixed: what does not fit it is written smaller,
-    // down to two thirds of its size, before it is cut.
+    // The tile's box is fixed: what does not fit it is written smaller
+    // before it is cut, but no text of the line lower than two thirds of
+    // the line's height (a value in a smaller font of its own included), or
+    // it could no longer be read.
+    const int least = (2 * QFontMetrics(lineFont).height() + 2) / 3;
+    const auto smaller = [least](QFont& font) {
+        QFont less = font;
+        less.setPixelSize(font.pixelSize() - 1);
+        if (font.pixelSize() <= 1 || QFontMetrics(less).height() < least)
+            return false;
+        font = less;
+        return true;
+    };
     const auto shrink = [&] {
-        const int linePixels = lineFont.pixelSize(), valuePixels = valueFont.pixelSize();
-        for (int less = 1;
-             fit.cut && linePixels > 0 && valuePixels > less && 3 * (linePixels - less) >= 2 * linePixels; ++less) {
-            if (!fit.wrapped)
-                fit.labelFont.setPixelSize(linePixels - less);
-            fit.valueFont.setPixelSize(valuePixels - less);
+        while (fit.cut) {
+            const bool label = !fit.wrapped && smaller(fit.labelFont);
+            if (!smaller(fit.valueFont) && !label)
+                break;
             place();
         }
     };

@@ -33,6 +33,10 @@ void FillBody(CDC& dc, int x0, int y0, int x1, int y1, COLORREF color);
 // The 2 px rule under the title band.
 void DrawTitleRule(CDC& dc, int x0, int y0, int x1);
 
+// A title written at x in font as far as kEdgeGap short of right: what
+// does not fit is cut at a character and ends in "...".
+QString FitTitle(const QFont& font, const QString& title, int x, int right);
+
 // From one line of a tile to the next.
 constexpr int kLineStep = 17;
 // Least room between a label and its value.
@@ -50,7 +54,8 @@ ValuePlace PlaceValue(int labelEnd, int valueX, int right, int valueWidth);
 constexpr int kEdgeGap = 3;
 // How one line of a tile fits: the label at x in lineFont, the value placed
 // as above in valueFont and kept kEdgeGap short of right. A line that does
-// not fit even so gets smaller fonts, down to two thirds of their size.
+// not fit even so gets smaller fonts, none lower than two thirds of
+// lineFont's height.
 // Where it still does not fit and the line may wrap (a tile's last line has
 // free room below it), the value takes a line of its own below, its label
 // in the line's font, and gets smaller fonts there as needed. What does not

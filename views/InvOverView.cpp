@@ -179,15 +179,8 @@ std::string CInvOverView::TileTitle(const InvRecord& inv)
 {
     if (inv.serial[0] == '\0')
         return {};
-    const std::string_view title = inv.alias[0] != '\0' ? FieldText(inv.alias) : FieldText(inv.serial);
-    // Wide characters take room: a title whose second legacy byte is one of
-    // them, or a control, is cut shorter.
-    const std::string_view first = platform::CutLegacy(title, 1);
-    const std::string_view two = platform::CutLegacy(title, 2);
-    const bool wide = platform::LegacySize(title) > 1 &&
-                      (first.empty() || two.size() == first.size() || uint8_t(two.back()) < 0x20 ||
-                       uint8_t(two.back()) >= 0x80);
-    return std::string(platform::CutLegacy(title, wide ? 7 : 16));
+    // Cut only when drawn, by the room of the tile.
+    return std::string(inv.alias[0] != '\0' ? FieldText(inv.alias) : FieldText(inv.serial));
 }
 
 const SensorSample* CInvOverView::GetDluSensorSample(const char* serial) const
@@ -441,7 +434,7 @@ void CInvOverView::DrawTileTexts(CDC& dc, const Tile& tile, int x0, int y0, int 
         dc.SetFont(m_TitleFont);
         dc.SetTextColor(tile.selected ? tile.color : RGB(0, 0, 0));
         dc.SetBkColor(tile.selected ? RGB(0, 0, 0) : tile.color);
-        dc.TextOut(x0 + 10, y0 + 5, QString::fromStdString(tile.title));
+        dc.TextOut(x0 + 10, y0 + 5, tile::FitTitle(m_TitleFont, QString::fromStdString(tile.title), x0 + 10, x1 - 5));
     }
     if (tile.answered) {
         dc.SetTextColor(RGB(0, 0, 0));

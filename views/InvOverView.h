@@ -44,7 +44,7 @@ public:
     // The tile colour of one record. With the document locked: an inverter
     // that is not online forgets its open fault mode.
     static COLORREF GetStatusColor(InvRecord& inv);
-    // The title of a tile: the alias, else the serial, cut to fit.
+    // The title of a tile: the alias, else the serial.
     static std::string TileTitle(const InvRecord& inv);
     // Value text of overview channel index; sensor is the newest sample of
     // the inverter's DLU, or null.

@@ -189,16 +189,36 @@ void CFileExp::ShowFileName(const std::string& path)
 void CFileExp::ShowProgress(const std::string& text)
 {
     SetDlgItemText(IDC_FE_PROGRESS, QString::fromStdString(text));
+    if (RepaintDue())
+        Repaint();
+}
+
+void CFileExp::ShowCount(const std::string& pattern, int n)
+{
+    // A text that is not painted would only cost its fitting.
+    if (!RepaintDue())
+        return;
+    SetDlgItemText(IDC_FE_PROGRESS, QString::fromStdString(FillNumber(pattern, n)));
+    Repaint();
+}
+
+bool CFileExp::RepaintDue()
+{
     // A year of records changes the text thousands of times: repaint a few times a second.
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();
-    if (clock.elapsed() - m_lastRepaintMs >= 50) {
-        m_lastRepaintMs = clock.elapsed();
-        UpdateWindow();
-        // The other windows keep painting and their timers running too.
-        BusyScope::Pump();
-    }
+    if (clock.elapsed() - m_lastRepaintMs < 50)
+        return false;
+    m_lastRepaintMs = clock.elapsed();
+    return true;
+}
+
+void CFileExp::Repaint()
+{
+    UpdateWindow();
+    // The other windows keep painting and their timers running too.
+    BusyScope::Pump();
 }
 
 void CFileExp::OnImport()
@@ -254,8 +274,9 @@ void CFileExp::RefreshList()
     ShowProgress("Loading ...");
     DeleteAllItems(IDC_FE_LIST);
     auto rows = std::make_shared<CTextTable>(kColumnCount);
+    const std::string loading = GetLangStr_LoadingRecords(lang);
     CHistoryTable::LoadCsv(bytes, GetFrom(), GetTo(), GetListSeparator(), LegacyOf(m_nLanguage), rows.get(),
-                           [this, lang](int n) { ShowProgress(FillNumber(GetLangStr_LoadingRecords(lang), n)); });
+                           [&](int n) { ShowCount(loading, n); });
     SetRows(IDC_FE_LIST, std::make_shared<CTableRows<CTextTable>>(rows));
     m_nRowCount = int(rows->RowCount());
     ShowProgress(FillNumber(GetLangStr_LoadedRecords(lang), m_nRowCount));
@@ -278,9 +299,9 @@ void CFileExp::LoadHistoryFile(const std::string& path)
     auto listing = std::make_shared<CHistoryTable::Listing>();
     std::optional<BusyScope> busy(std::in_place);  // over before any message
     ShowProgress("Loading ...");
-    const CHistoryTable::Result result =
-        CHistoryTable::LoadHistory(std::move(bytes), GetFrom(), GetTo(), listing.get(),
-                                   [&](int n) { ShowProgress(FillNumber(GetLangStr_LoadingHistoryRecords(lang), n)); });
+    const std::string loading = GetLangStr_LoadingHistoryRecords(lang);
+    const CHistoryTable::Result result = CHistoryTable::LoadHistory(std::move(bytes), GetFrom(), GetTo(), listing.get(),
+                                                                    [&](int n) { ShowCount(loading, n); });
     busy.reset();
     if (result != CHistoryTable::Result::Ok) {
         Refuse(GetLangStr_FileFormatError(lang));
@@ -341,11 +362,11 @@ bool CFileExp::ExportData()
     // Written aside and renamed, so a failed write leaves no partial file behind.
     platform::FileWriter file(m_strExportFile, ".part");
     int count = 0;
+    const std::string saving = GetLangStr_SavingRecords(lang);
     const auto result = CHistoryTable::Export(
         bytes, sensor, from, to, raw, m_nLanguage == kLangGerman, GetListSeparator(),
-        [&file](std::string_view piece) { return file.Write(piece); }, &count, [this, lang](int n) {
-            ShowProgress(FillNumber(GetLangStr_SavingRecords(lang), n));
-        });
+        [&file](std::string_view piece) { return file.Write(piece); }, &count,
+        [&](int n) { ShowCount(saving, n); });
     const bool written = result == CHistoryTable::Result::Ok && file.Commit();
     busy.reset();
     if (result == CHistoryTable::Result::BadHeader) {

@@ -64,6 +64,12 @@ private:
     void ShowProgress(const std::string& text);
     // Shows why an action is refused; the progress line returns to the idle text.
     void Refuse(const std::string& text, const char* caption = "");
+    // A count of records so far (pattern with %d), reported every tenth
+    // record: made and set only when the label is repainted.
+    void ShowCount(const std::string& pattern, int n);
+    // Whether a repaint is due (a few a second); if so it counts as done.
+    bool RepaintDue();
+    void Repaint();
     CListPrint::Layout PrintLayout() const;
     void OnOk() { OnOK(); }
     void OnExport() { ExportData(); }

@@ -96,6 +96,8 @@ bool CInvErrLogView::OnInitDialog()
     const int width = GetListClientWidth(IDC_EL_LIST);
     for (int c = 0; c < CErrorLogTable::kColumns; ++c)
         InsertColumn(IDC_EL_LIST, c, QString::fromStdString(GetErrorLogColumnText(c, m_nLanguage)), width * kWidths[c] / 100);
+    // The serial is what names the inverter: never shown cut.
+    KeepCellsWhole(IDC_EL_LIST, 0);
     SetDateTime(IDC_EL_FROM, CTime::GetCurrentTime().GetTime() - 30 * 86400);
     m_strFilePath = (platform::CurrentDirectory() / "HistLog" / "InvErr.dat").string();
     ShowFilePath();

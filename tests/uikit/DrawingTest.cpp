@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "uikit/BackgroundPicture.h"
 #include "uikit/DC.h"
@@ -179,9 +180,9 @@ TEST(Drawing, TileValueKeepsItsColumnMovesLeftOrIsCut)
 }
 
 // A tile line too long for the tile of a 1024-pixel window (German and
-// Chinese E-Total, a DLU serial in a status cell) is written whole: in
-// fonts down to two thirds of the line's, or on the line below where the
-// tile's last line may wrap; a line that fits keeps its fonts.
+// Chinese E-Total, a DLU serial in a status cell) is written whole where it
+// can: in fonts down to two thirds of the line's height, or on the line
+// below where the tile's last line may wrap; a line that fits keeps its fonts.
 TEST(Drawing, TileLineTooLongGetsSmallerFontsOrTheLineBelow)
 {
     const struct {
@@ -195,7 +196,7 @@ TEST(Drawing, TileLineTooLongGetsSmallerFontsOrTheLineBelow)
         {"E-Gesamt", "12569.7 kWh", 10, 90, 154, false, true, true, false, false},
         {"E-Gesamt", "12569.7 kWh", 10, 90, 150, false, false, false, false, false},
         {"\u603b\u53d1\u7535\u91cf", "12568.8 kWh", 10, 90, 154, false, true, true, false, false},
-        {"DLU      : ", "SIMDLU0000000001", 6, 70, 158, false, true, true, false, false},
+        {"DLU      : ", "SIMDLU0000000001", 6, 70, 158, false, true, true, false, true},
         {"DLU      : ", "SIMDLU0000000001", 6, 70, 130, true, true, true, true, false},
         {"DLU      : ", "SIMDLU0000000001", 6, 70, 130, false, true, true, false, true},
         {"E-Total", "123456789012345.6 kWh", 10, 90, 154, false, true, true, false, true},
@@ -219,5 +220,40 @@ TEST(Drawing, TileLineTooLongGetsSmallerFontsOrTheLineBelow)
                 << what;
         else
             EXPECT_GE(fit.place.x, c.x) << what;
+    }
+}
+
+// A fault text too long for its tile (German and Chinese error and mode
+// texts, the error value in its own smaller font) is written smaller only
+// down to two thirds of the line's height, and cut beyond that.
+TEST(Drawing, TileTextsStayAtTwoThirdsOfTheLineHeightAtLeast)
+{
+    QFont errorFont = MakeFont("Arial", 12, 600);
+    const struct {
+        const char* label;
+        const char* value;
+        bool errorValue, wide, mayWrap;
+    } cases[] = {
+        {"Error", "Die FI-Detektion ist abnormal", true, false, false},
+        {"Error", "Die FI-Detektion ist abnormal", true, false, true},
+        {"Error", "Die FI-Detektion ist abnormal", true, true, false},
+        {"\u9519\u8bef\u4fe1\u606f", "\u6b8b\u4f59\u7535\u6d41\u4fa6\u6d4b\u5931\u6548", true, false, false},
+        {"Modus", "dauerhafter Fehler", false, false, false},
+        {"Modus", "dauerhafter Fehler", false, true, false},
+    };
+    for (const auto& c : cases) {
+        const QString label = QString::fromUtf8(c.label), value = QString::fromUtf8(c.value);
+        const QFont font = tile::LineFont(c.wide);
+        const QFont& valueFont = c.errorValue ? errorFont : font;
+        const tile::LineFit fit = tile::FitLine(10, label, 90, 141, value, font, valueFont, c.mayWrap);
+        const std::string what = label.toStdString() + " " + c.value + (c.wide ? " wide" : " narrow");
+        // A value whose own font is lower still is not made smaller.
+        const int least = QFontMetrics(font).height() * 2;
+        EXPECT_GE(3 * QFontMetrics(fit.valueFont).height(), std::min(least, 3 * QFontMetrics(valueFont).height()))
+            << what;
+        EXPECT_GE(3 * QFontMetrics(fit.labelFont).height(), least) << what;
+        EXPECT_LE(fit.valueFont.pixelSize(), valueFont.pixelSize()) << what;
+        if (!fit.cut)
+            EXPECT_LE(fit.place.x + QFontMetrics(fit.valueFont).horizontalAdvance(value), 141 - tile::kEdgeGap) << what;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
@@ -27,6 +28,7 @@
 #include "tests/support/FastTiming.h"
 #include "tests/support/LetTimersFire.h"
 #include "uikit/CreateContext.h"
+#include "uikit/TileDrawing.h"
 #include "uikit/Wnd.h"
 
 namespace {
@@ -300,24 +302,40 @@ TEST_F(InvOverViewTest, SensorChannelsComeFromTheNewestSampleOfTheInvertersDlu)
     (void)other;
 }
 
-TEST_F(InvOverViewTest, TitlesAreAliasOrSerialCutToFit)
+// A title is cut by the room of its tile, never by a count of bytes.
+TEST_F(InvOverViewTest, TitlesAreAliasOrSerialCutToTheTilesRoom)
 {
     InvRecord* inv = AddInverter("");
+    EXPECT_EQ(CInvOverView::TileTitle(*inv), "");
     std::memcpy(inv->serial, "SERIAL-0123456789", 16);  // a full field has no terminator
     EXPECT_EQ(CInvOverView::TileTitle(*inv), "SERIAL-012345678");
-    platform::CopyField(inv->alias, "ABCDEFGHIJKLMNOPQRS");
-    EXPECT_EQ(CInvOverView::TileTitle(*inv), "ABCDEFGHIJKLMNOP");
-    // Seven bytes of a Chinese title are GBK bytes: three characters.
-    platform::CopyField(inv->alias, "南屋顶一号");
-    EXPECT_EQ(CInvOverView::TileTitle(*inv), "南屋顶");
-    platform::CopyField(inv->alias, "A南屋顶一号");
-    EXPECT_EQ(CInvOverView::TileTitle(*inv), "A南屋顶");
-    platform::CopyField(inv->alias, "Süd-Dach-Reihe-3");
-    EXPECT_EQ(CInvOverView::TileTitle(*inv), "Süd-Dac");
-    platform::CopyField(inv->alias, "Ost-Dach-Reihe-Süd");
-    EXPECT_EQ(CInvOverView::TileTitle(*inv), "Ost-Dach-Reihe-S");
-    platform::CopyField(inv->serial, "");
-    EXPECT_EQ(CInvOverView::TileTitle(*inv), "");
+    const int x = 10, right = kTileW - 5;
+    const struct {
+        const char* alias;
+        bool whole;
+    } cases[] = {
+        {"S\u00fcd Dach 3", true},
+        {"Ost-Dach-Reihe-S\u00fcd", true},
+        {"\u5357\u5c4b\u9876\u4e00\u53f7", true},
+        {"A\u5357\u5c4b\u9876\u4e00\u53f7", true},
+        {"\u5357\u5c4b\u9876\u4e00\u53f7\u5357\u5c4b\u9876\u4e00", true},
+        {"WWWWWWWWWWWWWWWWWWW", false},
+    };
+    for (const auto& c : cases) {
+        platform::CopyLegacyField(inv->alias, c.alias);
+        ASSERT_EQ(CInvOverView::TileTitle(*inv), c.alias);
+        const QString alias = QString::fromUtf8(c.alias);
+        const QString shown = tile::FitTitle(tile::TitleFont(), alias, x, right);
+        EXPECT_LE(QFontMetrics(tile::TitleFont()).horizontalAdvance(shown), right - tile::kEdgeGap - x) << c.alias;
+        if (c.whole) {
+            EXPECT_EQ(shown, alias);
+        } else {
+            // Cut between two characters, and said so.
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << c.alias;
+            EXPECT_TRUE(alias.startsWith(shown.chopped(1))) << c.alias;
+            EXPECT_GT(shown.size(), 1) << c.alias;
+        }
+    }
 }
 
 TEST_F(InvOverViewTest, TwentyDevicesFitOnePageAndTheTwentyFirstNeedsAScroll)

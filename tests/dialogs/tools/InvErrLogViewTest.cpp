@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeView>
 #include <cstring>
 #include <filesystem>
 
@@ -138,3 +141,33 @@ TEST(InvErrLogView, WrongMagicIsReportedAndKeepsTheList)
     EXPECT_EQ(d.dlg.GetItemCount(IDC_EL_LIST), 3);
 }
 
+
+// On screen the serial column, the one that names the inverter, shows a
+// serial of 16 characters whole in every language.
+TEST(InvErrLogView, SerialColumnShowsWholeSerials)
+{
+    MessageBoxScript boxes;
+    const CTime hourAgo = CTime::GetCurrentTime() - 3600;
+    fs::create_directories("HistLog");
+    WriteFile("HistLog/InvErr.dat", ErrorFile({
+                                        Event("SIMDLUINV0000001", hourAgo, CTime::Never(), 2, 1u << 10, 0),
+                                        Event("MWMWMWMWMWMWMWMW", hourAgo, CTime::Never(), 2, 1u << 13, 655),
+                                    }));
+    for (int language : {kLangEnglish, kLangGerman, kLangChinese}) {
+        CInvErrLogView dlg;
+        dlg.SetLanguage(language);
+        dlg.Create();
+        QApplication::processEvents();
+        auto* list = dlg.GetWindow()->findChild<QTreeView*>();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex serial = list->model()->index(row, 0);
+            EXPECT_EQ(serial.data().toString().size(), 16);
+            EXPECT_LE(list->sizeHintForIndex(serial).width(), list->header()->sectionSize(0))
+                << serial.data().toString().toStdString() << " in language " << language;
+        }
+        dlg.DestroyWindow();
+    }
+    EXPECT_TRUE(boxes.calls.empty());
+}
