@@ -206,6 +206,7 @@ TEST(DisplayLoss, TheProgramClosesInOrderAndEnds)
     const fs::path daily = folder / "HistLog" / "Daily";
     const bool working = testing_support::WaitFor([&] { return fs::exists(daily / "SN-A1001.dat"); }, 90s);
     xserver.End();
+    // Ended, it polls the bus no more; hanging, it would go on.
     const int readsAtLoss = bus.CyclicReads(0);
     const int status = EndOf(pid, [&] {
         ADD_FAILURE() << "the bus was read " << bus.CyclicReads(0) - readsAtLoss << " more times after the display went";
