@@ -5,6 +5,7 @@
 #include "plant/store/TraceLog.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "shell/ExitGuard.h"
 #include "shell/StopSignals.h"
 
 int main(int argc, char** argv)
@@ -18,10 +19,14 @@ int main(int argc, char** argv)
         CTraceLog::Append(platform::CurrentDirectory(), platform::Format("stopped by %s\n", CStopSignals::Name(signal)));
         QCoreApplication::exit(0);
     });
+    // When the display goes away, Qt's X11 platform calls exit() from inside
+    // the event loop; the plant is closed in order before anything else goes.
+    CExitGuard::Arm([] { theApp.CloseForLostDisplay(); });
     int result = 1;
     if (theApp.InitInstance())
         result = QApplication::exec();
     // Ends the workers and closes the windows while Qt is still there.
     const int exitCode = theApp.ExitInstance();
+    CExitGuard::Disarm();
     return result != 0 ? result : exitCode;
 }

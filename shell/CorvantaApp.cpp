@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "plant/CorvantaDoc.h"
+#include "plant/store/TraceLog.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "res/ResourceIds.h"
@@ -109,6 +110,16 @@ int CCorvantaApp::ExitInstance()
     CQtTranslation::Use(QString());
     m_instanceLock.Release();
     return CWinApp::ExitInstance();
+}
+
+void CCorvantaApp::CloseForLostDisplay()
+{
+    // A second instance, refused, leaves the folder's log to the first.
+    if (!m_instanceLock.IsHeld())
+        return;
+    CTraceLog::Append(platform::CurrentDirectory(), "stopped: the display connection was lost\n");
+    CloseAllDocuments();
+    m_instanceLock.Release();
 }
 
 CMainFrame* CCorvantaApp::GetMainFrameWnd() const

@@ -22,6 +22,11 @@ public:
     bool InitInstance() override;
     // Closes the document (ending its workers) and the main window.
     int ExitInstance() override;
+    // The close when the display has gone: one trace line, then the
+    // document closes as at File > Exit (workers ended, files written) and
+    // the folder's lock is freed; the windows, out of reach now, are left
+    // to the process's end. Does nothing in an instance that holds no lock.
+    void CloseForLostDisplay();
 
     void OnAppAbout();
 
