@@ -904,7 +904,7 @@ TEST(ComWorkerThreads, InvertersWhoseSerialsReadAlikeAreToldApartByTheirBytes)
             EXPECT_EQ(platform::FieldText(rec.serial), c.text);
             // Registered in turn: the first record is the first inverter's.
             EXPECT_EQ(rec.busAddress, w.bus.Address(k));
-            EXPECT_EQ(platform::FieldText(rec.deviceSerial), k == 0 ? c.first : c.second);
+            EXPECT_EQ(rec.deviceSerial.Significant(), k == 0 ? c.first : c.second);
         }
     }
 }
