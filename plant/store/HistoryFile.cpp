@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
+#include "platform/Text.h"
 
 using platform::GetLE;
 using platform::PutLE;
@@ -35,18 +36,24 @@ std::filesystem::path CHistoryFile::Folder(const std::filesystem::path& root, in
     return root / "HistLog" / FolderName(period);
 }
 
-std::string CHistoryFile::FileStem(std::string_view serial)
+std::string CHistoryFile::FileStem(const SerialBytes& serial)
 {
-    std::string stem(serial);
-    for (char& c : stem) {
-        auto b = static_cast<unsigned char>(c);
+    // A byte that a name cannot keep as it is becomes '\' and two hex digits.
+    // Names never held a '\' (it used to become '_'), so a serial of kept
+    // bytes only, '%' and '_' included, keeps the name it always had, and no
+    // two serials share one.
+    std::string stem;
+    for (char c : serial.Significant()) {
+        const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b >= 0x7F || c == '/' || c == '\\')
-            c = '_';
+            stem += platform::Format("\\%02X", b);
+        else
+            stem += c;
     }
     return stem;
 }
 
-std::filesystem::path CHistoryFile::DataPath(const std::filesystem::path& root, int period, std::string_view serial)
+std::filesystem::path CHistoryFile::DataPath(const std::filesystem::path& root, int period, const SerialBytes& serial)
 {
     return Folder(root, period) / (FileStem(serial) + ".dat");
 }

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         root = host.doc->RootDir();
-        data = CHistoryFile::DataPath(root, kPeriodDaily, kSerial);
+        data = CHistoryFile::DataPath(root, kPeriodDaily, SerialBytesOfText(kSerial));
         index = CRecordFile::IndexPath(data);
         host.view->SetDevice(kSerial);
     }
@@ -166,8 +166,8 @@ TEST_F(Readers, RecordsDatedOutsideTheRecordRangeNeverReachAGraph)
     for (int scale = kPeriodDaily; scale <= kPeriodYearly; ++scale) {
         host.view->Settings().scale = scale;
         if (scale != kPeriodDaily)
-            fs::copy_file(data, CHistoryFile::DataPath(root, scale, kSerial));
-        ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(CHistoryFile::DataPath(root, scale, kSerial)),
+            fs::copy_file(data, CHistoryFile::DataPath(root, scale, SerialBytesOfText(kSerial)));
+        ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(CHistoryFile::DataPath(root, scale, SerialBytesOfText(kSerial))),
                                          {{CTime(2025, 6, 1, 0, 0, 0).GetTime(), 0, int32_t(times.size())}}));
         host.view->SetRecordCount(0);
         ASSERT_TRUE(host.view->LoadPeriodData());
@@ -177,7 +177,7 @@ TEST_F(Readers, RecordsDatedOutsideTheRecordRangeNeverReachAGraph)
     }
 
     // A sensor file the same.
-    const fs::path sensor = CSensorFile::Path(root, kPeriodDaily, "D1");
+    const fs::path sensor = CSensorFile::Path(root, kPeriodDaily, SerialBytesOfText("D1"));
     fs::create_directories(sensor.parent_path());
     for (size_t k = 0; k < times.size(); ++k)
         ASSERT_EQ(CSensorFile::Append(root, sensor, {times[k], int16_t(k), 0, 0, 0}), int32_t(k));
@@ -296,12 +296,13 @@ TEST(GroupReader, MemberEntryOfThePeriod)
     ViewHost<CInvGrpGraphView> host;
     const fs::path root = host.doc->RootDir();
     const auto times = TenDays();
-    const fs::path data = CHistoryFile::DataPath(root, kPeriodDaily, kSerial);
+    const fs::path data = CHistoryFile::DataPath(root, kPeriodDaily, SerialBytesOfText(kSerial));
     WriteRecords(root, data, times);
     ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
     CInvGrpGraphView::Member member;
     member.found = true;
     member.serial = kSerial;
+    member.serialBytes = SerialBytesOfText(kSerial);
     host.view->SetPeriodStart(CTime(2025, 6, 4, 0, 0, 0));
     ASSERT_TRUE(host.view->LoadMemberData(member));
     ASSERT_EQ(host.view->RecordCount(), 30);
