@@ -311,4 +311,34 @@ TEST(GroupReader, MemberEntryOfThePeriod)
     EXPECT_FALSE(host.view->LoadMemberData(member));
 }
 
+// The graph of an inverter reads the files named by its own serial bytes, not
+// those of another inverter whose serial reads alike.
+TEST(DeviceHistory, IsReadFromTheFilesOfItsOwnSerialBytes)
+{
+    const std::string sent[] = {"X\xE9" "0001", "X\xC3\xA9" "0001"};  // Windows-1252, UTF-8
+    const char* names[] = {"X\\E90001", "X\\C3\\A90001"};
+    for (int current = 0; current < 2; ++current) {
+        ViewHost<CInvGraphView> host;
+        CCorvantaDoc& doc = *host.doc;
+        for (int k = 0; k < 2; ++k) {
+            InvRecord& inv = doc.inverters[doc.inverterCount++];
+            NormalizeSerial(inv.serial, sent[k].data(), sent[k].size());
+            DeviceSerial(inv.deviceSerial, sent[k].data(), sent[k].size());
+            const auto times = Every(CTime(2025, 6, 10, 8, 0, 0), 600, 10 + 10 * k);
+            const fs::path data = doc.RootDir() / "HistLog" / "Daily" / (std::string(names[k]) + ".dat");
+            fs::remove(data);  // written anew for each document
+            WriteRecords(doc.RootDir(), data, times);
+            ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
+        }
+        doc.currentInverter = &doc.inverters[current];
+        host.view->OnInitialUpdate();
+        host.view->Settings().start = CTime(2025, 6, 10, 0, 0, 0);
+        host.view->Settings().end = CTime(2025, 6, 10, 13, 0, 0);
+        ASSERT_TRUE(host.view->FindIndexRange()) << current;
+        host.view->SetCurrentEntry(-1);
+        ASSERT_TRUE(host.view->LoadPeriodData()) << current;
+        EXPECT_EQ(host.view->RecordCount(), 10 + 10 * current);
+    }
+}
+
 } // namespace
