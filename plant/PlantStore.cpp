@@ -231,6 +231,15 @@ int CPlantStore::FindDluBySerial(const char* serial) const
     return -1;
 }
 
+int CPlantStore::FindDluByDeviceSerial(const SerialBytes& deviceSerial) const
+{
+    auto lock = Lock();
+    for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
+        if (DeviceSerialOf(dlus[d]) == deviceSerial)
+            return d;
+    return -1;
+}
+
 int CPlantStore::NewestRingIndex(int32_t writeIndex)
 {
     return writeIndex <= 0 || writeIndex >= kSampleRing ? kSampleRing - 1 : writeIndex - 1;

@@ -229,7 +229,7 @@ bool CTcpWorker::Login(const DluHelloInfo& info)
     const std::string serial(FieldText(info.serial));
     {
         auto lock = m_store.Lock();
-        int index = m_store.FindDluBySerial(serial.c_str());
+        int index = m_store.FindDluByDeviceSerial(info.deviceSerial);
         if (index < 0 && m_store.dluCount < kMaxDlus) {
             index = m_store.dluCount;
             DluRecord& dlu = m_store.dlus[index];

@@ -498,6 +498,30 @@ TEST_F(TcpWorkerThreads, ATwentyFifthDluIsRefused)
               std::string::npos);
 }
 
+// A DLU whose serial reads as another one's (Windows-1252 against UTF-8 bytes)
+// gets a record, and so sensor files, of its own.
+TEST(TcpLinkThreads, ADluWhoseSerialReadsAsAnothersGetsItsOwnRecord)
+{
+    sim::DluIdentity id;
+    id.serial = "DL\xC3\xA9" "01";
+    sim::DluSimulator dlu(id);
+    auto doc = std::make_unique<CCorvantaDoc>();
+    testing_support::NoPauses(doc->timing);
+    const std::string other = "DL\xE9" "01";
+    NormalizeSerial(doc->dlus[0].serial, other.data(), other.size());
+    DeviceSerial(doc->dlus[0].deviceSerial, other.data(), other.size());
+    doc->dluCount = 1;
+    doc->tcpLinks[0] = {kLoopback, dlu.Port(), 0, 0, nullptr};
+    doc->tcpLinkCount = 1;
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
+    testing_support::WaitFor([&] { return doc->GetShared(doc->dluCount) == 2; }, [&] { w.Pass(); },
+                             std::chrono::seconds(30));
+    auto lock = doc->Lock();
+    ASSERT_EQ(doc->dluCount, 2);
+    EXPECT_EQ(doc->tcpLinks[0].dlu, &doc->dlus[1]);
+    EXPECT_STREQ(doc->dlus[1].serial, doc->dlus[0].serial);
+}
+
 TEST(TcpLinkThreads, AnAddressThatDoesNotParseOrIsZeroIsNeverConnectedTo)
 {
     sim::DluSimulator dlu;
