@@ -22,7 +22,7 @@ public:
     static std::filesystem::path Folder(const std::filesystem::path& root, int period);
     // The file name stem of a serial, from the device's own bytes, one name
     // per serial: printable ASCII but '/' and '\' as it is, every other byte
-    // as '\' and two upper-case hex digits.
+    // as the section sign (U+00A7) and two upper-case hex digits.
     static std::string FileStem(const SerialBytes& serial);
     static std::filesystem::path DataPath(const std::filesystem::path& root, int period, const SerialBytes& serial);
 

@@ -316,7 +316,7 @@ TEST(GroupReader, MemberEntryOfThePeriod)
 TEST(DeviceHistory, IsReadFromTheFilesOfItsOwnSerialBytes)
 {
     const std::string sent[] = {"X\xE9" "0001", "X\xC3\xA9" "0001"};  // Windows-1252, UTF-8
-    const char* names[] = {"X\\E90001", "X\\C3\\A90001"};
+    const char* names[] = {"X§E90001", "X§C3§A90001"};
     for (int current = 0; current < 2; ++current) {
         ViewHost<CInvGraphView> host;
         CCorvantaDoc& doc = *host.doc;

@@ -500,7 +500,7 @@ TEST(ComWorkerThreads, EndToEndThroughTheDocument)
     ASSERT_NE(tp, nullptr);
     EXPECT_EQ(tp->threePhase, 1u);
     EXPECT_EQ(tp->samples3P[0].Iac[1], 53);
-    for (const char* name : {"SP-001", "TP-002", "SP\\2F003"})
+    for (const char* name : {"SP-001", "TP-002", "SP§2F003"})
         EXPECT_GT(ReadFile(std::string("HistLog/Daily/") + name + ".dat").size(), 64u) << name;
 
     bus.SetFault(0, kModeFault, 0x400);

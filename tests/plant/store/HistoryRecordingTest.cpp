@@ -215,7 +215,7 @@ TEST(HistoryRecording, FileNamesAndExistingFilesKeepTheirShape)
     // An unsafe serial is escaped in the file name only.
     InvRecord* odd = AddInverter(*doc, "A/B\x01..");
     ASSERT_EQ(Store(*doc, odd, Sample(T0())), 1u);
-    EXPECT_EQ(ReadFile("HistLog/Daily/A\\2FB\\01...dat").size(), 64u + 48u);
+    EXPECT_EQ(ReadFile("HistLog/Daily/A§2FB§01...dat").size(), 64u + 48u);
     EXPECT_EQ(odd->serial[1], '/');
 
     // A three-phase inverter whose file says "1.10" gets 48-byte records, and
@@ -246,14 +246,15 @@ TEST(HistoryRecording, EveryDeviceHasFilesOfItsOwn)
     const Case cases[] = {
         {"SN-0001", "SN-0001"},
         {"A_B0001", "A_B0001"},
-        {"A/B0001", "A\\2FB0001"},
+        {"A/B0001", "A§2FB0001"},
         {"A%2FB0001", "A%2FB0001"},
-        {"A\\2FB0001", "A\\5C2FB0001"},
+        {"A\\2FB0001", "A§5C2FB0001"},
+        {"A§2FB0001", "A§C2§A72FB0001"},
         {"PAD01   ", "PAD01"},  // padding is not part of the serial
-        {"X\xE9" "0001", "X\\E90001"},  // Windows-1252 ...
-        {"X\xC3\xA9" "0001", "X\\C3\\A90001"},  // ... and UTF-8 of one text
-        {"SN\xC3\xA9", "SN\\C3\\A9"},
-        {"SN\xC3\xBC", "SN\\C3\\BC"},
+        {"X\xE9" "0001", "X§E90001"},  // Windows-1252 ...
+        {"X\xC3\xA9" "0001", "X§C3§A90001"},  // ... and UTF-8 of one text
+        {"SN\xC3\xA9", "SN§C3§A9"},
+        {"SN\xC3\xBC", "SN§C3§BC"},
     };
     auto doc = std::make_unique<CCorvantaDoc>();
     for (const Case& c : cases) {
@@ -279,9 +280,9 @@ TEST(HistoryRecording, EveryDluHasSensorFilesOfItsOwn)
         SensorSample sample{T0(), 1, 2, 3, 4};
         doc->StoreSensorSample(&dlu, &sample);
     }
-    const std::string one = ReadFile("HistLog/Daily/Sensor/D\\E9.dat");
+    const std::string one = ReadFile("HistLog/Daily/Sensor/D§E9.dat");
     EXPECT_FALSE(one.empty());
-    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D\\C3\\A9.dat"), one);
+    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D§C3§A9.dat"), one);
 }
 
 } // namespace
