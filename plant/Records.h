@@ -18,9 +18,10 @@
 //   (resetRequest, renameRequest, powerFactor, powerLimit) and a linkState of
 //   kLinkRemoveRequested: the UI raises them, the worker settles them.
 //   writeQueue: the UI queues, the worker takes.
-// - DluRecord: model, serial, firmware, memory, inverters, inverterCount,
-//   loggedIn, ipText: TCP worker. alias, treeNode, sampling and network as
-//   edited: UI. Request words: raised by the UI, settled by the TCP worker.
+// - DluRecord: model, serial, deviceSerial, firmware, memory, inverters,
+//   inverterCount, loggedIn, ipText: TCP worker. alias, treeNode, sampling and
+//   network as edited: UI. Request words: raised by the UI, settled by the TCP
+//   worker.
 // - ComChannel: port settings and enabled: UI. linkStatus, online,
 //   workerRunning, devices, deviceCount: COM worker.
 // - TcpLink: ip, port: UI. state, workerRunning, dlu: TCP worker (cleared by
