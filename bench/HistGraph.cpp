@@ -31,7 +31,7 @@ constexpr int kStep = 180;
 // A data file of n records every 3 minutes from start, and its index for the period.
 void WriteHistory(const std::filesystem::path& root, int period, const std::string& serial, CTime start, int n)
 {
-    const auto data = CHistoryFile::DataPath(root, period, serial);
+    const auto data = CHistoryFile::DataPath(root, period, SerialBytesOfText(serial));
     std::filesystem::create_directories(data.parent_path());
     std::string bytes = CHistoryFile::Header(false);
     std::vector<HistIndexEntry> entries;

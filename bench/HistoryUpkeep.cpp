@@ -38,7 +38,7 @@ struct Tree {
             const bool three = i % 8 == 0;
             const int size = three ? CHistoryFile::kRecordSize3P : CHistoryFile::kRecordSize;
             for (int p = 0; p < 4; ++p) {
-                const auto data = CHistoryFile::DataPath(root, p, "SN" + std::to_string(100000 + i));
+                const auto data = CHistoryFile::DataPath(root, p, SerialBytesOfText("SN" + std::to_string(100000 + i)));
                 std::vector<HistIndexEntry> entries;
                 const int32_t per = kRecords[p] / kEntries[p];
                 const int64_t step = int64_t{365} * 86400 / kEntries[p];
@@ -111,7 +111,7 @@ void FirstPassOneInverter(benchmark::State& state)
             CHistoryFile::Encode(r, CHistoryFile::kRecordSize, reinterpret_cast<uint8_t*>(record.data()));
             bytes += record;
         }
-        platform::ReplaceFile(CHistoryFile::DataPath(root, p, "SN1"), bytes);
+        platform::ReplaceFile(CHistoryFile::DataPath(root, p, SerialBytesOfText("SN1")), bytes);
     }
     for (auto _ : state) {
         state.PauseTiming();

@@ -45,7 +45,7 @@ public:
                     CHistoryFile::Encode(h, size, reinterpret_cast<uint8_t*>(record.data()));
                     bytes += record;
                 }
-                platform::ReplaceFile(CHistoryFile::DataPath(m_root, p, Serial(i)), bytes);
+                platform::ReplaceFile(CHistoryFile::DataPath(m_root, p, SerialBytesOfText(Serial(i))), bytes);
             }
         }
         m_nextDaily = start + kRecords[kPeriodDaily] * kSpacing[kPeriodDaily];
@@ -70,7 +70,7 @@ public:
         HistRecord h{};
         h.time = m_nextDaily;
         for (int i = m_turn % 12; i < kInverters; i += 12)
-            CHistoryFile::Append(m_root, CHistoryFile::DataPath(m_root, kPeriodDaily, Serial(i)), i % 8 == 0, h);
+            CHistoryFile::Append(m_root, CHistoryFile::DataPath(m_root, kPeriodDaily, SerialBytesOfText(Serial(i))), i % 8 == 0, h);
         if (++m_turn % 12 == 0)
             m_nextDaily = m_nextDaily + kSpacing[kPeriodDaily];
     }

@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(inv->dataDescCount == (inv->threePhase ? 48 : 32));
             Check(inv->paramDescCount == 32);
             // Requests name the inverter by its serial's bytes as sent: they read as its serial.
-            Check(std::memcmp(inv->deviceSerial, d + 17, strnlen(inv->deviceSerial, 16)) == 0);
+            Check(std::memcmp(inv->deviceSerial.bytes, d + 17, strnlen(inv->deviceSerial.bytes, 16)) == 0);
             char text[16];
-            Check(NormalizeSerial(text, inv->deviceSerial, 16) && std::memcmp(text, inv->serial, 16) == 0);
+            Check(NormalizeSerial(text, inv->deviceSerial.bytes, 16) && std::memcmp(text, inv->serial, 16) == 0);
         }
         break;
     }

@@ -112,7 +112,7 @@ std::vector<CTime> Load(const std::filesystem::path& root, const std::filesystem
 std::filesystem::path DataPath(int period, bool sensor)
 {
     const std::filesystem::path& root = CStoreFuzzFolder::Get().Root();
-    return sensor ? CSensorFile::Path(root, period, "D1") : CHistoryFile::DataPath(root, period, "S1");
+    return sensor ? CSensorFile::Path(root, period, SerialBytesOfText("D1")) : CHistoryFile::DataPath(root, period, SerialBytesOfText("S1"));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     CCorvantaDoc& doc = folder.Doc();
     const CStoreFuzzInput input(bytes, size);
     const int period = input.Choices() & 3;
-    const std::filesystem::path data = CHistoryFile::DataPath(folder.Root(), period, "S1");
+    const std::filesystem::path data = CHistoryFile::DataPath(folder.Root(), period, SerialBytesOfText("S1"));
     const std::filesystem::path index = CRecordFile::IndexPath(data);
     std::string indexBytes(input.Rest());
     if (period == kPeriodDaily && (input.Choices() & kToday) && indexBytes.size() >= CHistoryIndex::kEntrySize) {

@@ -53,9 +53,10 @@ void CheckSerial(const uint8_t* bytes, std::size_t n)
     char serial[16];
     const bool taken = NormalizeSerial(serial, bytes, n);
     // The device's own bytes, which tell devices apart, give the same text.
-    char sent[16], again[16];
+    SerialBytes sent;
+    char again[16];
     DeviceSerial(sent, bytes, n);
-    Check(NormalizeSerial(again, sent, 16) == taken && std::memcmp(again, serial, 16) == 0);
+    Check(NormalizeSerial(again, sent.bytes, 16) == taken && std::memcmp(again, serial, 16) == 0);
     const std::size_t len = strnlen(serial, 16);
     for (std::size_t k = len; k < 16; ++k)
         Check(serial[k] == 0);

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     CCorvantaDoc& doc = folder.Doc();
     const CStoreFuzzInput input(bytes, size);
     const int period = input.Choices() & 3;
-    const std::filesystem::path data = CSensorFile::Path(folder.Root(), period, "D1");
+    const std::filesystem::path data = CSensorFile::Path(folder.Root(), period, SerialBytesOfText("D1"));
     const std::filesystem::path index = CRecordFile::IndexPath(data);
     folder.Begin(data, input.First(), input.Rest());
 

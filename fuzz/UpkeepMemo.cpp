@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     const CStoreFuzzInput input(bytes, size);
     const uint8_t choices = input.Choices();
     const int period = choices & 3;
-    const std::filesystem::path data = CHistoryFile::DataPath(folder.Root(), period, "S1");
+    const std::filesystem::path data = CHistoryFile::DataPath(folder.Root(), period, SerialBytesOfText("S1"));
     const std::filesystem::path index = CRecordFile::IndexPath(data);
     folder.Begin(data, input.First(), input.Rest());
 

@@ -10,6 +10,7 @@
 #include "lang/LangText.h"
 #include "plant/CorvantaDoc.h"
 #include "plant/store/HistoryFile.h"
+#include "plant/store/SensorFile.h"
 #include "plant/store/HistoryIndex.h"
 #include "platform/Text.h"
 #include "res/ResourceIds.h"
@@ -59,14 +60,14 @@ std::filesystem::path CInvGraphView::IndexPath() const
 {
     if (!m_szBackup.empty())
         return BackupPath(Root(), m_szBackup, ".idx");
-    return CRecordFile::IndexPath(CHistoryFile::DataPath(Root(), m_Settings.scale, m_szSerial));
+    return CRecordFile::IndexPath(CHistoryFile::DataPath(Root(), m_Settings.scale, m_serialBytes));
 }
 
 std::filesystem::path CInvGraphView::DataPath() const
 {
     if (!m_szBackup.empty())
         return BackupPath(Root(), m_szBackup, ".dat");
-    return CHistoryFile::DataPath(Root(), m_Settings.scale, m_szSerial);
+    return CHistoryFile::DataPath(Root(), m_Settings.scale, m_serialBytes);
 }
 
 bool CInvGraphView::FindIndexRange()
@@ -136,15 +137,15 @@ bool CInvGraphView::LoadSensorData()
     CCorvantaDoc* doc = GetPlant();
     std::filesystem::path dataPath;
     if (m_szBackup.empty()) {
-        std::string dlu;
+        SerialBytes dlu{};
         if (doc) {
             auto lock = doc->Lock();
             if (const DluRecord* record = doc->FindDluOfDevice(m_szSerial.c_str()))
-                dlu = std::string(FieldText(record->serial));
+                dlu = DeviceSerialOf(*record);
         }
-        if (dlu.empty())
+        if (dlu.Empty())
             return false;
-        dataPath = CHistoryFile::Folder(Root(), m_Settings.scale) / "Sensor" / (CHistoryFile::FileStem(dlu) + ".dat");
+        dataPath = CSensorFile::Path(Root(), m_Settings.scale, dlu);
     } else {
         std::string folder = m_szBackup;
         std::replace(folder.begin(), folder.end(), '\\', '/');
@@ -534,6 +535,7 @@ void CInvGraphView::OnInitialUpdate()
         auto lock = doc->Lock();
         if (const InvRecord* inv = doc->currentInverter) {
             m_szSerial = std::string(platform::CutUtf8(FieldText(inv->serial), 16));
+            m_serialBytes = DeviceSerialOf(*inv);
             const std::string_view alias = FieldText(inv->alias);
             caption = alias.empty() ? m_szSerial : std::string(alias);
         }

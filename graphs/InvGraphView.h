@@ -2,6 +2,7 @@
 #include <string>
 
 #include "graphs/HistGraphView.h"
+#include "plant/Records.h"
 
 // The history graph of one inverter: two data items over one index entry of
 // its daily, weekly, monthly or yearly history file (or of a backup data
@@ -47,8 +48,12 @@ public:
     static constexpr int kItemList[29] = {0, 1,  65, 66, 67, 11,  69,  8,   13,  74, 1,  2,  3,  4, 5,
                                           6, 49, 50, 51, 65, 129, 193, 66, 130, 194, 32, 33, 34, 35};
 
-    // The inverter shown, by its serial (16 characters at most).
-    void SetDevice(const std::string& serial) { m_szSerial = serial; }
+    // The inverter shown, by its serial's text (16 characters at most).
+    void SetDevice(const std::string& serial)
+    {
+        m_szSerial = serial;
+        m_serialBytes = SerialBytesOfText(serial);
+    }
     void SetBackupName(const std::string& name) { m_szBackup = name; }
     const std::string& BackupName() const { return m_szBackup; }
     int CurrentEntry() const { return m_nCurEntry; }
@@ -87,5 +92,7 @@ private:
     int m_nFirstSensorEntry = 0, m_nLastSensorEntry = 0;
     int m_nExtreme[2] = {0, 0};
     std::string m_szSerial;
+    // The device's own serial bytes: what its history files are named by.
+    SerialBytes m_serialBytes{};
     std::string m_szBackup;
 };

@@ -110,7 +110,7 @@ bool CInvGrpGraphView::IsInPeriod(CTime entryStart) const
 bool CInvGrpGraphView::FindMemberEntry(const Member& member, int32_t* first, int32_t* count)
 {
     std::vector<HistIndexEntry> entries;
-    const auto dataPath = CHistoryFile::DataPath(Root(), m_Settings.scale, member.serial);
+    const auto dataPath = CHistoryFile::DataPath(Root(), m_Settings.scale, member.serialBytes);
     if (!CHistReader::ReadEntries(Root(), CRecordFile::IndexPath(dataPath), &entries))
         return false;
     for (const HistIndexEntry& e : entries) {
@@ -128,7 +128,7 @@ bool CInvGrpGraphView::LoadMemberData(const Member& member)
     int32_t first = 0, count = m_nRecordCount;
     if (!member.found || !FindMemberEntry(member, &first, &count))
         return false;
-    const int loaded = CHistReader::LoadRecords(Root(), CHistoryFile::DataPath(Root(), m_Settings.scale, member.serial),
+    const int loaded = CHistReader::LoadRecords(Root(), CHistoryFile::DataPath(Root(), m_Settings.scale, member.serialBytes),
                                                 first, count, &m_Records);
     m_nRecordCount = std::max(loaded, 0);
     return loaded >= 0;
@@ -162,6 +162,7 @@ std::vector<CInvGrpGraphView::Member> CInvGrpGraphView::TakeMembers() const
         if (const InvRecord* inv = doc->FindDevice(text.c_str())) {
             m.found = true;
             m.serial = std::string(platform::CutUtf8(FieldText(inv->serial), 16));
+            m.serialBytes = DeviceSerialOf(*inv);
             m.alias = std::string(FieldText(inv->alias));
             m.threePhase = inv->threePhase == 1;
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphs/HistGraphView.h"
+#include "plant/Records.h"
 
 // The group history graph: one data item of every member of the document's
 // current group over one day, week, month or year, one curve per member.
@@ -19,6 +20,7 @@ public:
         std::string serialText;  // the group's member text
         bool found = false;
         std::string serial;
+        SerialBytes serialBytes{};  // what its history files are named by
         std::string alias;
         bool threePhase = false;
     };

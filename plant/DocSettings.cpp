@@ -9,6 +9,7 @@
 #include "plant/DocSettings.h"
 
 #include "plant/PlantStore.h"
+#include "plant/store/HistoryFile.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -61,9 +62,12 @@ int GraphChannel(int value)
     return (value < 0 || value >= 30) ? -1 : value;
 }
 
-std::string DeviceSection(const char (&model)[16], const char (&serial)[16])
+// "model-serial", the serial named as in its history files' names: one
+// section per device, and today's section for a serial of plain characters.
+template <class Record>
+std::string DeviceSection(const Record& record)
 {
-    return std::string(FieldText(model)) + "-" + std::string(FieldText(serial));
+    return std::string(FieldText(record.model)) + "-" + CHistoryFile::FileStem(DeviceSerialOf(record));
 }
 
 } // namespace
@@ -670,7 +674,7 @@ void CDocSettings::LoadDeviceSettings(InvRecord* inv)
     if (!inv)
         return;
     Scope scope(*this);
-    const std::string section = DeviceSection(inv->model, inv->serial);
+    const std::string section = DeviceSection(*inv);
     for (auto& c : inv->overviewChannels)
         c = 255;
     int total = GetInt(section, "OverView Total", kMissing);
@@ -720,7 +724,7 @@ void CDocSettings::SaveDeviceSettings(const InvRecord* inv)
     int count;
     {
         auto lock = m_doc.Lock();
-        section = DeviceSection(inv->model, inv->serial);
+        section = DeviceSection(*inv);
         alias = FieldText(inv->alias);
         std::memcpy(channels, inv->overviewChannels, sizeof channels);
         count = inv->overviewChannelCount < 0 ? 0 : inv->overviewChannelCount > 5 ? 5 : inv->overviewChannelCount;
@@ -742,7 +746,7 @@ void CDocSettings::LoadDluAlias(DluRecord* dlu)
 {
     if (!dlu)
         return;
-    std::string alias = GetString(DeviceSection(dlu->model, dlu->serial), "Alias Name");
+    std::string alias = GetString(DeviceSection(*dlu), "Alias Name");
     if (!alias.empty())
         platform::CopyLegacyField(dlu->alias, alias);
 }
@@ -755,7 +759,7 @@ void CDocSettings::SaveDluAlias(const DluRecord* dlu)
     std::string section, alias;
     {
         auto lock = m_doc.Lock();
-        section = DeviceSection(dlu->model, dlu->serial);
+        section = DeviceSection(*dlu);
         alias = FieldText(dlu->alias);
     }
     Put(section, "Alias Name", alias);

@@ -16,30 +16,62 @@ bool SerialMatches(const char (&serial)[16], const char* key)
     return key && platform::FieldText(serial) == std::string_view(key);
 }
 
-void DeviceSerial(char (&serial)[16], const void* bytes, std::size_t n)
+std::string_view SerialBytes::Significant() const
 {
-    const char* in = static_cast<const char*>(bytes);
-    std::size_t len = strnlen(in, n < 16 ? n : 16);
-    while (len > 0 && in[len - 1] == ' ')
+    std::size_t len = strnlen(bytes, sizeof bytes);
+    while (len > 0 && bytes[len - 1] == ' ')
         --len;
-    std::memset(serial, 0, sizeof serial);
-    std::memcpy(serial, in, len);
+    return {bytes, len};
 }
 
-bool IsSameDevice(const InvRecord& record, const char (&deviceSerial)[16])
+void DeviceSerial(SerialBytes& serial, const void* bytes, std::size_t n)
 {
-    if (record.deviceSerial[0] != '\0')
-        return std::memcmp(record.deviceSerial, deviceSerial, sizeof deviceSerial) == 0;
+    const char* in = static_cast<const char*>(bytes);
+    serial = {};
+    std::memcpy(serial.bytes, in, strnlen(in, n < 16 ? n : 16));
+}
+
+SerialBytes SerialBytesOfText(std::string_view text)
+{
+    SerialBytes serial;
+    DeviceSerial(serial, text.data(), text.size());
+    return serial;
+}
+
+namespace {
+
+template <class Record>
+SerialBytes OwnSerialBytes(const Record& record)
+{
+    return record.deviceSerial.Empty() ? SerialBytesOfText(platform::FieldText(record.serial)) : record.deviceSerial;
+}
+
+} // namespace
+
+SerialBytes DeviceSerialOf(const InvRecord& record)
+{
+    return OwnSerialBytes(record);
+}
+
+SerialBytes DeviceSerialOf(const DluRecord& record)
+{
+    return OwnSerialBytes(record);
+}
+
+bool IsSameDevice(const InvRecord& record, const SerialBytes& deviceSerial)
+{
+    if (!record.deviceSerial.Empty())
+        return record.deviceSerial == deviceSerial;
     char serial[16];
-    return NormalizeSerial(serial, deviceSerial, sizeof deviceSerial)
+    return NormalizeSerial(serial, deviceSerial.bytes, sizeof deviceSerial.bytes)
            && std::memcmp(record.serial, serial, sizeof serial) == 0;
 }
 
 bool NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
 {
-    char sent[16];
+    SerialBytes sent;
     DeviceSerial(sent, bytes, n);
-    const std::string_view text = platform::FieldText(sent);
+    const std::string_view text = sent.Significant();
     std::memset(serial, 0, sizeof serial);
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
         return false;
@@ -129,7 +161,7 @@ InvRecord* CPlantStore::FindOrAddDevice(const char* serial)
     return FindOrAdd([&] { return FindDeviceBySerial(serial); }, serial);
 }
 
-InvRecord* CPlantStore::FindDeviceByDeviceSerial(const char (&deviceSerial)[16])
+InvRecord* CPlantStore::FindDeviceByDeviceSerial(const SerialBytes& deviceSerial)
 {
     auto lock = Lock();
     for (int i = 0; i < inverterCount; ++i)
@@ -138,10 +170,10 @@ InvRecord* CPlantStore::FindDeviceByDeviceSerial(const char (&deviceSerial)[16])
     return nullptr;
 }
 
-InvRecord* CPlantStore::FindOrAddDeviceByDeviceSerial(const char (&deviceSerial)[16])
+InvRecord* CPlantStore::FindOrAddDeviceByDeviceSerial(const SerialBytes& deviceSerial)
 {
     char serial[16];
-    NormalizeSerial(serial, deviceSerial, sizeof deviceSerial);
+    NormalizeSerial(serial, deviceSerial.bytes, sizeof deviceSerial.bytes);
     return FindOrAdd([&] { return FindDeviceByDeviceSerial(deviceSerial); }, std::string(platform::FieldText(serial)));
 }
 
@@ -195,6 +227,15 @@ int CPlantStore::FindDluBySerial(const char* serial) const
     auto lock = Lock();
     for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
         if (SerialMatches(dlus[d].serial, serial))
+            return d;
+    return -1;
+}
+
+int CPlantStore::FindDluByDeviceSerial(const SerialBytes& deviceSerial) const
+{
+    auto lock = Lock();
+    for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
+        if (DeviceSerialOf(dlus[d]) == deviceSerial)
             return d;
     return -1;
 }

@@ -34,11 +34,14 @@ public:
     InvRecord* FindDeviceBySerial(const char* serial);
     // The same by the serial's bytes as the device sends them (DeviceSerial):
     // two devices whose serials read alike keep records of their own.
-    InvRecord* FindDeviceByDeviceSerial(const char (&deviceSerial)[16]);
-    InvRecord* FindOrAddDeviceByDeviceSerial(const char (&deviceSerial)[16]);
+    InvRecord* FindDeviceByDeviceSerial(const SerialBytes& deviceSerial);
+    InvRecord* FindOrAddDeviceByDeviceSerial(const SerialBytes& deviceSerial);
     DluRecord* FindDluOfDevice(const char* serial);
     // Index of the DLU with this serial below the DLU count, or -1.
     int FindDluBySerial(const char* serial) const;
+    // The same by the serial's bytes as the DLU sends them: two DLUs whose
+    // serials read alike keep records (and sensor files) of their own.
+    int FindDluByDeviceSerial(const SerialBytes& deviceSerial) const;
     // Ring entry of the newest sample: the one before the write index.
     static int NewestRingIndex(int32_t writeIndex);
 

@@ -18,9 +18,10 @@
 //   (resetRequest, renameRequest, powerFactor, powerLimit) and a linkState of
 //   kLinkRemoveRequested: the UI raises them, the worker settles them.
 //   writeQueue: the UI queues, the worker takes.
-// - DluRecord: model, serial, firmware, memory, inverters, inverterCount,
-//   loggedIn, ipText: TCP worker. alias, treeNode, sampling and network as
-//   edited: UI. Request words: raised by the UI, settled by the TCP worker.
+// - DluRecord: model, serial, deviceSerial, firmware, memory, inverters,
+//   inverterCount, loggedIn, ipText: TCP worker. alias, treeNode, sampling and
+//   network as edited: UI. Request words: raised by the UI, settled by the TCP
+//   worker.
 // - ComChannel: port settings and enabled: UI. linkStatus, online,
 //   workerRunning, devices, deviceCount: COM worker.
 // - TcpLink: ip, port: UI. state, workerRunning, dlu: TCP worker (cleared by
@@ -29,6 +30,7 @@
 //   insideRecordWindow: recorder; settings blocks, language, recordingOn: UI.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -135,6 +137,21 @@ struct InvErrRecord {
 };
 static_assert(sizeof(InvErrRecord) == 48);
 
+// A serial number in the device's own bytes, as it sent them: up to the first
+// zero byte, blanks included, zero-filled. What goes back to the device and
+// what tells one device from another; the text shown is a field of its own.
+// A type apart so that a text is never passed where the bytes are meant.
+struct SerialBytes {
+    char bytes[16];
+
+    // The serial without its padding: the bytes up to the first zero byte,
+    // trailing blanks dropped.
+    std::string_view Significant() const;
+    bool Empty() const { return Significant().empty(); }
+    // One device, one serial: padding with blanks or zero bytes does not count.
+    friend bool operator==(const SerialBytes& a, const SerialBytes& b) { return a.Significant() == b.Significant(); }
+};
+
 // Node id of the device tree; 0 when the record has no node.
 using TreeNodeId = intptr_t;
 
@@ -143,7 +160,7 @@ struct InvRecord {
     char serial[16];
     // The serial in the inverter's own bytes (DeviceSerial): what requests
     // name it by and what tells it from another whose serial reads alike.
-    char deviceSerial[16];
+    SerialBytes deviceSerial;
     char alias[platform::Utf8FieldSize(kAliasBytes)];
     uint8_t dataDesc[94];
     uint8_t paramDesc[34];
@@ -241,6 +258,8 @@ struct DluRecord {
     uint32_t inUse;
     char model[16];
     char serial[16];
+    // The serial in the DLU's own bytes: what names its sensor files.
+    SerialBytes deviceSerial;
     int32_t inverterCount;
     uint32_t memoryFree;
     uint32_t memoryUsed;
@@ -395,13 +414,19 @@ struct Rs485Frame {
 };
 
 // A serial number as a device sent it (n bytes): the bytes up to the first
-// zero byte, trailing blanks dropped, not converted, zero-filled. Sent back
-// to the device as it knows itself, and compared to tell devices apart.
-void DeviceSerial(char (&serial)[16], const void* bytes, std::size_t n);
-// True when the record is the device whose serial has these bytes (as
-// DeviceSerial gives them). A record made from a serial's text alone, without
-// the device's bytes, is matched by that text.
-bool IsSameDevice(const InvRecord& record, const char (&deviceSerial)[16]);
+// zero byte, blanks included, not converted, zero-filled. Sent back to the
+// device as it knows itself, and compared to tell devices apart.
+void DeviceSerial(SerialBytes& serial, const void* bytes, std::size_t n);
+// A serial known by its text alone, in the bytes of that text.
+SerialBytes SerialBytesOfText(std::string_view text);
+// The serial bytes of a record: the device's own, or for a record made from
+// a serial's text alone, the bytes of that text.
+SerialBytes DeviceSerialOf(const InvRecord& record);
+SerialBytes DeviceSerialOf(const DluRecord& record);
+// True when the record is the device whose serial has these bytes. A record
+// made from a serial's text alone, without the device's bytes, is matched by
+// that text.
+bool IsSameDevice(const InvRecord& record, const SerialBytes& deviceSerial);
 
 // A serial number (or model) as it came from a device (n bytes), in the one
 // form in which serials are compared, stored and used as names: the text up

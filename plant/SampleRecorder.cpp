@@ -212,6 +212,7 @@ void CSampleRecorder::AppendHistoryRecord(int period, InvRecord* inv)
     InvSample3P block;
     bool threePhase;
     std::string serial;
+    SerialBytes deviceSerial;
     {
         auto lock = m_store.Lock();
         int i = CPlantStore::NewestRingIndex(inv->writeIndex);
@@ -219,10 +220,11 @@ void CSampleRecorder::AppendHistoryRecord(int period, InvRecord* inv)
         block = inv->samples3P[i];
         threePhase = inv->threePhase == 1;
         serial = platform::FieldText(inv->serial);
+        deviceSerial = DeviceSerialOf(*inv);
     }
     if (!CRecordFile::RecordTimes().Holds(sample.time))
         return;
-    const std::filesystem::path path = CHistoryFile::DataPath(m_store.RootDir(), period, serial);
+    const std::filesystem::path path = CHistoryFile::DataPath(m_store.RootDir(), period, deviceSerial);
     std::string why;
     if (CHistoryFile::Append(m_store.RootDir(), path, threePhase, CHistoryFile::FromSample(sample, threePhase ? &block : nullptr),
                              &why))
@@ -296,6 +298,7 @@ void CSampleRecorder::AppendSensorRecord(int period, DluRecord* dlu)
         return;
     SensorSample record{};
     std::string serial;
+    SerialBytes deviceSerial;
     {
         auto lock = m_store.Lock();
         if (dlu->sensorCount <= 0)
@@ -322,10 +325,11 @@ void CSampleRecorder::AppendSensorRecord(int period, DluRecord* dlu)
         for (int v = 0; v < 4; ++v)
             *means[v] = counts[v] ? static_cast<int16_t>(sums[v] / counts[v]) : int16_t{-9999};
         serial = platform::FieldText(dlu->serial);
+        deviceSerial = DeviceSerialOf(*dlu);
     }
     if (!CRecordFile::RecordTimes().Holds(record.time))
         return;
-    const std::filesystem::path path = CSensorFile::Path(m_store.RootDir(), period, serial);
+    const std::filesystem::path path = CSensorFile::Path(m_store.RootDir(), period, deviceSerial);
     std::string why;
     int32_t index = CSensorFile::Append(m_store.RootDir(), path, record, &why);
     if (index < 0) {
@@ -345,10 +349,10 @@ void CSampleRecorder::GetDailyPeak(const InvRecord* inv, HistRecord* out)
     *out = HistRecord{};
     if (!inv)
         return;
-    std::string serial;
+    SerialBytes serial;
     {
         auto lock = m_store.Lock();
-        serial = platform::FieldText(inv->serial);
+        serial = DeviceSerialOf(*inv);
         if (inv->sampleCount > 0)
             *out = CHistoryFile::FromSample(inv->samples[CPlantStore::NewestRingIndex(inv->writeIndex)], nullptr);
     }

@@ -377,14 +377,14 @@ void CComWorker::CheckUnconfirmedAddress()
     if (m_proto.lastAddressCheck != CCommProto::Clock::time_point{} &&
         now - m_proto.lastAddressCheck < std::chrono::seconds(RequestInterval()))
         return;
-    char deviceSerial[16];
+    SerialBytes deviceSerial;
     uint8_t address = m_proto.NextUnconfirmedAddress(deviceSerial);
     if (address == 0)
         return;
     m_proto.lastAddressCheck = now;
     *m_scratch = {};
-    std::memcpy(m_scratch->deviceSerial, deviceSerial, 16);
-    NormalizeSerial(m_scratch->serial, deviceSerial, 16);
+    m_scratch->deviceSerial = deviceSerial;
+    NormalizeSerial(m_scratch->serial, deviceSerial.bytes, 16);
     std::memcpy(m_serial, m_scratch->serial, 16);
     m_scratch->busAddress = address;
     m_state = kComReadIdentity;
@@ -400,10 +400,10 @@ void CComWorker::TakeIdentity()
     }
     const uint8_t* data = m_reply.data;
     char serial[16];
-    char deviceSerial[16];
+    SerialBytes deviceSerial;
     char model[16];
     DeviceSerial(deviceSerial, data + 44, 16);
-    if (!NormalizeSerial(serial, data + 44, 16) || std::memcmp(deviceSerial, scratch.deviceSerial, 16) != 0
+    if (!NormalizeSerial(serial, data + 44, 16) || deviceSerial != scratch.deviceSerial
         || !NormalizeSerial(model, data + 12, 16)) {
         // Not the inverter the address was given to, or text no device
         // sends: a damaged frame whose sum still matches, or a device that
@@ -460,7 +460,7 @@ InvRecord* CComWorker::PublishScratch()
     InvRecord fresh = {};
     std::memcpy(fresh.model, scratch.model, 16);
     std::memcpy(fresh.serial, scratch.serial, 16);
-    std::memcpy(fresh.deviceSerial, scratch.deviceSerial, 16);
+    fresh.deviceSerial = scratch.deviceSerial;
     fresh.busAddress = scratch.busAddress;
     fresh.linkState = kLinkOnline;
     fresh.threePhase = scratch.threePhase;
@@ -503,7 +503,7 @@ void CComWorker::DescribeAgain(InvRecord* inv)
     InvRecord& scratch = *m_scratch;
     auto lock = m_store.Lock();
     std::memcpy(scratch.serial, inv->serial, 16);
-    std::memcpy(scratch.deviceSerial, inv->deviceSerial, 16);
+    scratch.deviceSerial = inv->deviceSerial;
     std::memcpy(scratch.model, inv->model, 16);
     scratch.busAddress = inv->busAddress;
     scratch.threePhase = inv->threePhase;

@@ -181,7 +181,7 @@ uint32_t CCommProto::SendExec19(uint8_t address, Rs485Frame& work, uint8_t perce
 uint8_t CCommProto::LowestFreeAddress(const ComChannel& channel) const
 {
     for (int a = 1; a <= kMaxBusAddress; ++a) {
-        if (m_reserved[a][0] != '\0')
+        if (!m_reserved[a].Empty())
             continue;
         bool used = false;
         for (int i = 0; i < channel.deviceCount && !used; ++i)
@@ -192,36 +192,36 @@ uint8_t CCommProto::LowestFreeAddress(const ComChannel& channel) const
     return 0;
 }
 
-void CCommProto::ReserveAddress(uint8_t address, const char (&serial)[16])
+void CCommProto::ReserveAddress(uint8_t address, const SerialBytes& serial)
 {
-    if (address < 1 || address > kMaxBusAddress || serial[0] == '\0')
+    if (address < 1 || address > kMaxBusAddress || serial.Empty())
         return;
-    if (std::memcmp(m_reserved[address], serial, 16) == 0)
+    if (m_reserved[address] == serial)
         return;
     // A serial holds one address only.
     for (int a = 1; a <= kMaxBusAddress; ++a) {
-        if (std::memcmp(m_reserved[a], serial, 16) == 0) {
-            std::memset(m_reserved[a], 0, 16);
+        if (m_reserved[a] == serial) {
+            m_reserved[a] = {};
             m_confirmed[a] = false;
         }
     }
-    std::memcpy(m_reserved[address], serial, 16);
+    m_reserved[address] = serial;
     m_confirmed[address] = false;
 }
 
 void CCommProto::ConfirmAddress(uint8_t address)
 {
-    if (address >= 1 && address <= kMaxBusAddress && m_reserved[address][0] != '\0')
+    if (address >= 1 && address <= kMaxBusAddress && !m_reserved[address].Empty())
         m_confirmed[address] = true;
 }
 
-uint8_t CCommProto::NextUnconfirmedAddress(char (&serial)[16])
+uint8_t CCommProto::NextUnconfirmedAddress(SerialBytes& serial)
 {
     for (int k = 1; k <= kMaxBusAddress; ++k) {
         int a = (m_lastChecked + k - 1) % kMaxBusAddress + 1;
-        if (m_reserved[a][0] != '\0' && !m_confirmed[a]) {
+        if (!m_reserved[a].Empty() && !m_confirmed[a]) {
             m_lastChecked = static_cast<uint8_t>(a);
-            std::memcpy(serial, m_reserved[a], 16);
+            serial = m_reserved[a];
             return static_cast<uint8_t>(a);
         }
     }
@@ -237,10 +237,10 @@ uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, C
     work.length = 17;
     // The frame carries the serial as the inverter sent it; records hold its
     // text and, to tell inverters apart, its own bytes.
-    char serial[16];
+    SerialBytes serial;
     DeviceSerial(serial, work.data, 16);
     NormalizeSerial(scratch.serial, work.data, 16);
-    std::memcpy(scratch.deviceSerial, serial, 16);
+    scratch.deviceSerial = serial;
 
     uint8_t address = 0;
     for (int i = 0; i < channel.deviceCount; ++i) {
@@ -253,7 +253,7 @@ uint32_t CCommProto::SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, C
         }
     }
     for (int a = 1; a <= kMaxBusAddress && address == 0; ++a)
-        if (m_reserved[a][0] != '\0' && std::memcmp(m_reserved[a], serial, 16) == 0)
+        if (!m_reserved[a].Empty() && m_reserved[a] == serial)
             address = static_cast<uint8_t>(a);
     if (address == 0)
         address = LowestFreeAddress(channel);

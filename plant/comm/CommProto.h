@@ -71,12 +71,12 @@ public:
     uint32_t SendRegisterAddress(Rs485Frame& work, InvRecord& scratch, ComChannel& channel);
     // Keeps an address for a device serial, so that no other inverter gets it
     // while it is unknown whether the first one took it.
-    void ReserveAddress(uint8_t address, const char (&deviceSerial)[16]);
+    void ReserveAddress(uint8_t address, const SerialBytes& deviceSerial);
     // The inverter at a kept address named its serial: it holds the address.
     void ConfirmAddress(uint8_t address);
     // A kept address whose inverter has not yet named itself, after the one
     // asked last (round the addresses), with its device serial; 0 when none.
-    uint8_t NextUnconfirmedAddress(char (&deviceSerial)[16]);
+    uint8_t NextUnconfirmedAddress(SerialBytes& deviceSerial);
 
     static void DecodeDataDesc(const Rs485Frame& reply, InvRecord& record);
     static void DecodeParamDesc(const Rs485Frame& reply, InvRecord& record);
@@ -112,7 +112,7 @@ private:
     CPlantStore* m_store = nullptr;
     const platform::Event* m_stop = nullptr;
     // Device serials (DeviceSerial) by kept address.
-    char m_reserved[kMaxBusAddress + 1][16] = {};
+    SerialBytes m_reserved[kMaxBusAddress + 1] = {};
     bool m_confirmed[kMaxBusAddress + 1] = {};
     uint8_t m_lastChecked = 0;
 };

@@ -20,13 +20,12 @@ constexpr int kChunk = 512;
 void Put16(uint8_t* p, uint16_t v) { p[0] = v & 0xFF; p[1] = v >> 8; }
 void Put32(uint8_t* p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF; }
 
-// A serial field of the wire: up to 16 bytes, zero-padded. An inverter is
-// named by its serial's own bytes (InvRecord::deviceSerial), not its text.
-void PutSerial(uint8_t* p, const char* serial)
+// A serial field of the wire: the 16 bytes the DLU sent for the inverter,
+// padding and all (InvRecord::deviceSerial), not its text: a DLU knows its
+// inverters by those bytes.
+void PutSerial(uint8_t* p, const SerialBytes& serial)
 {
-    std::memset(p, 0, 16);
-    if (serial)
-        std::memcpy(p, serial, strnlen(serial, 16));
+    std::memcpy(p, serial.bytes, sizeof serial.bytes);
 }
 
 void PutName(uint8_t* p, const std::u16string& name)
@@ -225,12 +224,12 @@ int CDSProto::GetInverterInfo(uint8_t index, InvRecord* target)
     return Finish(r);
 }
 
-int CDSProto::GetRealtimeData(const char* serial, InvSample* sample, uint8_t* linkState)
+int CDSProto::GetRealtimeData(const SerialBytes& serial, InvSample* sample, uint8_t* linkState)
 {
     return GetRealtimeDataEx(serial, sample, nullptr, linkState);
 }
 
-int CDSProto::GetRealtimeDataEx(const char* serial, InvSample* sample, InvSample3P* block, uint8_t* linkState)
+int CDSProto::GetRealtimeDataEx(const SerialBytes& serial, InvSample* sample, InvSample3P* block, uint8_t* linkState)
 {
     uint8_t s[16];
     PutSerial(s, serial);
@@ -240,7 +239,7 @@ int CDSProto::GetRealtimeDataEx(const char* serial, InvSample* sample, InvSample
     return Finish(r);
 }
 
-int CDSProto::QueryInverter21(const char* serial, uint8_t* words, size_t capacity)
+int CDSProto::QueryInverter21(const SerialBytes& serial, uint8_t* words, size_t capacity)
 {
     uint8_t s[16];
     PutSerial(s, serial);
@@ -250,7 +249,7 @@ int CDSProto::QueryInverter21(const char* serial, uint8_t* words, size_t capacit
     return Finish(r);
 }
 
-int CDSProto::WriteParams(const char* serial, const uint16_t words[10])
+int CDSProto::WriteParams(const SerialBytes& serial, const uint16_t words[10])
 {
     uint8_t d[36];
     PutSerial(d, serial);
@@ -259,7 +258,7 @@ int CDSProto::WriteParams(const char* serial, const uint16_t words[10])
     return Finish(Request(0x21, d, sizeof d));
 }
 
-int CDSProto::RemoveInverter(const char* serial)
+int CDSProto::RemoveInverter(const SerialBytes& serial)
 {
     uint8_t s[16];
     PutSerial(s, serial);
@@ -276,7 +275,7 @@ int CDSProto::Reregister()
     return Finish(Request(0x35, nullptr, 0));
 }
 
-int CDSProto::SendResetTotals(const char* serial, uint8_t value)
+int CDSProto::SendResetTotals(const SerialBytes& serial, uint8_t value)
 {
     uint8_t d[17];
     PutSerial(d, serial);

@@ -37,15 +37,15 @@ public:
     // inverter's serial is given in its own bytes (InvRecord::deviceSerial).
     int Hello(DluHelloInfo& out);
     int GetInverterInfo(uint8_t index, InvRecord* target);
-    int GetRealtimeData(const char* serial, InvSample* sample, uint8_t* linkState);
-    int GetRealtimeDataEx(const char* serial, InvSample* sample, InvSample3P* block, uint8_t* linkState);
+    int GetRealtimeData(const SerialBytes& serial, InvSample* sample, uint8_t* linkState);
+    int GetRealtimeDataEx(const SerialBytes& serial, InvSample* sample, InvSample3P* block, uint8_t* linkState);
     // Copies the parameter words of the reply into words, at most capacity bytes.
-    int QueryInverter21(const char* serial, uint8_t* words, size_t capacity);
-    int WriteParams(const char* serial, const uint16_t words[10]);
-    int RemoveInverter(const char* serial);
+    int QueryInverter21(const SerialBytes& serial, uint8_t* words, size_t capacity);
+    int WriteParams(const SerialBytes& serial, const uint16_t words[10]);
+    int RemoveInverter(const SerialBytes& serial);
     int Reconnect();
     int Reregister();
-    int SendResetTotals(const char* serial, uint8_t value);
+    int SendResetTotals(const SerialBytes& serial, uint8_t value);
     int ResetTotals();
     int GetMemoryStatus(uint32_t* used, uint32_t* free);
     int SetTime();

@@ -82,6 +82,7 @@ DluReceiveResult CDluReplies::DecodeHello(const uint8_t* d, size_t length, DluHe
     // Control bytes in a name: no DLU sends them.
     if (!NormalizeSerial(info.model, d + 2, 16) || !NormalizeSerial(info.serial, d + 18, 16))
         return DluReceiveResult::WrongReply;
+    DeviceSerial(info.deviceSerial, d + 18, 16);
     out = info;
     out.inverterCount = d[1];
     out.memoryFree = Get32(d + 34);

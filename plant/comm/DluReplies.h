@@ -9,6 +9,7 @@
 struct DluHelloInfo {
     char model[16];
     char serial[16];
+    SerialBytes deviceSerial;  // as the DLU sent it
     int32_t inverterCount;
     uint32_t memoryUsed;
     uint32_t memoryFree;

@@ -229,12 +229,13 @@ bool CTcpWorker::Login(const DluHelloInfo& info)
     const std::string serial(FieldText(info.serial));
     {
         auto lock = m_store.Lock();
-        int index = m_store.FindDluBySerial(serial.c_str());
+        int index = m_store.FindDluByDeviceSerial(info.deviceSerial);
         if (index < 0 && m_store.dluCount < kMaxDlus) {
             index = m_store.dluCount;
             DluRecord& dlu = m_store.dlus[index];
             std::memcpy(dlu.model, info.model, sizeof dlu.model);
             std::memcpy(dlu.serial, info.serial, sizeof dlu.serial);
+            dlu.deviceSerial = info.deviceSerial;
             dlu.inverterCount = std::min(info.inverterCount, kMaxDluInverters);
             dlu.memoryFree = info.memoryFree;
             dlu.memoryUsed = info.memoryUsed;
@@ -284,9 +285,12 @@ void CTcpWorker::Enumerate()
         return;
     }
     const std::string serial = SerialText(m_enumRecord->serial);
+    // Known by its serial's bytes only: an alias names a device for the eye,
+    // it never stands for another.
+    const SerialBytes deviceSerial = m_enumRecord->deviceSerial;
     InvRecord* inv = nullptr;
     // An inverter without a serial cannot be told apart from others: it is not added.
-    if (!serial.empty() && !m_store.FindDevice(serial.c_str())) {
+    if (!serial.empty() && !m_store.FindDeviceByDeviceSerial(deviceSerial)) {
         // Settings file I/O happens before the record is published, outside the lock;
         // the look-up, the new record and its contents then appear in one step.
         InvRecord& fresh = *m_enumRecord;
@@ -294,8 +298,8 @@ void CTcpWorker::Enumerate()
         fresh.answered = 1;
         m_registrations.InverterRegistered(&fresh);
         auto lock = m_store.Lock();
-        if (!m_store.FindDevice(serial.c_str()))
-            inv = m_store.FindOrAddDevice(serial.c_str());
+        if (!m_store.FindDeviceByDeviceSerial(deviceSerial))
+            inv = m_store.FindOrAddDeviceByDeviceSerial(deviceSerial);
         if (inv) {
             *inv = fresh;
             dlu->inverters[m_inverterIndex] = inv;
@@ -322,20 +326,17 @@ void CTcpWorker::ParamWords()
         return;
     }
     InvRecord* inv;
-    std::string serial;
-    std::string deviceSerial;
+    SerialBytes deviceSerial{};
     {
         auto lock = m_store.Lock();
         inv = dlu->inverters[m_inverterIndex];
-        if (inv) {
-            serial = SerialText(inv->serial);
-            deviceSerial = SerialText(inv->deviceSerial);
-        }
+        if (inv)
+            deviceSerial = inv->deviceSerial;
     }
     if (inv) {
         uint8_t words[20] = {};
-        if (m_proto.QueryInverter21(deviceSerial.c_str(), words, sizeof words)) {
-            if (InvRecord* target = m_store.FindDeviceBySerial(serial.c_str())) {
+        if (m_proto.QueryInverter21(deviceSerial, words, sizeof words)) {
+            if (InvRecord* target = m_store.FindDeviceByDeviceSerial(deviceSerial)) {
                 auto lock = m_store.Lock();
                 for (int i = 0; i < 10; ++i)
                     StoreShared(target->paramWords[i], words[2 * i] | words[2 * i + 1] << 8);
@@ -353,7 +354,7 @@ void CTcpWorker::Realtime()
 {
     DluRecord* dlu = Dlu();
     InvRecord* inv = nullptr;
-    std::string serial;
+    SerialBytes serial{};
     bool threePhase = false;
     if (dlu) {
         auto lock = m_store.Lock();
@@ -365,7 +366,7 @@ void CTcpWorker::Realtime()
             inv = nullptr;
         }
         if (inv) {
-            serial = SerialText(inv->deviceSerial);
+            serial = inv->deviceSerial;
             threePhase = inv->threePhase != 0;
         }
     }
@@ -377,8 +378,8 @@ void CTcpWorker::Realtime()
     InvSample sample{};
     InvSample3P block{};
     uint8_t state = kLinkOffline;
-    int ok = threePhase ? m_proto.GetRealtimeDataEx(serial.c_str(), &sample, &block, &state)
-                        : m_proto.GetRealtimeData(serial.c_str(), &sample, &state);
+    int ok = threePhase ? m_proto.GetRealtimeDataEx(serial, &sample, &block, &state)
+                        : m_proto.GetRealtimeData(serial, &sample, &state);
     if (ok) {
         SetInverterLinkState(inv, state);
         m_store.SetShared(dlu->loggedIn, 1);
@@ -403,15 +404,15 @@ void CTcpWorker::ParamWrite()
         return;
     uint16_t words[10];
     int pending = 0;
-    std::string serial;
+    SerialBytes serial{};
     {
         auto lock = m_store.Lock();
         CDSProto::BuildParamWords(*inv, words, &pending);
-        serial = SerialText(inv->deviceSerial);
+        serial = inv->deviceSerial;
     }
     if (pending == 0)
         return;
-    if (m_proto.WriteParams(serial.c_str(), words)) {
+    if (m_proto.WriteParams(serial, words)) {
         // Only the writes that went out leave the queue; later ones stay.
         auto lock = m_store.Lock();
         CDSProto::ApplyParamWrites(*inv, pending);
@@ -440,12 +441,12 @@ void CTcpWorker::Remove()
     InvRecord* inv = m_proto.CurrentInverter();
     if (!inv)
         return;
-    std::string serial;
+    SerialBytes serial{};
     {
         auto lock = m_store.Lock();
-        serial = SerialText(inv->deviceSerial);
+        serial = inv->deviceSerial;
     }
-    if (m_proto.RemoveInverter(serial.c_str()))
+    if (m_proto.RemoveInverter(serial))
         StoreShared(inv->linkState, kLinkRemoved);
     else
         Failed(CDSProto::kRemove);

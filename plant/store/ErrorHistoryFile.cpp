@@ -74,8 +74,18 @@ void CErrorHistoryFile::Encode(const InvErrRecord& r, uint8_t* out)
 InvErrRecord CErrorHistoryFile::Decode(const uint8_t* in)
 {
     InvErrRecord r{};
-    // Older versions wrote serials as the device sent them: read as device text.
-    NormalizeSerial(r.serial, in, 16);
+    // Older versions wrote serials as the device sent them: read as device
+    // text, a control byte among them shown as '?' so that the event still
+    // names its inverter.
+    char sent[16];
+    std::memcpy(sent, in, sizeof sent);
+    for (char& c : sent) {
+        if (c == '\0')
+            break;
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    NormalizeSerial(r.serial, sent, sizeof sent);
     r.start = GetLE<int64_t>(in + 16);
     r.end = GetLE<int64_t>(in + 24);
     r.code = GetLE<uint16_t>(in + 32);

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
+#include "platform/Text.h"
 
 using platform::GetLE;
 using platform::PutLE;
@@ -21,6 +22,8 @@ using platform::PutLE;
 namespace {
 
 constexpr std::string_view kMagic = "Log File00000000";
+// The section sign, U+00A7, in UTF-8.
+constexpr const char* kEscape = "\xC2\xA7";
 
 } // namespace
 
@@ -35,18 +38,26 @@ std::filesystem::path CHistoryFile::Folder(const std::filesystem::path& root, in
     return root / "HistLog" / FolderName(period);
 }
 
-std::string CHistoryFile::FileStem(std::string_view serial)
+std::string CHistoryFile::FileStem(const SerialBytes& serial)
 {
-    std::string stem(serial);
-    for (char& c : stem) {
-        auto b = static_cast<unsigned char>(c);
+    // A byte that a name cannot keep as it is becomes the section sign and two
+    // hex digits. No name held that sign before (its bytes are above 0x7F),
+    // so a serial of kept bytes only, '%' and '_' included, keeps the name it
+    // always had, and no two serials share one. Not '%XX': a serial "A%2F"
+    // keeps that name, which "A/" would then take too; not a backslash, which
+    // backup names use between folders.
+    std::string stem;
+    for (char c : serial.Significant()) {
+        const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b >= 0x7F || c == '/' || c == '\\')
-            c = '_';
+            stem += platform::Format("%s%02X", kEscape, b);
+        else
+            stem += c;
     }
     return stem;
 }
 
-std::filesystem::path CHistoryFile::DataPath(const std::filesystem::path& root, int period, std::string_view serial)
+std::filesystem::path CHistoryFile::DataPath(const std::filesystem::path& root, int period, const SerialBytes& serial)
 {
     return Folder(root, period) / (FileStem(serial) + ".dat");
 }

@@ -20,9 +20,11 @@ public:
     static const char* FolderName(int period);
     // root/HistLog/<period folder>
     static std::filesystem::path Folder(const std::filesystem::path& root, int period);
-    // The file name stem of a serial: '/' and bytes unsafe in a file name become '_'.
-    static std::string FileStem(std::string_view serial);
-    static std::filesystem::path DataPath(const std::filesystem::path& root, int period, std::string_view serial);
+    // The file name stem of a serial, from the device's own bytes, one name
+    // per serial: printable ASCII but '/' and '\' as it is, every other byte
+    // as the section sign (U+00A7) and two upper-case hex digits.
+    static std::string FileStem(const SerialBytes& serial);
+    static std::filesystem::path DataPath(const std::filesystem::path& root, int period, const SerialBytes& serial);
 
     static std::string Header(bool threePhase);
     // Record size of the version bytes: 48 for "1.10", 84 for "2.00", else 0.

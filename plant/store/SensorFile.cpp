@@ -31,7 +31,7 @@ void WriteSensorIndex(const std::filesystem::path& root, const std::filesystem::
 
 } // namespace
 
-std::filesystem::path CSensorFile::Path(const std::filesystem::path& root, int period, std::string_view serial)
+std::filesystem::path CSensorFile::Path(const std::filesystem::path& root, int period, const SerialBytes& serial)
 {
     return CHistoryFile::Folder(root, period) / "Sensor" / (CHistoryFile::FileStem(serial) + ".dat");
 }

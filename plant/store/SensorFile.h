@@ -14,7 +14,7 @@ public:
     static constexpr int kHeaderSize = 10;
     static constexpr int kRecordSize = 16;
 
-    static std::filesystem::path Path(const std::filesystem::path& root, int period, std::string_view serial);
+    static std::filesystem::path Path(const std::filesystem::path& root, int period, const SerialBytes& serial);
     static void Encode(const SensorSample& sample, uint8_t* out);
     static SensorSample Decode(const uint8_t* in);
     // Number of whole records of an open sensor file; -1 when it is not one.

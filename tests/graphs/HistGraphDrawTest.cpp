@@ -33,7 +33,7 @@ std::vector<CTime> DayWithGap()
 
 void WriteHistory(const fs::path& root, const char* serial, const std::vector<CTime>& times)
 {
-    const fs::path data = CHistoryFile::DataPath(root, kPeriodDaily, serial);
+    const fs::path data = CHistoryFile::DataPath(root, kPeriodDaily, SerialBytesOfText(serial));
     WriteRecords(root, data, times);
     ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
 }

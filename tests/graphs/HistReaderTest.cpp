@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         root = host.doc->RootDir();
-        data = CHistoryFile::DataPath(root, kPeriodDaily, kSerial);
+        data = CHistoryFile::DataPath(root, kPeriodDaily, SerialBytesOfText(kSerial));
         index = CRecordFile::IndexPath(data);
         host.view->SetDevice(kSerial);
     }
@@ -166,8 +166,8 @@ TEST_F(Readers, RecordsDatedOutsideTheRecordRangeNeverReachAGraph)
     for (int scale = kPeriodDaily; scale <= kPeriodYearly; ++scale) {
         host.view->Settings().scale = scale;
         if (scale != kPeriodDaily)
-            fs::copy_file(data, CHistoryFile::DataPath(root, scale, kSerial));
-        ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(CHistoryFile::DataPath(root, scale, kSerial)),
+            fs::copy_file(data, CHistoryFile::DataPath(root, scale, SerialBytesOfText(kSerial)));
+        ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(CHistoryFile::DataPath(root, scale, SerialBytesOfText(kSerial))),
                                          {{CTime(2025, 6, 1, 0, 0, 0).GetTime(), 0, int32_t(times.size())}}));
         host.view->SetRecordCount(0);
         ASSERT_TRUE(host.view->LoadPeriodData());
@@ -177,7 +177,7 @@ TEST_F(Readers, RecordsDatedOutsideTheRecordRangeNeverReachAGraph)
     }
 
     // A sensor file the same.
-    const fs::path sensor = CSensorFile::Path(root, kPeriodDaily, "D1");
+    const fs::path sensor = CSensorFile::Path(root, kPeriodDaily, SerialBytesOfText("D1"));
     fs::create_directories(sensor.parent_path());
     for (size_t k = 0; k < times.size(); ++k)
         ASSERT_EQ(CSensorFile::Append(root, sensor, {times[k], int16_t(k), 0, 0, 0}), int32_t(k));
@@ -296,18 +296,49 @@ TEST(GroupReader, MemberEntryOfThePeriod)
     ViewHost<CInvGrpGraphView> host;
     const fs::path root = host.doc->RootDir();
     const auto times = TenDays();
-    const fs::path data = CHistoryFile::DataPath(root, kPeriodDaily, kSerial);
+    const fs::path data = CHistoryFile::DataPath(root, kPeriodDaily, SerialBytesOfText(kSerial));
     WriteRecords(root, data, times);
     ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
     CInvGrpGraphView::Member member;
     member.found = true;
     member.serial = kSerial;
+    member.serialBytes = SerialBytesOfText(kSerial);
     host.view->SetPeriodStart(CTime(2025, 6, 4, 0, 0, 0));
     ASSERT_TRUE(host.view->LoadMemberData(member));
     ASSERT_EQ(host.view->RecordCount(), 30);
     EXPECT_EQ(host.view->Records()[0].time, CTime(2025, 6, 4, 8, 0, 0));
     host.view->SetPeriodStart(CTime(2025, 6, 12, 0, 0, 0));
     EXPECT_FALSE(host.view->LoadMemberData(member));
+}
+
+// The graph of an inverter reads the files named by its own serial bytes, not
+// those of another inverter whose serial reads alike.
+TEST(DeviceHistory, IsReadFromTheFilesOfItsOwnSerialBytes)
+{
+    const std::string sent[] = {"X\xE9" "0001", "X\xC3\xA9" "0001"};  // Windows-1252, UTF-8
+    const char* names[] = {"X§E90001", "X§C3§A90001"};
+    for (int current = 0; current < 2; ++current) {
+        ViewHost<CInvGraphView> host;
+        CCorvantaDoc& doc = *host.doc;
+        for (int k = 0; k < 2; ++k) {
+            InvRecord& inv = doc.inverters[doc.inverterCount++];
+            NormalizeSerial(inv.serial, sent[k].data(), sent[k].size());
+            DeviceSerial(inv.deviceSerial, sent[k].data(), sent[k].size());
+            const auto times = Every(CTime(2025, 6, 10, 8, 0, 0), 600, 10 + 10 * k);
+            const fs::path data = doc.RootDir() / "HistLog" / "Daily" / (std::string(names[k]) + ".dat");
+            fs::remove(data);  // written anew for each document
+            WriteRecords(doc.RootDir(), data, times);
+            ASSERT_TRUE(CHistoryIndex::Write(CRecordFile::IndexPath(data), IndexOf(kPeriodDaily, times)));
+        }
+        doc.currentInverter = &doc.inverters[current];
+        host.view->OnInitialUpdate();
+        host.view->Settings().start = CTime(2025, 6, 10, 0, 0, 0);
+        host.view->Settings().end = CTime(2025, 6, 10, 13, 0, 0);
+        ASSERT_TRUE(host.view->FindIndexRange()) << current;
+        host.view->SetCurrentEntry(-1);
+        ASSERT_TRUE(host.view->LoadPeriodData()) << current;
+        EXPECT_EQ(host.view->RecordCount(), 10 + 10 * current);
+    }
 }
 
 } // namespace

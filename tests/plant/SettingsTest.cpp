@@ -239,6 +239,33 @@ TEST(Settings, DeviceSectionsChannelsAndAlias)
     EXPECT_EQ(reread.overviewChannels[0], 4);
 }
 
+// Two inverters whose serials read alike (Windows-1252 and UTF-8 bytes of one
+// text) keep a section each; a plain serial keeps the section it always had.
+TEST(Settings, EveryDeviceHasASectionOfItsOwn)
+{
+    auto doc = Load("[M-S7]\nAlias Name=North\n");
+    const std::string sent[] = {"X\xE9" "0001", "X\xC3\xA9" "0001", "S7"};
+    const char* aliases[] = {"East", "West", "North"};
+    InvRecord* inv[3];
+    for (int k = 0; k < 3; ++k) {
+        inv[k] = &doc->inverters[doc->inverterCount++];
+        platform::CopyField(inv[k]->model, "M");
+        NormalizeSerial(inv[k]->serial, sent[k].data(), sent[k].size());
+        DeviceSerial(inv[k]->deviceSerial, sent[k].data(), sent[k].size());
+        doc->LoadDeviceSettings(inv[k]);
+        if (k < 2) {
+            platform::CopyField(inv[k]->alias, aliases[k]);
+            doc->SaveDeviceSettings(inv[k]);
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        InvRecord again = *inv[k];
+        platform::CopyField(again.alias, "");
+        doc->LoadDeviceSettings(&again);
+        EXPECT_STREQ(again.alias, aliases[k]) << k;
+    }
+}
+
 TEST(Settings, LongAliasIsCutAtACharacterBoundary)
 {
     // 19 bytes of the legacy code page: 18 ASCII letters and a Chinese

@@ -370,10 +370,13 @@ bool DluSimulator::Send(int fd, std::vector<uint8_t> frame)
 
 DluSimulator::Inverter* DluSimulator::Find(const uint8_t* serial16)
 {
-    std::string s(reinterpret_cast<const char*>(serial16), strnlen(reinterpret_cast<const char*>(serial16), 16));
-    for (auto& inv : m_inverters)
-        if (inv.serial == s)
+    // A DLU knows an inverter by the 16 bytes it reports for it, padding and all.
+    for (auto& inv : m_inverters) {
+        std::vector<uint8_t> own;
+        AddText(own, inv.serial, 16);
+        if (std::equal(own.begin(), own.end(), serial16))
             return &inv;
+    }
     return nullptr;
 }
 

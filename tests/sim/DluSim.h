@@ -44,7 +44,10 @@ public:
     DluSimulator& operator=(const DluSimulator&) = delete;
 
     uint16_t Port() const { return m_port; }
-    // Attaches an inverter; may be called while a client is connected.
+    // Attaches an inverter; may be called while a client is connected. Its
+    // serial goes on the wire as given, zero-padded to 16 bytes (give it
+    // trailing blanks for a DLU that pads with blanks); a request names it by
+    // exactly those 16 bytes or is refused.
     void AddInverter(const std::string& model, const std::string& serial, bool threePhase);
     // The DLU refuses every further read of this inverter's data.
     void Forget(const std::string& serial);

@@ -500,7 +500,7 @@ TEST(ComWorkerThreads, EndToEndThroughTheDocument)
     ASSERT_NE(tp, nullptr);
     EXPECT_EQ(tp->threePhase, 1u);
     EXPECT_EQ(tp->samples3P[0].Iac[1], 53);
-    for (const char* name : {"SP-001", "TP-002", "SP_003"})
+    for (const char* name : {"SP-001", "TP-002", "SP§2F003"})
         EXPECT_GT(ReadFile(std::string("HistLog/Daily/") + name + ".dat").size(), 64u) << name;
 
     bus.SetFault(0, kModeFault, 0x400);
@@ -904,7 +904,7 @@ TEST(ComWorkerThreads, InvertersWhoseSerialsReadAlikeAreToldApartByTheirBytes)
             EXPECT_EQ(platform::FieldText(rec.serial), c.text);
             // Registered in turn: the first record is the first inverter's.
             EXPECT_EQ(rec.busAddress, w.bus.Address(k));
-            EXPECT_EQ(platform::FieldText(rec.deviceSerial), k == 0 ? c.first : c.second);
+            EXPECT_EQ(rec.deviceSerial.Significant(), k == 0 ? c.first : c.second);
         }
     }
 }

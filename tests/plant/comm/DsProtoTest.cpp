@@ -12,10 +12,17 @@
 #include <type_traits>
 #include <vector>
 
+#include "plant/PlantStore.h"
 #include "platform/Event.h"
 #include "tests/sim/DluSim.h"
 
 namespace {
+
+// A serial's wire bytes and its text are kept apart: the text where the
+// bytes are meant does not compile.
+static_assert(!std::is_convertible_v<const char (&)[16], SerialBytes>);
+static_assert(!std::is_invocable_v<decltype(&CDSProto::RemoveInverter), CDSProto&, const char*>);
+static_assert(!std::is_invocable_v<decltype(&CPlantStore::FindDeviceByDeviceSerial), CPlantStore&, const char (&)[16]>);
 
 using namespace std::chrono_literals;
 
@@ -191,7 +198,7 @@ TEST_F(DsProtoThreads, InverterInfoAndRealtimeBySinglePhaseAndThreePhase)
     InvSample s{};
     InvSample3P b{};
     uint8_t state = 9;
-    ASSERT_EQ(proto.GetRealtimeData("INV-A", &s, &state), 1);
+    ASSERT_EQ(proto.GetRealtimeData(SerialBytesOfText("INV-A"), &s, &state), 1);
     EXPECT_EQ(state, kLinkOnline);
     EXPECT_EQ(s.time.GetTime(), sim::DluSimulator::SampleTime(1));
     EXPECT_EQ(s.temperature, 253);
@@ -204,7 +211,7 @@ TEST_F(DsProtoThreads, InverterInfoAndRealtimeBySinglePhaseAndThreePhase)
     EXPECT_EQ(s.Ipv3, 13);
     // A link state other than 0 from the wire reads as online.
     dlu.SetLinkState("INV-C", 7);
-    ASSERT_EQ(proto.GetRealtimeDataEx("INV-C", &s, &b, &state), 1);
+    ASSERT_EQ(proto.GetRealtimeDataEx(SerialBytesOfText("INV-C"), &s, &b, &state), 1);
     EXPECT_EQ(state, kLinkOnline);
     EXPECT_EQ(b.Iac[2], 23);
     EXPECT_EQ(b.Vac[0], 2301);
@@ -310,20 +317,20 @@ TEST_F(DsProtoThreads, ParameterWordsAreClampedToTheCallersField)
     uint8_t words[22];
     std::memset(words, 0xEE, sizeof words);
     dlu.Reshape(0x16, 60);  // longer than the 37 bytes a reply needs
-    ASSERT_EQ(proto.QueryInverter21("INV-B", words, 20), 1);
+    ASSERT_EQ(proto.QueryInverter21(SerialBytesOfText("INV-B"), words, 20), 1);
     EXPECT_EQ(words[0] | words[1] << 8, 1010);
     EXPECT_EQ(words[18] | words[19] << 8, 1019);
     EXPECT_EQ(words[20], 0xEE);
     EXPECT_EQ(words[21], 0xEE);
 
     dlu.Reshape(0x16, 16);  // shorter than the least a reply needs
-    EXPECT_EQ(proto.QueryInverter21("INV-B", words, 20), 0);
+    EXPECT_EQ(proto.QueryInverter21(SerialBytesOfText("INV-B"), words, 20), 0);
     dlu.Reshape(0x14, 100);  // a three-phase reply cut short
     InvSample s{};
     InvSample3P b{};
     uint8_t state = 0;
-    EXPECT_EQ(proto.GetRealtimeDataEx("INV-C", &s, &b, &state), 0);
-    EXPECT_EQ(proto.GetRealtimeData("INV-A", &s, &state), 1);
+    EXPECT_EQ(proto.GetRealtimeDataEx(SerialBytesOfText("INV-C"), &s, &b, &state), 0);
+    EXPECT_EQ(proto.GetRealtimeData(SerialBytesOfText("INV-A"), &s, &state), 1);
 }
 
 TEST_F(DsProtoThreads, SilenceOrAClosedPeerLosesTheConnection)
@@ -348,11 +355,11 @@ TEST_F(DsProtoThreads, SilenceOrAClosedPeerLosesTheConnection)
 TEST_F(DsProtoThreads, CommandsCarryTheirData)
 {
     const uint16_t words[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xABCD};
-    ASSERT_EQ(proto.WriteParams("INV-A", words), 1);
+    ASSERT_EQ(proto.WriteParams(SerialBytesOfText("INV-A"), words), 1);
     EXPECT_EQ(dlu.Params("INV-A"), std::vector<uint16_t>(words, words + 10));
-    EXPECT_EQ(proto.SendResetTotals("INV-A", 0), 1);
+    EXPECT_EQ(proto.SendResetTotals(SerialBytesOfText("INV-A"), 0), 1);
     EXPECT_EQ(dlu.LastData(0x37).size(), 17u);
-    EXPECT_EQ(proto.RemoveInverter("INV-B"), 1);
+    EXPECT_EQ(proto.RemoveInverter(SerialBytesOfText("INV-B")), 1);
     EXPECT_TRUE(dlu.Removed("INV-B"));
 
     DluSampling s{10, 20, 30, 40, 50, 8081};
@@ -370,7 +377,7 @@ TEST_F(DsProtoThreads, CommandsCarryTheirData)
     EXPECT_EQ(dlu.LastData(0x51).size(), 188u);
 
     dlu.Refuse(0x37, 1);
-    EXPECT_EQ(proto.SendResetTotals("INV-A", 0), 0);
+    EXPECT_EQ(proto.SendResetTotals(SerialBytesOfText("INV-A"), 0), 0);
     EXPECT_EQ(proto.LastOutcome(), CDSProto::Outcome::Refused);
     EXPECT_EQ(dlu.BadFrames(), 0);
 }

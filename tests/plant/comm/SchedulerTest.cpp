@@ -121,7 +121,7 @@ TEST(Registration, AddressesAreKeptReservedAndLowestFree)
     EXPECT_EQ(registerSerial("C"), 2);
     EXPECT_EQ(platform::FieldText(scratch->serial), "C");
     EXPECT_EQ(registerSerial("C"), 2); // not acknowledged yet: still the lowest free
-    proto.ReserveAddress(2, scratch->serial);
+    proto.ReserveAddress(2, scratch->deviceSerial);
     EXPECT_EQ(registerSerial("D"), 4);
     EXPECT_EQ(registerSerial("C   "), 2); // the reservation holds, blanks or not
     EXPECT_EQ(registerSerial("A"), 1);

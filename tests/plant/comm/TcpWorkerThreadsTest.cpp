@@ -382,39 +382,68 @@ TEST_F(TcpWorkerThreads, CarriesOutTheRequestsOfTheRecords)
 // request by the bytes its DLU gave, which alone the DLU knows it by.
 TEST_F(TcpWorkerThreads, RequestsNameAnInverterByTheBytesOfItsSerial)
 {
-    const std::string sent = "INV\xE9" "01"; // Windows-1252
-    dlu.AddInverter("PV-5000", sent, false);
+    // What goes back to the DLU is the 16 bytes it sent, not the text shown.
+    struct Case {
+        std::string sent;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"INV\xE9" "01", "INV\xC3\xA9" "01"},      // Windows-1252, shown in UTF-8
+        {"PADINV0001      ", "PADINV0001"},        // padded with blanks, shown trimmed
+    };
+    for (const Case& c : cases)
+        dlu.AddInverter("PV-5000", c.sent, false);
     CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
-    ASSERT_TRUE(RunUntil(w, [&] { return Samples("INV\xC3\xA9" "01") >= 1; }));
-    InvRecord* inv = Inv("INV\xC3\xA9" "01");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(RunUntil(w, [&] { return Samples(c.shown.c_str()) >= 1; }));
+        InvRecord* inv = Inv(c.shown.c_str());
+        {
+            auto lock = doc->Lock();
+            inv->writeQueue.entries[0] = {2, 4321};
+            inv->writeQueue.count = 1;
+            inv->writeQueue.putIndex = 1;
+            inv->resetRequest = kRequestPending;
+        }
+        ASSERT_TRUE(RunUntil(w, [&] { return inv->writeQueue.count == 0 && inv->resetRequest != kRequestPending; }));
+        EXPECT_EQ(LoadShared(inv->resetRequest), kRequestDone);
+        EXPECT_EQ(dlu.Params(c.sent)[2], 4321);
+        platform::StoreShared(inv->linkState, kLinkRemoveRequested);
+        ASSERT_TRUE(RunUntil(w, [&] { return inv->linkState == kLinkRemoved; }));
+        EXPECT_TRUE(dlu.Removed(c.sent));
+
+        std::vector<uint8_t> own(c.sent.begin(), c.sent.end());
+        own.resize(16, 0);
+        for (uint8_t command : {0x13, 0x15, 0x21, 0x31, 0x37}) {
+            SCOPED_TRACE(static_cast<int>(command));
+            bool named = false;
+            for (const auto& r : dlu.Requests())
+                named = named || (r.command == command && r.data.size() >= 16 && std::equal(own.begin(), own.end(), r.data.begin()));
+            EXPECT_TRUE(named);
+        }
+    }
+}
+
+TEST_F(TcpWorkerThreads, AnInverterWhoseSerialIsAnotherOnesAliasGetsItsOwnRecord)
+{
+    InvRecord* onBus;
     {
         auto lock = doc->Lock();
-        inv->writeQueue.entries[0] = {2, 4321};
-        inv->writeQueue.count = 1;
-        inv->writeQueue.putIndex = 1;
-        inv->resetRequest = kRequestPending;
+        onBus = doc->FindOrAddDevice("SIMINV0001");  // as if on an RS-485 bus
+        platform::CopyField(onBus->serial, "SIMINV0001");
+        DeviceSerial(onBus->deviceSerial, "SIMINV0001", 10);
+        platform::CopyField(onBus->alias, "INV-B");
+        onBus->busAddress = 3;
     }
-    ASSERT_TRUE(RunUntil(w, [&] { return inv->writeQueue.count == 0 && inv->resetRequest != kRequestPending; }));
-    EXPECT_EQ(LoadShared(inv->resetRequest), kRequestDone);
-    EXPECT_EQ(dlu.Params(sent)[2], 4321);
-    platform::StoreShared(inv->linkState, kLinkRemoveRequested);
-    ASSERT_TRUE(RunUntil(w, [&] { return inv->linkState == kLinkRemoved; }));
-    EXPECT_TRUE(dlu.Removed(sent));
-
-    std::vector<uint8_t> own = {0x49, 0x4E, 0x56, 0xE9, 0x30, 0x31};
-    own.resize(16, 0);
-    const std::vector<uint8_t> converted = {0x49, 0x4E, 0x56, 0xC3, 0xA9, 0x30, 0x31};
-    for (uint8_t command : {0x13, 0x15, 0x21, 0x31, 0x37}) {
-        SCOPED_TRACE(static_cast<int>(command));
-        bool named = false;
-        for (const auto& r : dlu.Requests()) {
-            if (r.command != command || r.data.size() < 16)
-                continue;
-            named = named || std::equal(own.begin(), own.end(), r.data.begin());
-            EXPECT_FALSE(std::equal(converted.begin(), converted.end(), r.data.begin()));
-        }
-        EXPECT_TRUE(named);
-    }
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
+    ASSERT_TRUE(RunUntil(w, [&] { return AllSampled(1); }));
+    auto lock = doc->Lock();
+    EXPECT_EQ(doc->inverterCount, 4);
+    EXPECT_NE(Inv("INV-B"), onBus);
+    EXPECT_EQ(doc->dlus[0].inverters[1], Inv("INV-B"));
+    EXPECT_EQ(onBus->busAddress, 3);
+    EXPECT_EQ(onBus->sampleCount, 0);
+    EXPECT_EQ(doc->FindDevice("INV-B"), onBus);  // groups still find a member by its alias first
 }
 
 TEST_F(TcpWorkerThreads, AnInverterThatDoesNotAnswerHoldsUpNoOther)
@@ -467,6 +496,30 @@ TEST_F(TcpWorkerThreads, ATwentyFifthDluIsRefused)
     EXPECT_NE(testing_support::ReadFile("corvanta.log")
                   .find(platform::Format("DLU table full: DLU-4000-DL20240001 at 127.0.0.1:%u refused", dlu.Port())),
               std::string::npos);
+}
+
+// A DLU whose serial reads as another one's (Windows-1252 against UTF-8 bytes)
+// gets a record, and so sensor files, of its own.
+TEST(TcpLinkThreads, ADluWhoseSerialReadsAsAnothersGetsItsOwnRecord)
+{
+    sim::DluIdentity id;
+    id.serial = "DL\xC3\xA9" "01";
+    sim::DluSimulator dlu(id);
+    auto doc = std::make_unique<CCorvantaDoc>();
+    testing_support::NoPauses(doc->timing);
+    const std::string other = "DL\xE9" "01";
+    NormalizeSerial(doc->dlus[0].serial, other.data(), other.size());
+    DeviceSerial(doc->dlus[0].deviceSerial, other.data(), other.size());
+    doc->dluCount = 1;
+    doc->tcpLinks[0] = {kLoopback, dlu.Port(), 0, 0, nullptr};
+    doc->tcpLinkCount = 1;
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
+    testing_support::WaitFor([&] { return doc->GetShared(doc->dluCount) == 2; }, [&] { w.Pass(); },
+                             std::chrono::seconds(30));
+    auto lock = doc->Lock();
+    ASSERT_EQ(doc->dluCount, 2);
+    EXPECT_EQ(doc->tcpLinks[0].dlu, &doc->dlus[1]);
+    EXPECT_STREQ(doc->dlus[1].serial, doc->dlus[0].serial);
 }
 
 TEST(TcpLinkThreads, AnAddressThatDoesNotParseOrIsZeroIsNeverConnectedTo)

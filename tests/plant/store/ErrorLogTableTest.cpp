@@ -66,25 +66,30 @@ TEST(ErrorLogTable, CsvReadsQuotedLineBreaksAndUnquotedQuotesAsWritten)
 }
 
 // A file whose serials an older version wrote as the device sent them
-// (Windows-1252) lists and exports them as text, so that the CSV reads back
-// as UTF-8 and its other texts stay whole.
+// (Windows-1252, or with a control byte) lists and exports them as text, so
+// that the CSV reads back as UTF-8 and its other texts stay whole, and every
+// event names its inverter.
 TEST(ErrorLogTable, SerialsWrittenAsTheDeviceSentThemAreReadAsText)
 {
     const CTime from(2026, 3, 2, 0, 0, 0), to(2026, 3, 3, 23, 59, 59);
     const std::string bytes = ErrorFile({
         Event("INV\xE9" "01", CTime(2026, 3, 2, 8, 0, 5), CTime(2026, 3, 2, 8, 30, 0), 2, 1u << 10),
+        Event("INV\x01" "02\x7F", CTime(2026, 3, 2, 9, 0, 5), CTime(2026, 3, 2, 9, 30, 0), 2, 1u << 10),
     });
+    const std::string shown[] = {"INV\xC3\xA9" "01", "INV?02?"};
     CTextTable listed(CErrorLogTable::kColumns), readBack(CErrorLogTable::kColumns);
     ASSERT_EQ(CErrorLogTable::LoadErrorFile(bytes, from, to, kLangFrench, &listed), CErrorLogTable::Result::Ok);
-    ASSERT_EQ(listed.RowCount(), 1u);
-    EXPECT_EQ(listed.Cell(0, 0), "INV\xC3\xA9" "01");
+    ASSERT_EQ(listed.RowCount(), 2u);
+    for (size_t r = 0; r < 2; ++r)
+        EXPECT_EQ(listed.Cell(r, 0), shown[r]);
     EXPECT_EQ(listed.Cell(0, 3), GetInvModeText(2, kLangFrench)); // "D\xC3\xA9" "faut"
     const std::string csv = CErrorLogTable::ExportCsv(bytes, from, to, kLangFrench, ';');
     EXPECT_TRUE(platform::IsValidUtf8(csv));
     CErrorLogTable::LoadCsv(csv, from, to, ';', platform::Codepage::Windows1252, &readBack);
-    ASSERT_EQ(readBack.RowCount(), 1u);
-    for (int c = 0; c < CErrorLogTable::kColumns; ++c)
-        EXPECT_EQ(readBack.Cell(0, c), listed.Cell(0, c)) << "column " << c;
+    ASSERT_EQ(readBack.RowCount(), 2u);
+    for (size_t r = 0; r < 2; ++r)
+        for (int c = 0; c < CErrorLogTable::kColumns; ++c)
+            EXPECT_EQ(readBack.Cell(r, c), listed.Cell(r, c)) << "row " << r << " column " << c;
 }
 
 // The error column names every bit in every language: the Chinese list and its

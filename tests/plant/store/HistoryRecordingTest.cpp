@@ -212,10 +212,10 @@ TEST(HistoryRecording, AFailedAppendIsTracedOnceWithItsReason)
 TEST(HistoryRecording, FileNamesAndExistingFilesKeepTheirShape)
 {
     auto doc = std::make_unique<CCorvantaDoc>();
-    // An unsafe serial is mapped in the file name only.
+    // An unsafe serial is escaped in the file name only.
     InvRecord* odd = AddInverter(*doc, "A/B\x01..");
     ASSERT_EQ(Store(*doc, odd, Sample(T0())), 1u);
-    EXPECT_EQ(ReadFile("HistLog/Daily/A_B_...dat").size(), 64u + 48u);
+    EXPECT_EQ(ReadFile("HistLog/Daily/A§2FB§01...dat").size(), 64u + 48u);
     EXPECT_EQ(odd->serial[1], '/');
 
     // A three-phase inverter whose file says "1.10" gets 48-byte records, and
@@ -233,6 +233,56 @@ TEST(HistoryRecording, FileNamesAndExistingFilesKeepTheirShape)
     EXPECT_EQ(ReadFile("HistLog/Weekly/T3.dat").size(), 64u + 84u);
     EXPECT_EQ(ReadFile("HistLog/Weekly/T3.dat").substr(0, 64), Header("2.00"));
     EXPECT_EQ(ReadFile("HistLog/Monthly/T3.dat"), "someone else's file");
+}
+
+// Devices whose serial bytes differ keep files of their own, named from
+// those bytes; a serial of plain characters keeps the name it always had.
+TEST(HistoryRecording, EveryDeviceHasFilesOfItsOwn)
+{
+    struct Case {
+        std::string sent;  // the serial's bytes as the device sent them
+        std::string name;  // of its history file
+    };
+    const Case cases[] = {
+        {"SN-0001", "SN-0001"},
+        {"A_B0001", "A_B0001"},
+        {"A/B0001", "A§2FB0001"},
+        {"A%2FB0001", "A%2FB0001"},
+        {"A\\2FB0001", "A§5C2FB0001"},
+        {"A§2FB0001", "A§C2§A72FB0001"},
+        {"PAD01   ", "PAD01"},  // padding is not part of the serial
+        {"X\xE9" "0001", "X§E90001"},  // Windows-1252 ...
+        {"X\xC3\xA9" "0001", "X§C3§A90001"},  // ... and UTF-8 of one text
+        {"SN\xC3\xA9", "SN§C3§A9"},
+        {"SN\xC3\xBC", "SN§C3§BC"},
+    };
+    auto doc = std::make_unique<CCorvantaDoc>();
+    for (const Case& c : cases) {
+        InvRecord& inv = doc->inverters[doc->inverterCount++];
+        CPlantStore::PrepareNewDevice(inv);
+        NormalizeSerial(inv.serial, c.sent.data(), c.sent.size());
+        DeviceSerial(inv.deviceSerial, c.sent.data(), c.sent.size());
+        ASSERT_EQ(Store(*doc, &inv, Sample(T0())), 1u);
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadFile("HistLog/Daily/" + c.name + ".dat").size(), 64u + 48u) << c.name;
+}
+
+// Two DLUs whose serials read alike keep sensor files of their own.
+TEST(HistoryRecording, EveryDluHasSensorFilesOfItsOwn)
+{
+    auto doc = std::make_unique<CCorvantaDoc>();
+    const std::string sent[] = {"D\xE9", "D\xC3\xA9"};
+    for (int d = 0; d < 2; ++d) {
+        DluRecord& dlu = doc->dlus[d];
+        NormalizeSerial(dlu.serial, sent[d].data(), sent[d].size());
+        DeviceSerial(dlu.deviceSerial, sent[d].data(), sent[d].size());
+        SensorSample sample{T0(), 1, 2, 3, 4};
+        doc->StoreSensorSample(&dlu, &sample);
+    }
+    const std::string one = ReadFile("HistLog/Daily/Sensor/D§E9.dat");
+    EXPECT_FALSE(one.empty());
+    EXPECT_EQ(ReadFile("HistLog/Daily/Sensor/D§C3§A9.dat"), one);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(HistoryUpkeepThreads, RecordersReadersAndUpkeepShareTheFiles)
     for (int i = 0; i < kThreads * kPerThread; ++i) {
         SCOPED_TRACE(i);
         const int size = i % 2 == 1 ? 84 : 48;
-        const auto path = CHistoryFile::DataPath(std::filesystem::current_path(), kPeriodDaily, "S" + std::to_string(i));
+        const auto path = CHistoryFile::DataPath(std::filesystem::current_path(), kPeriodDaily, SerialBytesOfText("S" + std::to_string(i)));
         std::string data = ReadFile(path);
         ASSERT_EQ(data.size(), 64u + size_t{kSamples} * size);
         for (int r = 0; r < kSamples; ++r)

@@ -36,7 +36,7 @@ std::string Records(const std::vector<CTime>& times, bool threePhase = false)
 
 std::filesystem::path Data(const std::filesystem::path& root, int period, const char* serial)
 {
-    return CHistoryFile::DataPath(root, period, serial);
+    return CHistoryFile::DataPath(root, period, SerialBytesOfText(serial));
 }
 
 // Files of every period; the last entries of the week, month and year
