@@ -90,8 +90,8 @@ struct DluSide {
     {
         Reading r;
         uint8_t link = 0;
-        const int ok = inv[i].threePhase ? proto.GetRealtimeDataEx(inv[i].serial, &r.s, &r.b, &link)
-                                         : proto.GetRealtimeData(inv[i].serial, &r.s, &link);
+        const int ok = inv[i].threePhase ? proto.GetRealtimeDataEx(inv[i].deviceSerial, &r.s, &r.b, &link)
+                                         : proto.GetRealtimeData(inv[i].deviceSerial, &r.s, &link);
         EXPECT_EQ(ok, 1);
         return r;
     }
