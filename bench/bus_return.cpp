@@ -4,6 +4,9 @@
 // been read and then for a steady spell; its adapter is then unplugged (the
 // path removed) and, after an outage, a fresh bus comes back at the same path
 // and runs until every inverter has been read again, then a steady spell.
+// A second outage follows, and the return after it runs with power-limit
+// requests (they take bus time of their own, so the return before it is
+// measured without them).
 // Times are those of the answered 0x11/0x02 reads, per inverter; each
 // figure is the worst over the bus's inverters, in seconds:
 //   start_all_read_s    worker start to an inverter's first read
@@ -15,10 +18,11 @@
 //   back_reg_to_read_s  its registration anew to its first read
 //   back_gap_s          between two reads after the return, once read
 //   across_outage_s     last read before the unplug to the first after
-//   pl_worst_s          a power-limit request for an inverter read again
-//                       after the return to its frame on the bus, while
+//   pl_worst_s          in the second return, a power-limit request for an
+//                       inverter read again to its frame on the bus, while
 //                       others are not yet read again; one request at a
-//                       time, withdrawn after 3 s as the dialog does
+//                       time, 10 s apart, withdrawn after 3 s as the dialog
+//                       does
 //   pl_sent, pl_failed  such requests whose frame came in 3 s, and not
 // Each bus runs with inverters that forget their addresses on the broadcast
 // that restarts registration (keep=0) and with inverters that keep them
@@ -163,7 +167,9 @@ public:
                 ++failed;
             }
             m_inverter = nullptr;
-            m_next = now + 2s;
+            // As a user who sets one inverter after another: a request costs
+            // bus time of its own, far less than the reads' at this pace.
+            m_next = now + 10s;
         }
         if (now < m_next || back.AllRead())
             return;
@@ -257,13 +263,21 @@ void BM_BusReturn(benchmark::State& state)
         const auto plugged = Clock::now();
         ReadLog back(n);
         Clock::time_point opened{};
-        PowerLimitProbe probe(*doc, specs);
         Watch(back, *adapter.bus, [&] {
             if (opened == Clock::time_point{} && doc->GetShared(channel.online) != 0)
                 opened = Clock::now();
-            probe.Step(*adapter.bus, back);
-            return back.AllRead() && !probe.Pending();
+            return back.AllRead();
         }, steady);
+
+        adapter.Unplug();
+        std::this_thread::sleep_for(outage);
+        adapter.Plug();
+        ReadLog again(n);
+        PowerLimitProbe probe(*doc, specs);
+        Watch(again, *adapter.bus, [&] {
+            probe.Step(*adapter.bus, again);
+            return again.AllRead() && !probe.Pending();
+        }, Clock::duration::zero());
         doc->OnCloseDocument();
         adapter.Unplug();
 
