@@ -784,10 +784,11 @@ void CComWorker::CyclicReadStep()
     }
     // Inverters not heard since the port opened: after a return they may
     // not hold their addresses yet. One try each per pass, none again, and
-    // none while the next pass of the others is due, once one has been
-    // made (a short interval must not starve them). None while broadcasts
-    // still register inverters: those that forgot their addresses come back
-    // that way; the pass waits for the tries until no answer comes.
+    // none while the next pass of the others is due, once one has gone
+    // unanswered (a short interval must not starve them; an answered try
+    // costs no more than a read). None while broadcasts still register
+    // inverters: those that forgot their addresses come back that way; the
+    // pass waits for the tries until no answer comes.
     for (bool tried = false; m_tryPos < count;) {
         if (Interrupted())
             return;
@@ -803,9 +804,9 @@ void CComWorker::CyclicReadStep()
         if (m_registering)
             return;
         ++m_tryPos;
-        tried = true;
         if (ReadInverter(inv, false) == Visit::Leave)
             return;
+        tried = tried || m_unheard[inv - m_store.inverters];
     }
     // The pass is complete: the state the scheduler gave while it was still
     // pending would start the next pass at once, not after the interval.

@@ -610,6 +610,18 @@ public:
     void Close() override {}
 };
 
+// The bus's adapter goes away and comes back: the worker takes its link
+// down and opens the port again.
+void LoseLineAndReturn(WorkerOnBus& w)
+{
+    w.doc->timing.comReopenPause = 0;
+    GoneLine gone;
+    w.doc->Runtime().comProtos[0].UsePort(&gone);
+    w.worker->Pass();
+    w.doc->Runtime().comProtos[0].UsePort(nullptr);
+    ASSERT_EQ(w.doc->GetShared(w.Channel().online), 0u);
+}
+
 // A power-limit, power-factor or parameter command for an inverter that is
 // read again after its bus came back goes out before any further read: the
 // others still registering again or unheard hold it up no more than a pass
@@ -644,17 +656,11 @@ TEST(ComWorkerThreads, ACommandDuringAReturnGoesOutBeforeTheNextRead)
         SCOPED_TRACE(c.name);
         WorkerOnBus w({{"A1"}, {"B2"}, {"C3"}, {"D4"}, {"E5"}, {"F6"}});
         w.doc->recordSettings.requestInterval = 0; // one pass after the other
-        w.doc->timing.comReopenPause = 0;
         ASSERT_TRUE(w.RegisterAll(6));
         std::vector<int> reads;
         for (int k = 0; k < 6; ++k)
             reads.push_back(w.bus.CyclicReads(k));
-
-        GoneLine gone;
-        w.doc->Runtime().comProtos[0].UsePort(&gone);
-        w.worker->Pass();
-        w.doc->Runtime().comProtos[0].UsePort(nullptr);
-        ASSERT_EQ(w.doc->GetShared(w.Channel().online), 0u);
+        ASSERT_NO_FATAL_FAILURE(LoseLineAndReturn(w));
         // The first inverter to register again is read; the others forgot
         // their addresses too and have yet to come back.
         ASSERT_TRUE(w.RunUntil([&] { return w.bus.CyclicReads(0) > reads[0]; }));
@@ -672,6 +678,43 @@ TEST(ComWorkerThreads, ACommandDuringAReturnGoesOutBeforeTheNextRead)
             EXPECT_FALSE(log[k].control == 0x11 && log[k].function == 0x02) << "read of address " << log[k].destination;
         }
     }
+}
+
+// Inverters that keep their addresses through a return answer no broadcast:
+// once one has gone unanswered, each is tried at its address, all in the
+// same pass however long it has lasted, since a try they answer costs no
+// more than a read. None is read twice before all are back.
+TEST(ComWorkerThreads, InvertersThatKeepTheirAddressesAreAllTriedInOnePass)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}, {"C3"}, {"D4"}, {"E5"}, {"F6"}});
+    w.bus.SetKeepAddresses(true);
+    w.doc->recordSettings.requestInterval = 0; // the next pass is always due
+    ASSERT_TRUE(w.RegisterAll(6));
+    std::vector<int> reads;
+    for (int k = 0; k < 6; ++k)
+        reads.push_back(w.bus.CyclicReads(k));
+    const int broadcasts = w.Requests(0, 0x10, 0x00);
+    const size_t from = w.bus.Requests().size();
+    ASSERT_NO_FATAL_FAILURE(LoseLineAndReturn(w));
+
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return w.Requests(0, 0x10, 0x00) > broadcasts && w.worker->State() != kComBroadcastReply; }));
+    w.Quiet();
+    w.AwaitDueReplies();
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (int k = 0; k < 6; ++k)
+            if (w.bus.CyclicReads(k) == reads[k])
+                return false;
+        return true;
+    }));
+    std::map<uint16_t, int> readsOf;
+    const std::vector<sim::BusRequest> log = w.bus.Requests();
+    for (size_t k = from; k < log.size(); ++k) {
+        if (log[k].control == 0x11 && log[k].function == 0x02) {
+            EXPECT_EQ(++readsOf[log[k].destination], 1) << "address " << log[k].destination;
+        }
+    }
+    EXPECT_EQ(readsOf.size(), 6u);
 }
 
 // The line goes away (the adapter is unplugged): its inverters go offline.
