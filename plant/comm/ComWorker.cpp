@@ -131,7 +131,7 @@ bool CComWorker::OpenPort()
 {
     // The bus always runs at 9600 baud, 8 data bits, whatever Melrix.ini says.
     if (!m_proto.OpenPort(static_cast<int32_t>(m_portNo), 9600, 8, 0, 1)) {
-        if (!std::exchange(m_outageTraced, true))
+        if (!std::exchange(m_openErrorTraced, true))
             m_store.TraceLog(platform::SystemReason(platform::Format("COM%u: cannot open %s", m_comNo,
                                                                      CSeries::DeviceName(static_cast<int32_t>(m_comNo)).c_str()),
                                                     m_proto.Port().OpenError()) +
@@ -154,7 +154,9 @@ bool CComWorker::OpenPort()
     // their addresses while the port was away.
     m_portDown = false;
     m_outageTraced = false;
+    m_openErrorTraced = false;
     m_broadcastCount = 0;
+    m_registering = true;
     std::fill_n(m_failures.get(), kMaxInverters, 0);
     {
         // Until they answer, the channel's inverters cost one try per pass.
@@ -335,6 +337,8 @@ void CComWorker::Broadcast()
     bool noAnswer = m_broadcastCount < 2;
     if (function == 0x04)
         ++m_broadcastCount;
+    else
+        m_registering = false; // until this one's answer registers an inverter
     // A broadcast that could not be sent counts as made: on a line that takes
     // no bytes the scheduler would otherwise choose it again and again, the
     // cyclic reads would never run and the inverters never go offline.
@@ -433,6 +437,7 @@ void CComWorker::TakeIdentity()
     Heard(rec);
     Failures(rec) = 0;
     m_owed[rec - m_store.inverters] = 1;
+    m_registering = true;
     m_state = NextDescription(rec);
 }
 
@@ -718,7 +723,9 @@ bool CComWorker::Interrupted()
 {
     m_state = m_proto.NextAction(RequestInterval(), m_channel);
     // A command or a broadcast runs first; the read resumes here afterwards.
-    return m_state == kComWriteParam || m_state == kComRemove || m_state == kComReset || m_state == kComBroadcast;
+    // Power settings too: their dialogs wait a few seconds, less than a pass
+    // over a full bus takes.
+    return m_state != kComSchedule && m_state != kComCyclicRead;
 }
 
 void CComWorker::CyclicReadStep()
@@ -777,8 +784,11 @@ void CComWorker::CyclicReadStep()
     }
     // Inverters not heard since the port opened: after a return they may
     // not hold their addresses yet. One try each per pass, none again, and
-    // none while the next pass of the others is due, once one has been
-    // made (a short interval must not starve them).
+    // none while the next pass of the others is due, once one has gone
+    // unanswered (a short interval must not starve them; an answered try
+    // costs no more than a read). None while broadcasts still register
+    // inverters: those that forgot their addresses come back that way; the
+    // pass waits for the tries until no answer comes.
     for (bool tried = false; m_tryPos < count;) {
         if (Interrupted())
             return;
@@ -786,12 +796,17 @@ void CComWorker::CyclicReadStep()
             m_state = kComCyclicRead;
             return;
         }
-        InvRecord* inv = m_channel.devices[m_tryPos++];
-        if (!live(inv) || !m_unheard[inv - m_store.inverters])
+        InvRecord* inv = m_channel.devices[m_tryPos];
+        if (!live(inv) || !m_unheard[inv - m_store.inverters]) {
+            ++m_tryPos;
             continue;
-        tried = true;
+        }
+        if (m_registering)
+            return;
+        ++m_tryPos;
         if (ReadInverter(inv, false) == Visit::Leave)
             return;
+        tried = tried || m_unheard[inv - m_store.inverters];
     }
     // The pass is complete: the state the scheduler gave while it was still
     // pending would start the next pass at once, not after the interval.

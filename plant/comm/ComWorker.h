@@ -141,8 +141,10 @@ private:
     uint32_t m_comNo = 0;
     // The port is missing or failed; it is opened again from m_reopenAt on.
     bool m_portDown = false;
-    // The outage is in the trace log (once per outage, not per try).
+    // The outage is in the trace log (once per outage, not per try): the
+    // line's failure, and why the port cannot be opened.
     bool m_outageTraced = false;
+    bool m_openErrorTraced = false;
     std::chrono::steady_clock::time_point m_reopenAt{};
     ComState m_state = kComBroadcast;
     int m_passCount = 0;
@@ -169,5 +171,10 @@ private:
     // Per record: registered and not read since.
     std::unique_ptr<uint8_t[]> m_owed;
     int m_tryPos = 0;
+    // The port has just opened, or the last broadcast of function 0x00 led
+    // to a registration: inverters that forgot their addresses are coming
+    // back through the broadcasts, and the unheard are not tried at their
+    // old addresses meanwhile (a try costs a whole read time-out).
+    bool m_registering = false;
     CFailureTrace m_failureTrace;
 };

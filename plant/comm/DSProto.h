@@ -53,6 +53,8 @@ public:
     int SetNet(const DluNetSettings* network);
 
     int Connect(uint32_t address, uint16_t port);
+    // Why the last Connect failed (an errno value); 0 when a stop cut it short.
+    int ConnectError() const { return m_transport.ConnectError(); }
     void Close();
     // The connection counts as lost: closed, and the scheduler answers connect.
     void Disconnect();

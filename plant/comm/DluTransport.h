@@ -13,6 +13,9 @@ public:
 
     // address: IPv4, first octet in the low byte. 1 connected, 0 not.
     virtual int Connect(uint32_t address, uint16_t port) = 0;
+    // Why the last Connect failed (an errno value); 0 when it did not, or
+    // when a stop cut it short.
+    virtual int ConnectError() const { return 0; }
     // The whole buffer, or kLost / kStopped; 0 for an empty buffer.
     virtual int Send(const void* buffer, int length) = 0;
     // Waits up to limitMs for data: bytes received (1..capacity), kLost,

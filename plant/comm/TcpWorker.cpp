@@ -11,6 +11,7 @@
 
 #include "platform/Event.h"
 #include "platform/FdWait.h"
+#include "platform/Files.h"
 #include "platform/Shared.h"
 #include "platform/Text.h"
 
@@ -195,8 +196,11 @@ void CTcpWorker::Connect()
             port = link->port;
     }
     if (m_proto.Connect(m_address, port)) {
+        m_connectErrorTraced = false;
         m_action = CDSProto::kHello;
     } else {
+        if (const int error = m_proto.ConnectError(); error != 0 && !std::exchange(m_connectErrorTraced, true))
+            m_store.TraceLog(platform::SystemReason("DLU " + m_linkName + ": cannot connect", error) + "\n");
         // The configured test runs in the next pass.
         m_passCounter = 9;
         m_connectFailed = true;

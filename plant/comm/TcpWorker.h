@@ -87,6 +87,8 @@ private:
     bool m_newDlu = false;
     bool m_returnToEnumerate = false;
     bool m_connectFailed = false;
+    // Why the link cannot connect is in the trace log (once per outage).
+    bool m_connectErrorTraced = false;
     bool m_ended = false;
     std::unique_ptr<InvRecord> m_enumRecord;
     CDSProto m_proto;

@@ -49,8 +49,13 @@ void CTcpip::Discard()
 int CTcpip::Connect(uint32_t address, uint16_t port)
 {
     Close();
-    if (!IsUsableAddress(address))
+    auto failed = [&](int error) {
+        m_connectError = error;
+        Close();
         return 0;
+    };
+    if (!IsUsableAddress(address))
+        return failed(EADDRNOTAVAIL);
 
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
@@ -59,23 +64,24 @@ int CTcpip::Connect(uint32_t address, uint16_t port)
 
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_socket < 0)
-        return 0;
+        return failed(errno);
+    m_connectError = 0;
     if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0)
         return 1;
-    if (errno != EINPROGRESS && errno != EINTR) {
-        Close();
-        return 0;
-    }
-    if (platform::WaitFd(m_socket, POLLOUT, &m_stop, m_timing.tcpConnectLimit) != platform::WaitResult::Ready) {
-        Close();
-        return 0;
+    if (errno != EINPROGRESS && errno != EINTR)
+        return failed(errno);
+    switch (platform::WaitFd(m_socket, POLLOUT, &m_stop, m_timing.tcpConnectLimit)) {
+    case platform::WaitResult::Ready: break;
+    case platform::WaitResult::TimedOut: return failed(ETIMEDOUT);
+    case platform::WaitResult::Stopped: return failed(0);
+    default: return failed(errno);
     }
     int error = 0;
     socklen_t len = sizeof error;
-    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
-        Close();
-        return 0;
-    }
+    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
+        return failed(errno);
+    if (error != 0)
+        return failed(error);
     return 1;
 }
 

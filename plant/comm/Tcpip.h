@@ -23,6 +23,7 @@ public:
     // address: IPv4, first octet in the low byte. 1 connected, 0 not. The
     // socket of an earlier attempt is closed first.
     int Connect(uint32_t address, uint16_t port) override;
+    int ConnectError() const override { return m_connectError; }
     // The whole buffer, or kLost / kStopped; 0 for an empty buffer.
     int Send(const void* buffer, int length) override;
     // Waits up to limitMs for data: bytes received (1..capacity), kLost,
@@ -36,4 +37,5 @@ private:
     const platform::Event& m_stop;
     const Timing& m_timing;
     int m_socket = -1;
+    int m_connectError = 0;
 };

@@ -226,9 +226,10 @@ std::vector<uint8_t> InverterBus::Answer(const BusRequest& rq)
             return {};
         if (rq.function == 0x04) {
             // Registration starts over: every inverter forgets its address
-            // and answers broadcasts again, as after a restart of the PC.
+            // and answers broadcasts again, as after a restart of the PC;
+            // inverters that keep it answer only at their address.
             for (auto& inv : m_inverters)
-                if (!inv.removed)
+                if (!inv.removed && !m_keepAddresses)
                     inv.address = 0;
         } else if (rq.function == 0x00) {
             // Of several unregistered inverters one gets through.
@@ -357,6 +358,11 @@ void InverterBus::SetIdentitySerial(int i, const std::string& serial)
     Change(i, [&](Inverter& v) { v.identitySerial = serial; });
 }
 void InverterBus::Preregister(int i, uint8_t address) { Change(i, [&](Inverter& v) { v.address = address; }); }
+void InverterBus::SetKeepAddresses(bool keep)
+{
+    std::lock_guard guard(m_lock);
+    m_keepAddresses = keep;
+}
 
 uint8_t InverterBus::Address(int i) const { return Look(i, [](const Inverter& v) { return v.address; }); }
 bool InverterBus::Removed(int i) const { return Look(i, [](const Inverter& v) { return v.removed; }); }

@@ -69,6 +69,9 @@ public:
     // Gives inverter i an address without a registration, as after an
     // earlier run of the program.
     void Preregister(int i, uint8_t address);
+    // Inverters that keep their address when a broadcast of function 0x04
+    // starts registration over (by default they forget it).
+    void SetKeepAddresses(bool keep);
 
     // What inverter i has been told.
     uint8_t Address(int i) const;
@@ -141,6 +144,7 @@ private:
     std::atomic<bool> m_paced;
     bool m_live = false;  // under m_lock
     LiveClock m_clock;    // under m_lock
+    bool m_keepAddresses = false;  // under m_lock
     std::atomic<int> m_fifo{1};
     mutable std::mutex m_lock;
     std::vector<Inverter> m_inverters;

@@ -603,6 +603,120 @@ TEST(ComWorker, ALineThatTakesNoBytesTakesItsInvertersOffline)
     EXPECT_EQ(w.Device(1).linkState, kLinkOffline);
 }
 
+// A line whose adapter has gone away.
+class GoneLine : public DeadLine {
+public:
+    bool Failed() const override { return true; }
+    void Close() override {}
+};
+
+// The bus's adapter goes away and comes back: the worker takes its link
+// down and opens the port again.
+void LoseLineAndReturn(WorkerOnBus& w)
+{
+    w.doc->timing.comReopenPause = 0;
+    GoneLine gone;
+    w.doc->Runtime().comProtos[0].UsePort(&gone);
+    w.worker->Pass();
+    w.doc->Runtime().comProtos[0].UsePort(nullptr);
+    ASSERT_EQ(w.doc->GetShared(w.Channel().online), 0u);
+}
+
+// A power-limit, power-factor or parameter command for an inverter that is
+// read again after its bus came back goes out before any further read: the
+// others still registering again or unheard hold it up no more than a pass
+// of reads would (its dialog waits only a few seconds).
+TEST(ComWorkerThreads, ACommandDuringAReturnGoesOutBeforeTheNextRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CCorvantaDoc&, InvRecord&)> raise;
+        uint8_t control, function;
+    };
+    const Case cases[] = {
+        {"power limit",
+         [](CCorvantaDoc& doc, InvRecord& inv) {
+             auto lock = doc.Lock();
+             inv.powerLimit.percent = 70;
+             inv.powerLimit.request = kRequestPending;
+         },
+         0x13, 0x19},
+        {"power factor",
+         [](CCorvantaDoc& doc, InvRecord& inv) {
+             auto lock = doc.Lock();
+             inv.powerFactor.mode = 1;
+             inv.powerFactor.values[0] = -0.95;
+             inv.powerFactor.status = 0;
+             inv.powerFactor.request = kRequestPending;
+         },
+         0x13, 0x18},
+        {"parameter", [](CCorvantaDoc& doc, InvRecord& inv) { doc.QueueParamWrite(&inv, 2, 4242); }, 0x12, 0x02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkerOnBus w({{"A1"}, {"B2"}, {"C3"}, {"D4"}, {"E5"}, {"F6"}});
+        w.doc->recordSettings.requestInterval = 0; // one pass after the other
+        ASSERT_TRUE(w.RegisterAll(6));
+        std::vector<int> reads;
+        for (int k = 0; k < 6; ++k)
+            reads.push_back(w.bus.CyclicReads(k));
+        ASSERT_NO_FATAL_FAILURE(LoseLineAndReturn(w));
+        // The first inverter to register again is read; the others forgot
+        // their addresses too and have yet to come back.
+        ASSERT_TRUE(w.RunUntil([&] { return w.bus.CyclicReads(0) > reads[0]; }));
+        EXPECT_EQ(w.bus.CyclicReads(5), reads[5]);
+        InvRecord& inv = w.Device(0);
+        ASSERT_EQ(w.doc->GetShared(inv.linkState), kLinkOnline);
+
+        const size_t from = w.bus.Requests().size();
+        c.raise(*w.doc, inv);
+        ASSERT_TRUE(w.RunUntil([&] { return w.Requests(inv.busAddress, c.control, c.function) > 0; }));
+        const std::vector<sim::BusRequest> log = w.bus.Requests();
+        for (size_t k = from; k < log.size(); ++k) {
+            if (log[k].control == c.control && log[k].function == c.function)
+                break;
+            EXPECT_FALSE(log[k].control == 0x11 && log[k].function == 0x02) << "read of address " << log[k].destination;
+        }
+    }
+}
+
+// Inverters that keep their addresses through a return answer no broadcast:
+// once one has gone unanswered, each is tried at its address, all in the
+// same pass however long it has lasted, since a try they answer costs no
+// more than a read. None is read twice before all are back.
+TEST(ComWorkerThreads, InvertersThatKeepTheirAddressesAreAllTriedInOnePass)
+{
+    WorkerOnBus w({{"A1"}, {"B2"}, {"C3"}, {"D4"}, {"E5"}, {"F6"}});
+    w.bus.SetKeepAddresses(true);
+    w.doc->recordSettings.requestInterval = 0; // the next pass is always due
+    ASSERT_TRUE(w.RegisterAll(6));
+    std::vector<int> reads;
+    for (int k = 0; k < 6; ++k)
+        reads.push_back(w.bus.CyclicReads(k));
+    const int broadcasts = w.Requests(0, 0x10, 0x00);
+    const size_t from = w.bus.Requests().size();
+    ASSERT_NO_FATAL_FAILURE(LoseLineAndReturn(w));
+
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return w.Requests(0, 0x10, 0x00) > broadcasts && w.worker->State() != kComBroadcastReply; }));
+    w.Quiet();
+    w.AwaitDueReplies();
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (int k = 0; k < 6; ++k)
+            if (w.bus.CyclicReads(k) == reads[k])
+                return false;
+        return true;
+    }));
+    std::map<uint16_t, int> readsOf;
+    const std::vector<sim::BusRequest> log = w.bus.Requests();
+    for (size_t k = from; k < log.size(); ++k) {
+        if (log[k].control == 0x11 && log[k].function == 0x02) {
+            EXPECT_EQ(++readsOf[log[k].destination], 1) << "address " << log[k].destination;
+        }
+    }
+    EXPECT_EQ(readsOf.size(), 6u);
+}
+
 // The line goes away (the adapter is unplugged): its inverters go offline.
 TEST(ComWorkerThreads, ALostLineTakesItsInvertersOffline)
 {
@@ -673,9 +787,14 @@ public:
         m_watch.Add("no-port", IN_OPEN);
     }
 
-    void Plug(const std::vector<sim::InverterSpec>& inverters)
+    // kept: the addresses that the inverters hold and keep when registration
+    // starts over; without them they forget theirs.
+    void Plug(const std::vector<sim::InverterSpec>& inverters, const std::vector<uint8_t>& kept = {})
     {
         bus = std::make_unique<sim::InverterBus>(inverters);
+        bus->SetKeepAddresses(!kept.empty());
+        for (size_t k = 0; k < kept.size(); ++k)
+            bus->Preregister(static_cast<int>(k), kept[k]);
         PointAt(bus->DevicePath());
     }
     void Unplug()
@@ -728,8 +847,9 @@ bool LinkUp(CCorvantaDoc& doc, const ComChannel& channel, const std::vector<int>
 } // namespace
 
 // Unplugged, the adapter's bus goes offline and its link down, with one
-// trace line per outage however often the worker tries; plugged in again,
-// its inverters are read again, as often as that happens.
+// trace line per outage for the line's failure and one for why it cannot be
+// opened, however often the worker tries; plugged in again, its inverters
+// are read again, as often as that happens.
 TEST(ComWorkerThreads, AnAdapterUnpluggedAndPluggedInAgainIsUsedAgain)
 {
     Adapter adapter;
@@ -748,7 +868,12 @@ TEST(ComWorkerThreads, AnAdapterUnpluggedAndPluggedInAgainIsUsedAgain)
         const std::vector<int> samples = {channel.devices[0]->sampleCount, channel.devices[1]->sampleCount};
         adapter.Plug({{"A1"}, {"B2"}});
         ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, samples); }));
-        EXPECT_EQ(Count(ReadFile("corvanta.log"), std::filesystem::absolute("ttyBus").string()), size_t(outage));
+        const std::string device = std::filesystem::absolute("ttyBus").string();
+        const std::string log = ReadFile("corvanta.log");
+        EXPECT_EQ(Count(log, "COM1: " + device + " failed, closed until it opens again\n"), size_t(outage)) << log;
+        EXPECT_EQ(Count(log, "COM1: cannot open " + device + " (" + std::strerror(ENOTTY) + ")\n"), size_t(outage))
+            << log;
+        EXPECT_EQ(Count(log, device), size_t(2 * outage)) << log;
     }
     EXPECT_EQ(doc->GetShared(channel.deviceCount), 2);
 
@@ -787,59 +912,82 @@ TEST(ComWorkerThreads, AnAdapterPluggedInAfterTheStartIsUsed)
 // A bus that comes back has each inverter read as soon as it has registered
 // again, also when its inverters answer the broadcasts in another order than
 // before: meanwhile those not yet registered get one try each, not the
-// retries of an inverter that missed a reply.
+// retries of an inverter that missed a reply, and none at all while the
+// broadcasts still register inverters (those that forgot their addresses
+// come back that way). Inverters that keep their addresses answer no
+// broadcast and are read at the addresses they hold.
 TEST(ComWorkerThreads, AReturningBusReadsEachInverterOnceItHasRegisteredAgain)
 {
-    std::vector<sim::InverterSpec> specs = {{"A1"}, {"B2"}, {"C3"}, {"D4"}, {"E5"}, {"F6"}};
-    const int n = static_cast<int>(specs.size());
-    Adapter adapter;
-    adapter.Plug(specs);
-    auto doc = DocOnCom1();
-    doc->timing.comReopenPause = 20;
-    // Room for reads between two registrations, and a reply in time on a
-    // loaded machine.
-    doc->timing.comReadTimeout = 500;
-    doc->timing.broadcastInterval = 1500;
-    ComChannel& channel = doc->comChannels[0];
-    doc->StartPollingThreads();
-    ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, std::vector<int>(specs.size(), 0)); }));
-    adapter.Unplug();
-    ASSERT_TRUE(WaitFor(*doc, [&] { return LinkDown(*doc, channel, n); }));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "inverters keep their addresses" : "inverters forget their addresses");
+        std::vector<sim::InverterSpec> specs = {{"A1"}, {"B2"}, {"C3"}, {"D4"}, {"E5"}, {"F6"}};
+        const int n = static_cast<int>(specs.size());
+        Adapter adapter;
+        adapter.Plug(specs);
+        auto doc = DocOnCom1();
+        doc->timing.comReopenPause = 20;
+        // Room for reads between two registrations, and a reply in time on a
+        // loaded machine.
+        doc->timing.comReadTimeout = 500;
+        doc->timing.broadcastInterval = 1500;
+        ComChannel& channel = doc->comChannels[0];
+        doc->StartPollingThreads();
+        ASSERT_TRUE(WaitFor(*doc, [&] { return LinkUp(*doc, channel, std::vector<int>(specs.size(), 0)); }));
+        std::vector<uint8_t> kept;
+        for (int k = 0; keep && k < n; ++k)
+            kept.push_back(adapter.bus->Address(k));
+        adapter.Unplug();
+        ASSERT_TRUE(WaitFor(*doc, [&] { return LinkDown(*doc, channel, n); }));
 
-    std::reverse(specs.begin(), specs.end());
-    adapter.Plug(specs);
-    ASSERT_TRUE(testing_support::WaitFor([&] {
-        for (int k = 0; k < n; ++k)
-            if (adapter.bus->CyclicReads(k) == 0)
-                return false;
-        return true;
-    }));
-    doc->OnCloseDocument();
+        if (!keep)
+            std::reverse(specs.begin(), specs.end());
+        adapter.Plug(specs, kept);
+        ASSERT_TRUE(testing_support::WaitFor([&] {
+            for (int k = 0; k < n; ++k)
+                if (adapter.bus->CyclicReads(k) == 0)
+                    return false;
+            return true;
+        }));
+        doc->OnCloseDocument();
 
-    // From its registration to the first read it is sent, an inverter waits
-    // on the tries of addresses not registered yet: at most one each.
-    std::set<uint16_t> registered;
-    std::map<uint16_t, std::map<uint16_t, int>> waiting; // address -> tries of others meanwhile
-    for (const sim::BusRequest& rq : adapter.bus->Requests()) {
-        if (rq.destination == 0 && rq.control == 0x10 && rq.function == 0x01 && rq.data.size() == 17) {
-            registered.insert(rq.data[16]);
-            waiting[rq.data[16]];
-        } else if (rq.control == 0x11 && rq.function == 0x02) {
-            if (!registered.count(rq.destination)) {
-                for (auto& [address, tries] : waiting)
-                    ++tries[rq.destination];
-                continue;
+        // From its registration to the first read it is sent, an inverter
+        // waits on the tries of addresses not registered yet: at most one
+        // each. No such try comes after a broadcast whose answer registered
+        // an inverter (its description read follows the registration), nor
+        // before the first broadcast that asks for answers.
+        std::set<uint16_t> registered;
+        std::map<uint16_t, std::map<uint16_t, int>> waiting; // address -> tries of others meanwhile
+        bool registering = true;
+        uint16_t answered = 0; // the address the last answer registered
+        for (const sim::BusRequest& rq : adapter.bus->Requests()) {
+            if (rq.destination == 0 && rq.control == 0x10 && rq.function == 0x00) {
+                registering = false;
+                answered = 0;
+            } else if (rq.destination == 0 && rq.control == 0x10 && rq.function == 0x01 && rq.data.size() == 17) {
+                registered.insert(rq.data[16]);
+                waiting[rq.data[16]];
+                answered = rq.data[16];
+            } else if (rq.control == 0x11 && rq.function == 0x00 && rq.destination == answered) {
+                registering = true;
+            } else if (rq.control == 0x11 && rq.function == 0x02) {
+                if (!registered.count(rq.destination)) {
+                    EXPECT_FALSE(registering) << "address " << rq.destination << " tried while registering";
+                    for (auto& [address, tries] : waiting)
+                        ++tries[rq.destination];
+                    continue;
+                }
+                auto it = waiting.find(rq.destination);
+                if (it == waiting.end())
+                    continue;
+                for (const auto& [other, tries] : it->second)
+                    EXPECT_LE(tries, 1) << "address " << it->first << " waited on " << tries << " tries of address "
+                                        << other;
+                waiting.erase(it);
             }
-            auto it = waiting.find(rq.destination);
-            if (it == waiting.end())
-                continue;
-            for (const auto& [other, tries] : it->second)
-                EXPECT_LE(tries, 1) << "address " << it->first << " waited on " << tries << " tries of address " << other;
-            waiting.erase(it);
         }
+        EXPECT_EQ(registered.size(), keep ? 0u : specs.size());
+        EXPECT_TRUE(waiting.empty());
     }
-    EXPECT_EQ(registered.size(), specs.size());
-    EXPECT_TRUE(waiting.empty());
 }
 
 // A noisy bus adds a line per address and reason, then one count per

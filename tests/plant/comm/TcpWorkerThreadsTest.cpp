@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -540,6 +546,46 @@ TEST(TcpLinkThreads, AnAddressThatDoesNotParseOrIsZeroIsNeverConnectedTo)
     doc.reset();
     EXPECT_EQ(dlu.Connections(), 0);
     EXPECT_NE(testing_support::ReadFile("corvanta.log").find("TCP link 1 has no usable address"), std::string::npos);
+}
+
+// A link that cannot connect says why in the trace log, once per outage
+// however often it tries: a loopback port that refuses until something
+// listens on it, and refuses again once that is gone.
+TEST(TcpLinkThreads, ALinkThatCannotConnectIsTracedOncePerOutageWithItsReason)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = kLoopback;
+    socklen_t len = sizeof sa;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len), 0);
+    const uint16_t port = ntohs(sa.sin_port);
+
+    auto doc = std::make_unique<CCorvantaDoc>();
+    testing_support::NoPauses(doc->timing);
+    doc->tcpLinks[0] = {kLoopback, port, 0, 0, nullptr};
+    doc->tcpLinkCount = 1;
+    CTcpWorker w(doc->Runtime().TcpSite(0), 0, kLoopback);
+    const std::string line = platform::Format("DLU 127.0.0.1:%u: cannot connect (%s)\n", unsigned{port},
+                                              std::strerror(ECONNREFUSED));
+    auto tries = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            ASSERT_EQ(w.Action(), CDSProto::kConnect);
+            w.Pass();
+        }
+    };
+    tries(3);
+    EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), line), 1u);
+
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_TRUE(testing_support::WaitFor([&] { return w.Action() == CDSProto::kHello; }, [&] { w.Pass(); }));
+    ::close(listener);
+    ASSERT_TRUE(testing_support::WaitFor([&] { return w.Action() == CDSProto::kConnect; }, [&] { w.Pass(); }));
+    tries(3);
+    EXPECT_EQ(Occurrences(testing_support::ReadFile("corvanta.log"), line), 2u)
+        << testing_support::ReadFile("corvanta.log");
 }
 
 TEST_F(TcpWorkerThreads, OnANoisyLinePollingGoesOnAndNoDeliveredSampleOrRequestIsLost)
