@@ -220,17 +220,6 @@ DluRecord* CPlantStore::FindDluOfDevice(const char* serial)
     return nullptr;
 }
 
-int CPlantStore::FindDluBySerial(const char* serial) const
-{
-    if (!serial)
-        return -1;
-    auto lock = Lock();
-    for (int d = 0; d < dluCount && d < kMaxDlus; ++d)
-        if (SerialMatches(dlus[d].serial, serial))
-            return d;
-    return -1;
-}
-
 int CPlantStore::FindDluByDeviceSerial(const SerialBytes& deviceSerial) const
 {
     auto lock = Lock();

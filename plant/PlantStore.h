@@ -37,10 +37,9 @@ public:
     InvRecord* FindDeviceByDeviceSerial(const SerialBytes& deviceSerial);
     InvRecord* FindOrAddDeviceByDeviceSerial(const SerialBytes& deviceSerial);
     DluRecord* FindDluOfDevice(const char* serial);
-    // Index of the DLU with this serial below the DLU count, or -1.
-    int FindDluBySerial(const char* serial) const;
-    // The same by the serial's bytes as the DLU sends them: two DLUs whose
-    // serials read alike keep records (and sensor files) of their own.
+    // Index of the DLU below the DLU count with the serial's bytes as the DLU
+    // sends them, or -1: two DLUs whose serials read alike keep records (and
+    // sensor files) of their own.
     int FindDluByDeviceSerial(const SerialBytes& deviceSerial) const;
     // Ring entry of the newest sample: the one before the write index.
     static int NewestRingIndex(int32_t writeIndex);
