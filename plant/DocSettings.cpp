@@ -63,7 +63,8 @@ int GraphChannel(int value)
 }
 
 // "model-serial", the serial named as in its history files' names: one
-// section per device, and today's section for a serial of plain characters.
+// section per device (matched in its own letter case), and today's section
+// for a serial of plain characters.
 template <class Record>
 std::string DeviceSection(const Record& record)
 {
@@ -112,13 +113,14 @@ struct CDocSettings::Scope {
 thread_local CDocSettings::Scope* CDocSettings::Scope::current = nullptr;
 
 // One entry of Melrix.ini, written when the scope it belongs to ends.
-void CDocSettings::Put(std::string_view section, std::string_view key, std::string_view value)
+void CDocSettings::Put(Section section, std::string_view key, std::string_view value)
 {
     Scope scope(*this);
-    Scope::Of(*this)->changes.push_back({std::string(section), std::string(key), std::string(value)});
+    Scope::Of(*this)->changes.push_back(
+        {std::string(section.name), std::string(key), std::string(value), section.exactCase});
 }
 
-void CDocSettings::Put(std::string_view section, std::string_view key, int value)
+void CDocSettings::Put(Section section, std::string_view key, int value)
 {
     Put(section, key, std::to_string(value));
 }
@@ -225,11 +227,12 @@ void CDocSettings::WriterLoop()
     }
 }
 
-bool CDocSettings::Lookup(std::string_view section, std::string_view key, std::string& value)
+bool CDocSettings::Lookup(Section section, std::string_view key, std::string& value)
 {
     auto find = [&](const std::vector<Entry>& entries) {
         for (auto e = entries.rbegin(); e != entries.rend(); ++e)
-            if (platform::IniFile::SameName(e->key, key) && platform::IniFile::SameName(e->section, section)) {
+            if (platform::IniFile::SameName(e->key, key) &&
+                platform::IniFile::SameSection(e->section, section.name, section.exactCase)) {
                 value = e->value;
                 return true;
             }
@@ -242,10 +245,10 @@ bool CDocSettings::Lookup(std::string_view section, std::string_view key, std::s
         if (find(m_waiting))
             return true;
     }
-    return m_profile.Lookup(section, key, value);
+    return m_profile.Lookup(section.name, key, value, section.exactCase);
 }
 
-int CDocSettings::GetInt(std::string_view section, std::string_view key, int def)
+int CDocSettings::GetInt(Section section, std::string_view key, int def)
 {
     std::string v;
     if (!Lookup(section, key, v) || v.empty())
@@ -253,14 +256,14 @@ int CDocSettings::GetInt(std::string_view section, std::string_view key, int def
     return platform::IniFile::ParseInt(v);
 }
 
-std::string CDocSettings::GetString(std::string_view section, std::string_view key)
+std::string CDocSettings::GetString(Section section, std::string_view key)
 {
     std::string v;
     return Lookup(section, key, v) ? platform::DecodeText(v, m_profile.LegacyCodepage()) : std::string();
 }
 
 
-int CDocSettings::ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack)
+int CDocSettings::ReadWithSentinel(Section section, const std::string& key, int def, bool writeBack)
 {
     int v = GetInt(section, key, kMissing);
     if (v != kMissing)
@@ -674,7 +677,8 @@ void CDocSettings::LoadDeviceSettings(InvRecord* inv)
     if (!inv)
         return;
     Scope scope(*this);
-    const std::string section = DeviceSection(*inv);
+    const std::string name = DeviceSection(*inv);
+    const Section section = Section::OfDevice(name);
     for (auto& c : inv->overviewChannels)
         c = 255;
     int total = GetInt(section, "OverView Total", kMissing);
@@ -689,7 +693,7 @@ void CDocSettings::LoadDeviceSettings(InvRecord* inv)
     } else {
         inv->overviewChannelCount = static_cast<unsigned>(total) > 5 ? 5 : total;
         for (int k = 1; k <= inv->overviewChannelCount; ++k) {
-            int v = ReadWithSentinel(section.c_str(), Format("Overview Channel %d", k), k - 1, true);
+            int v = ReadWithSentinel(section, Format("Overview Channel %d", k), k - 1, true);
             inv->overviewChannels[k - 1] = OverviewChannel(v);
         }
     }
@@ -719,16 +723,17 @@ void CDocSettings::SaveDeviceSettings(const InvRecord* inv)
     Scope scope(*this);
     // The fields are taken under the lock (a worker may be filling the
     // record); the file is written without it.
-    std::string section, alias;
+    std::string name, alias;
     uint8_t channels[5];
     int count;
     {
         auto lock = m_doc.Lock();
-        section = DeviceSection(*inv);
+        name = DeviceSection(*inv);
         alias = FieldText(inv->alias);
         std::memcpy(channels, inv->overviewChannels, sizeof channels);
         count = inv->overviewChannelCount < 0 ? 0 : inv->overviewChannelCount > 5 ? 5 : inv->overviewChannelCount;
     }
+    const Section section = Section::OfDevice(name);
     Put(section, "OverView Total", count);
     for (int k = 1; k <= 5; ++k)
         Put(section, Format("Overview Channel %d", k), k <= count ? channels[k - 1] : -1);
@@ -746,7 +751,7 @@ void CDocSettings::LoadDluAlias(DluRecord* dlu)
 {
     if (!dlu)
         return;
-    std::string alias = GetString(DeviceSection(*dlu), "Alias Name");
+    std::string alias = GetString(Section::OfDevice(DeviceSection(*dlu)), "Alias Name");
     if (!alias.empty())
         platform::CopyLegacyField(dlu->alias, alias);
 }
@@ -756,11 +761,11 @@ void CDocSettings::SaveDluAlias(const DluRecord* dlu)
     if (!dlu)
         return;
     // Taken under the lock (a worker may be logging the DLU in), written without it.
-    std::string section, alias;
+    std::string name, alias;
     {
         auto lock = m_doc.Lock();
-        section = DeviceSection(*dlu);
+        name = DeviceSection(*dlu);
         alias = FieldText(dlu->alias);
     }
-    Put(section, "Alias Name", alias);
+    Put(Section::OfDevice(name), "Alias Name", alias);
 }

@@ -69,11 +69,27 @@ public:
 private:
     struct Scope;
     using Entry = platform::IniFile::Entry;
+    // A section's name; a device's section matches only in its own letter
+    // case, so that serials that differ in case alone keep sections apart.
+    struct Section {
+        Section(const char* name) : name(name) {}
+        Section(std::string_view name) : name(name) {}
+        Section(const std::string& name) : name(name) {}
+        // The section of a device, named by DeviceSection.
+        static Section OfDevice(const std::string& name)
+        {
+            Section device(name);
+            device.exactCase = true;
+            return device;
+        }
+        std::string_view name;
+        bool exactCase = false;
+    };
 
     // Reads through the changes not yet in the file.
-    bool Lookup(std::string_view section, std::string_view key, std::string& value);
-    int GetInt(std::string_view section, std::string_view key, int def);
-    std::string GetString(std::string_view section, std::string_view key);
+    bool Lookup(Section section, std::string_view key, std::string& value);
+    int GetInt(Section section, std::string_view key, int def);
+    std::string GetString(Section section, std::string_view key);
     // Writes what is waiting and the changes of a scope (none for a retry)
     // as one change of the file.
     bool Commit(const std::vector<Entry>& changes, bool report);
@@ -82,9 +98,9 @@ private:
     void Report(const Entry& entry, const std::string& why);
     // Reads an int with the 9999 "missing" sentinel; a missing key gets the
     // default, written back when writeBack is set.
-    int ReadWithSentinel(const char* section, const std::string& key, int def, bool writeBack);
-    void Put(std::string_view section, std::string_view key, std::string_view value);
-    void Put(std::string_view section, std::string_view key, int value);
+    int ReadWithSentinel(Section section, const std::string& key, int def, bool writeBack);
+    void Put(Section section, std::string_view key, std::string_view value);
+    void Put(Section section, std::string_view key, int value);
 
     CPlantStore& m_doc;
     platform::IniFile m_profile;

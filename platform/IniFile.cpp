@@ -133,6 +133,7 @@ struct IniFile::Parsed {
     std::string readError;
     std::vector<Part> parts;
     std::unordered_map<std::string, size_t> sections;  // lower-case name -> its first part
+    std::unordered_map<std::string, size_t> exactSections;  // name as written -> its first part
     // False when the file's bytes differ from its lines written back (CRs, a
     // byte-order mark, no final line break), so that a write of the same
     // values still rewrites it.
@@ -143,6 +144,7 @@ struct IniFile::Parsed {
     {
         parts.assign(1, Part{});
         sections.clear();
+        exactSections.clear();
         asWritten = true;
         strayLines = 0;
     }
@@ -178,6 +180,7 @@ struct IniFile::Parsed {
         if (SectionOf(line, name)) {
             // Only the first section of a name counts.
             sections.emplace(Lower(name), parts.size());
+            exactSections.emplace(name, parts.size());
             parts.push_back(Part{});
             parts.back().lines.push_back(std::move(line));
             return;
@@ -196,25 +199,34 @@ struct IniFile::Parsed {
         part.lines.push_back(std::move(line));
     }
 
-    // The line of a key, or null.
-    const std::string* Find(std::string_view section, std::string_view key) const
+    // The first part of a section, or null.
+    const size_t* SectionPart(std::string_view section, bool exactCase) const
     {
-        auto s = sections.find(Lower(Trim(section)));
-        if (s == sections.end())
+        const auto& names = exactCase ? exactSections : sections;
+        auto s = names.find(exactCase ? std::string(section) : Lower(section));
+        return s == names.end() ? nullptr : &s->second;
+    }
+
+    // The line of a key, or null.
+    const std::string* Find(std::string_view section, std::string_view key, bool exactCase) const
+    {
+        const size_t* at = SectionPart(Trim(section), exactCase);
+        if (!at)
             return nullptr;
-        const Part& part = parts[s->second];
+        const Part& part = parts[*at];
         auto k = part.keys.find(Lower(Trim(key)));
         return k == part.keys.end() ? nullptr : &part.lines[k->second];
     }
 
     // Replaces the value in place, or adds the key after the section's last
     // entry, or adds the section at the end. True when a line changed.
-    bool Set(std::string_view section, std::string_view key, const std::string& stored)
+    bool Set(std::string_view section, std::string_view key, const std::string& stored, bool exactCase)
     {
-        const std::string lowerSection = Lower(section), lowerKey = Lower(key);
-        auto s = sections.find(lowerSection);
-        if (s == sections.end()) {
-            sections.emplace(lowerSection, parts.size());
+        const std::string lowerKey = Lower(key);
+        const size_t* first = SectionPart(section, exactCase);
+        if (!first) {
+            sections.emplace(Lower(section), parts.size());
+            exactSections.emplace(section, parts.size());
             Part part;
             part.lines = {"[" + std::string(section) + "]", std::string(key) + "=" + stored};
             part.lastEntry = 1;
@@ -222,7 +234,7 @@ struct IniFile::Parsed {
             parts.push_back(std::move(part));
             return true;
         }
-        Part& part = parts[s->second];
+        Part& part = parts[*first];
         auto k = part.keys.find(lowerKey);
         if (k != part.keys.end()) {
             std::string& line = part.lines[k->second];
@@ -434,12 +446,17 @@ bool IniFile::SameName(std::string_view a, std::string_view b)
     return EqualsNoCase(Trim(a), Trim(b));
 }
 
-bool IniFile::Lookup(std::string_view section, std::string_view key, std::string& value) const
+bool IniFile::SameSection(std::string_view a, std::string_view b, bool exactCase)
+{
+    return exactCase ? Trim(a) == Trim(b) : SameName(a, b);
+}
+
+bool IniFile::Lookup(std::string_view section, std::string_view key, std::string& value, bool exactCase) const
 {
     std::lock_guard guard(FileLock(m_path));
     if (!m_parsed->Refresh(m_path))
         return false;
-    const std::string* line = m_parsed->Find(section, key);
+    const std::string* line = m_parsed->Find(section, key, exactCase);
     if (!line)
         return false;
     std::string_view k, v;
@@ -531,7 +548,7 @@ bool IniFile::WriteEntries(const std::vector<Entry>& entries, std::string* why, 
             continue;
         }
         any = true;
-        changed |= parsed.Set(Trim(e.section), Trim(e.key), StoredValue(e.value));
+        changed |= parsed.Set(Trim(e.section), Trim(e.key), StoredValue(e.value), e.exactSection);
     }
     // A file that would come out as it is, is left alone.
     if (!any || (!changed && parsed.identity.exists))

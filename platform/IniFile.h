@@ -24,9 +24,12 @@ namespace platform {
 // disk changed; a replaced file keeps the mode and owner of the old one.
 class IniFile {
 public:
-    // One entry to write.
+    // One entry to write. An exact section is found only by its own letter
+    // case, for names that must tell "abc" from "ABC"; it is written as a
+    // section of its own when the file holds the name only in another case.
     struct Entry {
         std::string section, key, value;
+        bool exactSection = false;
     };
     // An entry left out of a write, and why.
     struct Refusal {
@@ -46,8 +49,9 @@ public:
                           std::string_view defaultValue = {}) const;
     // True when the key was found (even with an empty value).
     bool HasKey(std::string_view section, std::string_view key) const;
-    // The value as the file holds it (not decoded); false when the key is missing.
-    bool Lookup(std::string_view section, std::string_view key, std::string& value) const;
+    // The value as the file holds it (not decoded); false when the key is
+    // missing. exactCase: the section is matched with regard to case.
+    bool Lookup(std::string_view section, std::string_view key, std::string& value, bool exactCase = false) const;
 
     // False when nothing was written: the file could not be read or replaced,
     // or a name or the value holds a line break or a zero byte; why (when
@@ -71,6 +75,8 @@ public:
 
     // True when two section or key names are one name to the file.
     static bool SameName(std::string_view a, std::string_view b);
+    // The same for section names, with regard to case when exactCase.
+    static bool SameSection(std::string_view a, std::string_view b, bool exactCase);
 
     // atoi: optional blanks, sign, leading decimal digits; anything else reads as 0.
     static int ParseInt(std::string_view text);

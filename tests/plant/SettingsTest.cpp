@@ -244,21 +244,23 @@ TEST(Settings, DeviceSectionsChannelsAndAlias)
 TEST(Settings, EveryDeviceHasASectionOfItsOwn)
 {
     auto doc = Load("[M-S7]\nAlias Name=North\n");
-    const std::string sent[] = {"X\xE9" "0001", "X\xC3\xA9" "0001", "S7"};
-    const char* aliases[] = {"East", "West", "North"};
-    InvRecord* inv[3];
-    for (int k = 0; k < 3; ++k) {
+    // The last is the file's own section; "abc1" and "ABC1" differ in case alone.
+    const std::string sent[] = {"X\xE9" "0001", "X\xC3\xA9" "0001", "abc1", "ABC1", "S7"};
+    const char* aliases[] = {"East", "West", "Low", "High", "North"};
+    constexpr int n = 5;
+    InvRecord* inv[n];
+    for (int k = 0; k < n; ++k) {
         inv[k] = &doc->inverters[doc->inverterCount++];
         platform::CopyField(inv[k]->model, "M");
         NormalizeSerial(inv[k]->serial, sent[k].data(), sent[k].size());
         DeviceSerial(inv[k]->deviceSerial, sent[k].data(), sent[k].size());
         doc->LoadDeviceSettings(inv[k]);
-        if (k < 2) {
+        if (k < n - 1) {
             platform::CopyField(inv[k]->alias, aliases[k]);
             doc->SaveDeviceSettings(inv[k]);
         }
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < n; ++k) {
         InvRecord again = *inv[k];
         platform::CopyField(again.alias, "");
         doc->LoadDeviceSettings(&again);

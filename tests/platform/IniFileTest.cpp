@@ -114,6 +114,20 @@ TEST(IniFile, NamesWithOuterBlanksAreFoundInTheEntryWrittenForThem)
     EXPECT_EQ(ini.GetString("M1\t-S7", "Alias Name"), "East");
 }
 
+TEST(IniFile, AnExactSectionIsFoundInItsOwnCaseOnly)
+{
+    WriteFile("a.ini", "[M-abc1]\nAlias Name=Low\n");
+    IniFile ini("a.ini");
+    ASSERT_TRUE(ini.WriteEntries({{" M-ABC1 ", "Alias Name", "High", true}, {"M-abc1", "K", "1", true}}));
+    EXPECT_EQ(ReadFile("a.ini"), "[M-abc1]\nAlias Name=Low\nK=1\n[M-ABC1]\nAlias Name=High\n");
+    std::string value;
+    ASSERT_TRUE(ini.Lookup("M-ABC1", "alias name", value, true));
+    EXPECT_EQ(value, "High");
+    EXPECT_FALSE(ini.Lookup("m-abc1", "Alias Name", value, true));
+    // Without regard to case the first of the name answers, as ever.
+    EXPECT_EQ(ini.GetString("M-ABC1", "Alias Name"), "Low");
+}
+
 TEST(IniFile, ValuesWithOuterBlanksOrQuotesReadBackAsWritten)
 {
     const char* values[] = {" secret ", "\tx", "x\t", "\"q\"", "'q'", "a\"", "\"b", "\"", "'",
