@@ -265,10 +265,10 @@ std::string GetErrorBitText(uint32_t errorWord, int language)
 std::string GetShortErrorBitText(int bit, int language)
 {
     // Some bits have no short English text; their long one names them.
+    if (bit < 0 || static_cast<size_t>(bit) >= lang::kErrorBitTexts.size())
+        return {};
     const std::string text = ListText(lang::kShortErrorBitTexts, bit, language);
-    if (text.empty() && bit >= 0 && static_cast<size_t>(bit) < lang::kErrorBitTexts.size())
-        return std::string(lang::kErrorBitTexts[static_cast<size_t>(bit)].en);
-    return text;
+    return text.empty() ? GetErrorBitText(1u << bit, language) : text;
 }
 
 std::string GetDeviceQuestionText(int question, int asker, int language)

@@ -159,7 +159,7 @@ std::string GetErrorBitText(uint32_t errorWord, int language);
 
 // Short text of one error bit (0..31) as the error lists and the full view
 // show it: German, French, Spanish, Chinese lists, English otherwise; the
-// English long text for a bit without an English short text.
+// long text (GetErrorBitText) for a bit without an English short text.
 std::string GetShortErrorBitText(int bit, int language);
 
 // Lists: an index outside a list gives an empty text.
