@@ -113,9 +113,8 @@ bool CDLMemSts::OnInitDialog()
         rows.push_back(std::move(cells));
     }
     SetItems(IDC_MS_LIST, std::move(rows));
-    // Italian keeps the template's caption.
-    if (const int language = EffectiveLanguage(m_nLanguage); language != kLangItalian)
-        SetWindowText(QString::fromStdString(GetLangStr_DluMemoryReport(language)));
+    if (const std::string title = GetLangStr_DluMemoryReport(EffectiveLanguage(m_nLanguage)); !title.empty())
+        SetWindowText(QString::fromStdString(title));
     TranslateDialog(this, IDD_DL_MEM_STS);
     return true;
 }

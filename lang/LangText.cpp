@@ -132,7 +132,11 @@ std::string GetLangStr_ResetTotalsQuestion(int language) { return MessageText(la
 std::string GetLangStr_ResetTotalsQuestionMenu(int language) { return MessageText(lang::kMsgResetTotalsQuestionMenu, language); }
 std::string GetLangStr_ClearDluData(int language) { return MessageText(lang::kMsgClearDluData, language); }
 std::string GetLangStr_HelpTitle(int language) { return MessageText(lang::kMsgHelpTitle, language); }
-std::string GetLangStr_DluMemoryReport(int language) { return MessageText(lang::kMsgDluMemoryReport, language); }
+std::string GetLangStr_DluMemoryReport(int language)
+{
+    // An empty caption is no gap: the dialog keeps the caption it has.
+    return std::string(OwnText(lang::kMessages[lang::kMsgDluMemoryReport], language));
+}
 std::string GetLangStr_RequestInterval(int language) { return MessageText(lang::kMsgRequestInterval, language); }
 std::string GetLangStr_DluRequestInterval(int language) { return MessageText(lang::kMsgDluRequestInterval, language); }
 std::string GetLangStr_DailyData(int language) { return MessageText(lang::kMsgDailyData, language); }
@@ -265,10 +269,10 @@ std::string GetErrorBitText(uint32_t errorWord, int language)
 std::string GetShortErrorBitText(int bit, int language)
 {
     // Some bits have no short English text; their long one names them.
+    if (bit < 0 || static_cast<size_t>(bit) >= lang::kErrorBitTexts.size())
+        return {};
     const std::string text = ListText(lang::kShortErrorBitTexts, bit, language);
-    if (text.empty() && bit >= 0 && static_cast<size_t>(bit) < lang::kErrorBitTexts.size())
-        return std::string(lang::kErrorBitTexts[static_cast<size_t>(bit)].en);
-    return text;
+    return text.empty() ? GetErrorBitText(1u << bit, language) : text;
 }
 
 std::string GetDeviceQuestionText(int question, int asker, int language)

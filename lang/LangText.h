@@ -9,7 +9,8 @@
 // other language, Italian included, reads English. An index outside a list
 // gives an empty text.
 // Where a language has no text of its own the English text stands in, so no
-// message, label or error name comes out empty (the tab titles excepted).
+// message, label or error name comes out empty (the tab titles and the DLU
+// memory caption excepted).
 #include <cstdint>
 #include <string>
 
@@ -69,6 +70,7 @@ std::string GetLangStr_ResetTotalsQuestion(int language);
 std::string GetLangStr_ResetTotalsQuestionMenu(int language);
 std::string GetLangStr_ClearDluData(int language);
 std::string GetLangStr_HelpTitle(int language);
+// Empty where the language keeps the dialog's own caption (no English then).
 std::string GetLangStr_DluMemoryReport(int language);
 std::string GetLangStr_RequestInterval(int language);
 std::string GetLangStr_DluRequestInterval(int language);
@@ -159,7 +161,7 @@ std::string GetErrorBitText(uint32_t errorWord, int language);
 
 // Short text of one error bit (0..31) as the error lists and the full view
 // show it: German, French, Spanish, Chinese lists, English otherwise; the
-// English long text for a bit without an English short text.
+// long text (GetErrorBitText) for a bit without an English short text.
 std::string GetShortErrorBitText(int bit, int language);
 
 // Lists: an index outside a list gives an empty text.

@@ -73,7 +73,7 @@ bool NormalizeSerial(char (&serial)[16], const void* bytes, std::size_t n)
     DeviceSerial(sent, bytes, n);
     const std::string_view text = sent.Significant();
     std::memset(serial, 0, sizeof serial);
-    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    if (std::any_of(text.begin(), text.end(), platform::IsControlByte))
         return false;
     if (platform::IsValidUtf8(text)) {
         std::memcpy(serial, text.data(), text.size()); // as it came: a serial may fill all 16 bytes

@@ -9,6 +9,9 @@ namespace platform {
 enum class Codepage { Windows1252, Gbk };
 
 bool IsValidUtf8(std::string_view bytes);
+// An ASCII control byte (below 0x20, or DEL); bytes above 0x7F are parts of
+// characters, not controls.
+constexpr bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 // UTF-8 input is kept as it is; anything else is converted from the legacy code page.
 std::string DecodeText(std::string_view bytes, Codepage legacy);
 // The longest prefix of at most maxBytes bytes that ends on a character boundary.

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/BinaryFile.h"
 #include "platform/LittleEndian.h"
+#include "platform/Text.h"
 
 using platform::GetLE;
 using platform::PutLE;
@@ -82,7 +83,7 @@ InvErrRecord CErrorHistoryFile::Decode(const uint8_t* in)
     for (char& c : sent) {
         if (c == '\0')
             break;
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (platform::IsControlByte(c))
             c = '?';
     }
     NormalizeSerial(r.serial, sent, sizeof sent);

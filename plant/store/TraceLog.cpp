@@ -42,7 +42,7 @@ std::string CTraceLog::Printable(std::string_view text)
     while (!text.empty()) {
         const unsigned char c = static_cast<unsigned char>(text[0]);
         const size_t len = Utf8Length(text);
-        if (len == 0 || c < 0x20 || c == 0x7F) {
+        if (len == 0 || platform::IsControlByte(text[0])) {
             out += platform::Format("\\x%02X", c);
             text.remove_prefix(1);
         } else {

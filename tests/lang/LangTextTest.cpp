@@ -161,6 +161,8 @@ TEST(LangMessages, GoldenTexts)
         {GetLangStr_SettingFail, It, "Setting Fail!"},
         {GetLangStr_NameTooLong, De, "Name zu lang, bitte einen kürzeren wählen!"},
         {GetLangStr_NameTooLong, Zh, "名称太长，请换一个短一些的！"},
+        {GetLangStr_DluMemoryReport, It, ""}, // the dialog keeps its own caption
+        {GetLangStr_DluMemoryReport, 9, "DLU Memory Report"},
         {GetStatusIdleText, De, "Bereit"},
         {GetStatusIdleText, Fr, "Prêt"},
         {GetStatusIdleText, Es, "Listo"},

@@ -15,6 +15,14 @@ TEST(Text, Utf8Validation)
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));     // surrogate
 }
 
+TEST(Text, ControlBytesAreTheAsciiControlsAndDel)
+{
+    for (char c : {'\0', '\t', '\x1F', '\x7F'})
+        EXPECT_TRUE(IsControlByte(c)) << int(c);
+    for (char c : {' ', '~', '\x80', '\xC3', '\xFF'})
+        EXPECT_FALSE(IsControlByte(c)) << int(c);
+}
+
 TEST(Text, FieldsAreCutAtCharacterBoundaries)
 {
     char field[4];
